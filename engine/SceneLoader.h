@@ -1,0 +1,54 @@
+#pragma once
+// Scene files, templates and the build list are JSON.
+//
+// Scene file:
+//   { "objects": [ OBJECT, ... ] }
+// Template file (assets/templates/NAME.json):
+//   { "object": OBJECT }
+// OBJECT:
+//   { "name": "Doll", "active": true,
+//     "position": [x, y, z], "scale": [x, y, z], "rotation": [x, y, z] (degrees), "size": [w, h],
+//     "persistent": false,                  (kept across scene loads)
+//     "components": [ COMPONENT, ... ], "children": [ OBJECT, ... ] }
+// COMPONENT:
+//   { "type": "Liora", FIELD: VALUE, ... }
+//   Field values by kind: numbers, booleans, strings; vectors as [x, y, z]; colours as
+//   [r, g, b, a] (0..1) or "#rrggbb" / "#rrggbbaa"; sprites as asset paths ("art/x.svg"); sprite
+//   lists as arrays of paths; references as object paths from the scene's top level
+//   ("Canvas/Doll/Hair"; a component reference takes the component of the field's type on that
+//   object), reference lists as arrays of paths, null for none.
+//   Button: "onClick": [ { "target": "Canvas/Battle", "method": "SubmitBtn",
+//                          "component": "FindCompetitor" (optional), "arg": 3 | "text" } ]
+//   Animator: "states": [ { "name": "Judge", "duration": 2, "loop": true, "next": "",
+//                 "tracks": [ { "property": "position|scale|rotation|alpha",
+//                               "keys": [ [time, x, y, z], ... ] } ],
+//                 "events": [ { "time": 0.5, "method": "PlayShutterSound",
+//                               "target": "Battle" (optional, default: own object) } ] } ],
+//             "transitions": [ { "trigger": "FadeOut", "state": "FadeOut" } ],
+//             "defaultState": "Idle"
+// Build list (assets/build.json): { "scenes": [ { "name": "Splash", "file": "scenes/x.json" } ] }
+//
+// Loading is two-phase: every object and component is built first, then fields and references
+// are set, so references may point forward. Anything malformed or inconsistent (bad JSON, an
+// unknown component type or field, a wrong value kind, a path that names no object, a binding
+// to an operation the target lacks) is reported as a log error naming the file, the object and
+// the field, and loading goes on without that value.
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace scene_loader {
+
+// Builds the objects of a scene file's text under no parent. Returns the new roots; `source`
+// names the file in error lines. Components are not yet created (OnCreate is the engine's).
+std::vector<GameObject*> BuildScene(Engine& engine, const std::string& text,
+                                    const std::string& source);
+// Builds a template's object tree (inactive, not part of any scene).
+GameObject* BuildTemplate(Engine& engine, const std::string& text, const std::string& source);
+// Reads assets/build.json.
+std::vector<BuildEntry> ReadBuildList(const std::string& text, const std::string& source,
+                                      ILog& log);
+
+}  // namespace scene_loader

@@ -1,0 +1,164 @@
+#pragma once
+// The engine as the components see it: time, objects, scenes, view, input, audio, services.
+//
+// Frame order (Engine::Frame):
+//   1. the clock advances by the frame's duration;
+//   2. components that have not started yet and are active get OnStart;
+//   3. input: pointer presses and releases reach buttons, scroll lists and colliders (OnTap);
+//   4. timed calls that are due, in order of due time;
+//   5. routines whose wait is over, in order of start;
+//   6. OnUpdate of every active, enabled component;
+//   7. layout, particles and animators advance;
+//   8. end of frame: delayed and requested destruction, then a requested scene switch
+//      (a load by name, or a background load that has completed).
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Config.h"
+#include "platform/Device.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Random.h"
+#include "platform/Scenes.h"
+#include "platform/Sprite.h"
+#include "platform/Storage.h"
+
+struct EngineServices {
+  IStoredSettings* settings = nullptr;
+  IFileSystem* files = nullptr;
+  IDevice* device = nullptr;
+  IRandom* random = nullptr;
+  ILog* log = nullptr;
+  IConfig* config = nullptr;
+  IAudioBackend* audio = nullptr;
+};
+
+struct EngineOptions {
+  std::string assetsRoot = "assets";
+  std::vector<BuildEntry> build;  // the build list; index 0 opens first
+  ScreenInfo screen;
+  // Programming errors (a timed call of an unknown operation) throw instead of only logging.
+  bool strict = true;
+};
+
+class Engine {
+ public:
+  Engine(EngineServices services, EngineOptions options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Runs one frame of `dt` seconds (see the frame order above).
+  void Frame(float dt);
+  float deltaTime() const;
+  double time() const;
+  long frameCount() const;
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Copies an object's subtree with all components. With a parent the copy keeps the
+  // original's local placement under it; without one it becomes a root with the original's
+  // local placement as its world placement.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation);
+  // Destruction happens at the end of the frame, or `delay` seconds later.
+  void Destroy(GameObject* object, float delay = 0);
+  void Destroy(Component* component);
+  // The object (moved to the top level if needed) survives scene loads.
+  void KeepAcrossLoads(GameObject* object);
+  // A loaded object by path from a root, e.g. "Canvas/Doll".
+  GameObject* Find(std::string_view path) const;
+  const std::vector<GameObject*>& Roots() const;
+  // Every loaded object (scene and kept ones), parents before children.
+  std::vector<GameObject*> AllObjects() const;
+  template <class T>
+  T* FindComponent() const;  // first active component of the type among loaded objects
+  template <class T>
+  std::vector<T*> FindComponents() const;
+  // A template from the resources by name (assets/templates/NAME.json), built once. Templates
+  // are not part of any scene; copy them with Instantiate.
+  GameObject* LoadTemplate(std::string_view name);
+
+  // Scenes.
+  void LoadScene(std::string_view name);
+  std::shared_ptr<const SceneLoad> LoadSceneInBackground(int buildIndex);
+  const std::string& ActiveSceneName() const;
+  const std::vector<BuildEntry>& Build() const;
+  // Builds a scene from JSON text now, replacing the current one (tests, tools).
+  bool LoadSceneFromText(const std::string& name, const std::string& json);
+  // Background loads of this scene take at least this long (tests of slow loads).
+  void SetMinimumLoadTime(const std::string& scene, float seconds);
+
+  // View and input.
+  Camera* MainCamera() const;
+  const ScreenInfo& screen() const;
+  void SetScreen(const ScreenInfo& screen);
+  class Input& input();
+  bool Raycast(const Ray& ray, RaycastHit& hit) const;
+  // UI elements under a screen point, topmost first (buttons, images that block pointers).
+  std::vector<GameObject*> UiHits(Vector2 screen) const;
+
+  // Audio.
+  float ListenerVolume() const;
+  void SetListenerVolume(float volume);
+  IAudioBackend& audio();
+
+  // Services.
+  IStoredSettings& settings();
+  IFileSystem& files();
+  IDevice& device();
+  IRandom& random();
+  ILog& log();
+  const IConfig& config() const;
+  // SDKs and other services the engine does not know, by interface type.
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T>
+  void ProvideService(T* service) {
+    services_[typeid(T)] = service;
+  }
+
+  // Assets.
+  Sprite LoadSprite(std::string_view path);
+  const std::string& assetsRoot() const;
+  bool strict() const;
+
+  // Reports a programming error: logs it and, when strict, throws std::logic_error.
+  void Fail(const std::string& message);
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  std::unordered_map<std::type_index, void*> services_;
+};
+
+template <class T>
+T* Engine::FindComponent() const {
+  for (GameObject* o : AllObjects())
+    if (o->activeInHierarchy())
+      if (T* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindComponents() const {
+  std::vector<T*> out;
+  for (GameObject* o : AllObjects())
+    if (o->activeInHierarchy())
+      for (auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Sprites and screen-space UI: sprite renderers, images, texts, buttons, scroll lists, the
+// canvas, the camera and the screen.
+//
+// Coordinates: world space is y up. Screen points are in pixels of the logical screen with the
+// origin at the lower-left corner. A Canvas object is placed by the engine every frame so that
+// its rectangle (the logical screen size, in canvas units) covers the main camera's view at
+// `planeDistance`; UI elements are its descendants, positioned in canvas units.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Reflection.h"
+#include "platform/Sprite.h"
+
+struct Bounds {
+  Vector3 center;
+  Vector3 extents;  // half the size on each axis
+  Vector3 size() const { return extents * 2.0f; }
+};
+
+// Draws a sprite at its object's position, pivot on the position, scaled by the transform.
+class SpriteRenderer : public Component {
+ public:
+  Sprite sprite;
+  Color color;
+  int sortingOrder = 0;
+  // World-space bounds of the shown sprite (empty at the position when there is none).
+  Bounds bounds() const;
+};
+
+// A UI picture filling its object's rectangle (keeping the sprite's aspect if preserveAspect).
+// A filled image shows only the left `fillAmount` of itself (clamped to 0..1 when drawn).
+class Image : public Component {
+ public:
+  Sprite sprite;
+  Color color;
+  bool preserveAspect = true;
+  bool filled = false;
+  float fillAmount = 1;
+  bool raycastTarget = true;  // blocks pointer presses to what lies below
+  int sortingOrder = 0;
+};
+
+enum class TextAlign { Left = 0, Center = 1, Right = 2 };
+
+class Text : public Component {
+ public:
+  std::string text;
+  float fontSize = 48;  // canvas units
+  Color color{0.2f, 0.15f, 0.25f, 1};
+  TextAlign alignment = TextAlign::Center;
+  bool bold = false;
+  int sortingOrder = 0;
+};
+
+// A tappable control. A click (press and release inside the object's rectangle, without a
+// drag in between) runs the scene-data bindings in order, then the listeners added in code.
+class Button : public Component {
+ public:
+  struct Binding {
+    Ref<Component> target;
+    std::string method;
+    Arg arg;
+  };
+  bool interactable = true;
+  std::vector<Binding> onClick;
+
+  Button() = default;
+  Button(const Button& other);  // listeners added in code are not copied
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  size_t ListenerCount() const { return listeners_.size(); }
+  void Click();
+  void RemapReferences(const std::function<EngineObject*(EngineObject*)>& map) override;
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+// Lays out the object's active children in a row or a column, in child order, each taking its
+// own rectangle size, starting at the object's left (or top) edge.
+class LayoutGroup : public Component {
+ public:
+  bool horizontal = true;
+  float spacing = 10;
+  float padding = 10;
+  // Total extent of the laid-out children along the axis, including padding.
+  float ContentLength() const;
+  void Layout();
+};
+
+// A viewport that scrolls its `content` by drag and by mouse wheel along one axis and clips it
+// to its own rectangle.
+class ScrollList : public Component {
+ public:
+  Ref<GameObject> content;
+  bool horizontal = true;
+  float scrollOffset = 0;   // canvas units the content is moved (towards negative x or positive y)
+  float wheelStep = 120;
+  void ScrollBy(float delta);  // clamps to the content's extent
+  float MaxOffset() const;
+};
+
+class Canvas : public Component {
+ public:
+  float planeDistance = 10;
+  int sortingOrder = 0;     // added to the sorting order of everything under it
+  bool blocksInput = false;  // while active, pointers reach only this canvas (modal overlays)
+};
+
+class Camera : public Component {
+ public:
+  bool orthographic = true;
+  float orthographicSize = 5;  // half the view's height in world units
+  float fieldOfView = 60;      // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  Color background{0.1f, 0.1f, 0.1f, 1};
+
+  // x, y in screen pixels (lower-left origin); z is the distance in front of the camera.
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Ray ScreenPointToRay(Vector2 screen) const;
+};
+
+struct ScreenInfo {
+  int width = 1080;
+  int height = 1920;
+  Rect safeArea{0, 0, 1080, 1920};
+};
+
+// The point under a screen position on the plane of `rect`, in the rect object's local
+// coordinates. False when the ray misses the plane.
+bool ScreenPointToLocalPointInRectangle(const GameObject& rect, Vector2 screen, const Camera& cam,
+                                        Vector2& local);

@@ -1,0 +1,33 @@
+#pragma once
+// Stored settings (integers by string key) and files in the persistent data folder.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class IStoredSettings {
+ public:
+  virtual ~IStoredSettings() = default;
+  virtual bool HasKey(const std::string& key) const = 0;
+  virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+  virtual void SetInt(const std::string& key, int value) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  // Writes the settings to disk now (the engine also saves when the game quits).
+  virtual void Save() = 0;
+};
+
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+  // The persistent data folder, without a trailing slash.
+  virtual std::string PersistentDataPath() const = 0;
+  virtual bool Exists(const std::string& path) const = 0;
+  // The whole file, or nothing (with the reason in `error`).
+  virtual std::optional<std::string> Read(const std::string& path, std::string* error) = 0;
+  // Writes through a temporary file in the same folder and a rename, so a failed write never
+  // leaves a truncated file behind.
+  virtual bool WriteAtomically(const std::string& path, std::string_view bytes,
+                               std::string* error) = 0;
+  // Renames the file to a free name next to it; returns the new path.
+  virtual std::optional<std::string> MoveAside(const std::string& path, std::string* error) = 0;
+};

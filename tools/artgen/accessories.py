@@ -22,7 +22,10 @@ def hair(d, colour, length="long", bangs="full", volume=20, extra=None, wave=0, 
     shapes = []
     # outer silhouette of the left half, top centre downwards
     outer = [(CX, 88 - v), (200, 94 - v * 0.9), (162 - v * 0.4, 124 - v * 0.6), (150 - v * 0.7, 175)]
-    if length == "bob":
+    if length == "crop":
+        outer += [(150 - v * 0.3, 200), (156, 214)]
+        inner = [(160, 200)]
+    elif length == "bob":
         outer += [(150 - v * 0.6, 240), (156 - v * 0.3, 290), (176, 304)]
         inner = [(190, 290), (183, 262)]
     elif length == "short":
@@ -41,7 +44,8 @@ def hair(d, colour, length="long", bangs="full", volume=20, extra=None, wave=0, 
         inner = [(204, L - 60), (204, 420), (206, 330), (194, 290), (183, 262)]
     # hairline across the forehead: hidden under bangs, or the visible edge when swept back
     brow_line = 112 if bangs == "back" else 150
-    left = outer + inner + list(reversed(_face_edge()))[1:] + [(186, brow_line - 4)]
+    face = [p for p in reversed(_face_edge()) if p[1] < inner[-1][1] - 4]
+    left = outer + inner + face + [(186, brow_line - 4)]
     # one closed outline: the left half, then the mirrored half in reverse through the crown
     body = smooth(left + [(CX, brow_line)] + list(reversed([(2 * CX - x, y) for x, y in left[1:]])), True, 0.6)
     shapes.append(body)
@@ -55,10 +59,17 @@ def hair(d, colour, length="long", bangs="full", volume=20, extra=None, wave=0, 
     elif bangs == "parted":
         bp = [(158, 215), (156, 140), (176, 102), (215, 82), (CX, 78), (285, 82), (324, 102), (344, 140), (342, 215),
               (330, 170), (306, 130), (268, 112), (CX, 110), (232, 112), (194, 130), (170, 170)]
+    elif bangs == "spiky":
+        bp = [(160, 190), (156, 140), (176, 100), (215, 80), (CX, 76), (285, 80), (324, 100), (344, 140), (340, 190),
+              (328, 148), (310, 160), (298, 126), (276, 152), (258, 120), (238, 150), (220, 122), (202, 154), (190, 126),
+              (174, 162)]
+    elif bangs == "quiff":
+        bp = [(160, 180), (158, 128), (180, 88), (226, 52), (292, 44), (334, 76), (346, 128), (340, 180), (322, 128),
+              (292, 110), (250, 118), (212, 118), (180, 140)]
     else:  # swept back, forehead free
         bp = [(160, 170), (160, 130), (180, 100), (215, 84), (CX, 80), (285, 84), (320, 100), (340, 130), (340, 170),
               (318, 126), (280, 110), (CX, 106), (220, 110), (182, 126)]
-    bang_shape = smooth(bp, True, 0.7)
+    bang_shape = smooth(bp, True, 0.35 if bangs == "spiky" else 0.7)
     shapes.append(bang_shape)
     extra_shapes = []
     if extra == "twintails":
@@ -282,6 +293,15 @@ def crown(d, kind, colour, accent=None):
         for s in (1, -1):
             d.path(smooth([(CX - s * 30, base_y + 8), (CX - s * 58, base_y - 12), (CX - s * 52, base_y + 14)], True), a,
                    dark(a, 0.4), 1.4)
+    elif kind == "veil":
+        for side in (1, -1):
+            pts = [(CX - side * 52, base_y - 2), (CX - side * 100, 130), (CX - side * 128, 300), (CX - side * 136, 520),
+                   (CX - side * 98, 500), (CX - side * 104, 300), (CX - side * 86, 150)]
+            d.path(smooth(pts, True, 0.7), "#ffffff", "#d8d0e8", 1.4, 0.6)
+        d.path(P().M(192, base_y + 8).Q(CX, base_y - 10, 308, base_y + 8), None, ink, 6)
+        d.path(P().M(192, base_y + 8).Q(CX, base_y - 10, 308, base_y + 8), None, colour, 3.5)
+        for x in (214, 232, CX, 268, 286):
+            d.circle(x, base_y - 2 - (8 if x == CX else 0), 5 if x == CX else 3.5, fill="#ffffff", stroke="#c9b8a8", sw=1)
     elif kind == "diadem":
         d.path(P().M(186, base_y + 16).Q(CX, base_y - 14, 314, base_y + 16), None, ink, 7)
         d.path(P().M(186, base_y + 16).Q(CX, base_y - 14, 314, base_y + 16), None, colour, 4.5)

@@ -131,8 +131,8 @@ def couple(out):
                           couple_sets.GIRL_SHIFT, "g")
     base = part_doc(couple_sets.GIRL_SIZE, couple_sets.GIRL_PIVOT, "gb", couple_sets.girl_base, couple_sets.GIRL_SHIFT)
     out.put("couple/girl/base.svg", base.render(crop=True))
-    boy = build_doll_set(out, "couple/boy", couple_sets.BOY_SIZE, couple_sets.BOY_PIVOT, couple_sets.BOY, None, "b")
-    bbase = part_doc(couple_sets.BOY_SIZE, couple_sets.BOY_PIVOT, "bb", couple_sets.boy_base)
+    boy = build_doll_set(out, "couple/boy", couple_sets.BOY_SIZE, couple_sets.BOY_PIVOT, couple_sets.BOY, couple_sets.BOY_SHIFT, "b")
+    bbase = part_doc(couple_sets.BOY_SIZE, couple_sets.BOY_PIVOT, "bb", couple_sets.boy_base, couple_sets.BOY_SHIFT)
     out.put("couple/boy/base.svg", bbase.render(crop=True))
     bg_paths = []
     for i, (bname, draw) in enumerate(backgrounds.COUPLE):

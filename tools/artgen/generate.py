@@ -26,6 +26,13 @@ SINGLE_ORDER = ["skin", "shoes", "skirt", "top", "dress", "vest", "jacketUnder",
                 "clips", "crown", "fire"]
 SINGLE_CATEGORIES = ["hair", "clips", "crown", "dress", "top", "skirt", "ear", "fire", "jacket", "jacketUnder", "nec",
                      "shoes", "skin", "vest", "bg"]
+# where a category sits on the figure (doll space before any shift, y down), for particles and
+# item flights; categories not listed use the centre of their sprites' bounds
+SPOTS = {"hair": (250, 140), "ear": (157, 246), "shoes": (250, 905), "skirt": (250, 560), "dress": (250, 520),
+         "top": (250, 420), "jacket": (250, 430), "jacketUnder": (250, 380), "vest": (250, 420), "nec": (250, 355),
+         "crown": (250, 62), "skin": (250, 500), "hairM": (250, 130), "topM": (250, 420), "pantsM": (250, 640),
+         "shoesM": (250, 905), "beltM": (250, 470), "tieM": (250, 380), "vestM": (250, 440), "jacketM": (250, 440)}
+
 # categories whose index 0 is a drawn sprite rather than an empty one
 OWN_BASE = {"hair", "skin", "hairM"}
 
@@ -100,7 +107,13 @@ def build_doll_set(out, set_name, size, pivot, categories, shift=None, prefix=""
             rel = f"{set_name}/{cat}/{len(paths):02d}_{name}.svg"
             out.put(rel, d.render(crop=True))
             paths.append(rel)
-        result[cat] = {"sprites": ["assets/art/" + p for p in paths], "spot": spot_of(union, pivot)}
+        if cat in SPOTS:
+            x, y = SPOTS[cat]
+            dx = shift[0] if shift else 0
+            spot = [round(x + dx - pivot[0], 1), round(pivot[1] - y, 1)]
+        else:
+            spot = spot_of(union, pivot)
+        result[cat] = {"sprites": ["assets/art/" + p for p in paths], "spot": spot}
     return result
 
 

@@ -75,13 +75,12 @@ def glyph(d, kind, cx, cy, s, ink=OUTLINE, fill="#ffffff"):
                      (cx - 22 * k, cy + 26 * k), (cx - 22 * k, cy)]), fill, fill, 6 * k)
         d.rect(cx - 7 * k, cy + 8 * k, 14 * k, 18 * k, 3, fill=ink, opacity=0.4)
     elif kind == "settings":
-        pts = []
-        for i in range(16):
-            r = 34 * k if i % 2 == 0 else 26 * k
-            a = math.radians(i * 22.5)
-            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-        d.path(poly(pts), fill, fill, 6 * k)
-        d.circle(cx, cy, 11 * k, fill=ink, opacity=0.45)
+        for i in range(8):
+            d.push(rotate(i * 45, cx, cy))
+            d.rect(cx - 7 * k, cy - 36 * k, 14 * k, 16 * k, 3 * k, fill=fill)
+            d.pop()
+        d.circle(cx, cy, 25 * k, fill=fill)
+        d.circle(cx, cy, 10 * k, fill=ink, opacity=0.45)
     elif kind in ("music_on", "music_off"):
         d.path(P().M(cx - 8 * k, cy + 18 * k).L(cx - 8 * k, cy - 24 * k).L(cx + 22 * k, cy - 32 * k).L(cx + 22 * k, cy + 10 * k),
                None, fill, 7 * k, cap="round")

@@ -153,7 +153,7 @@ PROM = {
     "skirt": [
         ("satin_maxi", lambda d: draw_skirt(d, C.WINE, 895, 150, 1.6)),
         ("tulle_ball", lambda d: draw_skirt(d, C.LILAC, 890, 200, 1.8, waves=7, layers=1)),
-        ("mermaid", lambda d: draw_skirt(d, C.EMERALD, 895, 140, 3.0)),
+        ("emerald_column", lambda d: draw_skirt(d, C.EMERALD, 895, 140, 3.0)),
         ("sequin_mini", lambda d: draw_skirt(d, C.GOLD, 640, 98, 1.0, pattern="stars", accent="#fff3c4")),
         ("midi_pleats", lambda d: draw_skirt(d, C.NAVY, 760, 126, 1.2, pattern="stars", accent=C.SILVER)),
         ("blush_tiers", lambda d: draw_skirt(d, "#f6b8c8", 820, 150, 1.4, waves=6, layers=1)),
@@ -161,7 +161,7 @@ PROM = {
     "dress": [
         ("wine_sweetheart", lambda d: draw_dress(d, C.WINE, "sweetheart", 900, 150, 2.6, sparkles=8, accent="#ffc7dc")),
         ("navy_ballgown", lambda d: draw_dress(d, C.NAVY, "off", 900, 220, 1.8, layers=1, sparkles=12, accent=C.SILVER)),
-        ("emerald_mermaid", lambda d: draw_dress(d, C.EMERALD, "v", 900, 150, 3.2, straps=True, sparkles=6, accent=C.CHAMPAGNE)),
+        ("emerald_column", lambda d: draw_dress(d, C.EMERALD, "v", 900, 150, 3.2, straps=True, sparkles=6, accent=C.CHAMPAGNE)),
         ("champagne_tulle", lambda d: draw_dress(d, C.CHAMPAGNE, "strapless", 895, 205, 1.6, layers=2, sash=C.GOLD)),
         ("rose_princess", lambda d: draw_dress(d, "#f58fb5", "round", 900, 210, 1.7, sleeve=0.25, puff=18, waves=8, layers=1)),
         ("silver_starlight", lambda d: draw_dress(d, "#b8b9e8", "sweetheart", 895, 180, 2.0, straps=True, sparkles=12, accent="#ffffff")),

@@ -23,7 +23,8 @@ int BattleTest::RandomChangesOf(DollKind kind) {
 }
 
 void BattleTest::Launch(const std::string& sceneName, BattleSceneOptions options) {
-  ASSERT_TRUE(runtime.LoadScene(BattleSceneJson(options), sceneName));
+  ASSERT_TRUE(runtime.LoadScene(BattleSceneJson(options), sceneName))
+      << ::testing::PrintToString(runtime.log().Texts(LogLevel::Error));
   runtime.Step();
   ASSERT_TRUE(crownCount::instance);
 }

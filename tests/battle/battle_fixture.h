@@ -42,5 +42,10 @@ class BattleTest : public ::testing::Test {
   // The integer draws as "lo..hi", in order, from the draw numbered `from` on.
   std::vector<std::string> IntRanges(size_t from = 0);
 
-  HeadlessRuntime runtime;
+  static HeadlessOptions Options() {
+    HeadlessOptions options;
+    options.assetsRoot = BattleAssetsRoot();
+    return options;
+  }
+  HeadlessRuntime runtime{Options()};
 };

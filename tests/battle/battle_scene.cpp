@@ -1,5 +1,9 @@
 #include "battle_scene.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -179,4 +183,32 @@ std::string BattleSceneJson(const BattleSceneOptions& options) {
   if (options.withAdService)
     objects.push_back(Object("Ads", json::array({{{"type", "AdService"}}})));
   return json{{"objects", objects}}.dump(2);
+}
+
+namespace {
+// Removes the generated assets when the test run ends.
+struct GeneratedAssets {
+  std::filesystem::path root;
+  GeneratedAssets() {
+    root = std::filesystem::temp_directory_path() / ("battle-assets-" + std::to_string(::getpid()));
+    for (DollKind kind : {DollKind::Single, DollKind::Couple})
+      for (const auto& category : CategoriesOf(kind)) {
+        const auto folder = root / "art" / "test" / category.name;
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < category.sprites; ++i)
+          std::ofstream(folder / (std::to_string(i) + ".svg"))
+              << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"></svg>)";
+      }
+  }
+  ~GeneratedAssets() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+};
+}  // namespace
+
+const std::string& BattleAssetsRoot() {
+  static const GeneratedAssets assets;
+  static const std::string root = assets.root.string();
+  return root;
 }

@@ -23,3 +23,6 @@ struct BattleSceneOptions {
 };
 
 std::string BattleSceneJson(const BattleSceneOptions& options);
+
+// An assets folder holding every sprite the scenes name (made once per test run).
+const std::string& BattleAssetsRoot();

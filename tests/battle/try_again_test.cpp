@@ -34,6 +34,7 @@ TEST_F(TryAgainTest, RestoresTheSceneForDressingAfterEveryOutcome) {
   for (Outcome outcome : {Outcome::Loss, Outcome::Win, Outcome::Draw}) {
     SCOPED_TRACE(static_cast<int>(outcome));
     runtime.Restart();
+    runtime.log().Clear();
     FightTo(outcome);
     Ref<GameObject> competitor = Battle().competitorDoll;
     ASSERT_TRUE(competitor);

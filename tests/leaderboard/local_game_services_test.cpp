@@ -106,6 +106,8 @@ TEST_F(LocalGameServicesTest, ACorruptFileIsKeptAsideAndANewOneStarted) {
 }
 
 TEST_F(LocalGameServicesTest, ScreenShowsTheBoardAndClosesByItsButton) {
+  ASSERT_TRUE(runtime.LoadScene(R"({"objects": [{"name": "Camera", "position": [0, 0, -10],
+    "components": [{"type": "Camera", "orthographicSize": 32}]}]})"));
   SignIn();
   services.ReportScore(12, "board", nullptr);
   services.ShowLeaderboardUI("board");
@@ -113,8 +115,8 @@ TEST_F(LocalGameServicesTest, ScreenShowsTheBoardAndClosesByItsButton) {
   EXPECT_EQ(services.screen().EntriesText(), "Local player: 12");
   EXPECT_TRUE(runtime.log().Contains("leaderboard \"board\" shown"));
 
+  runtime.Step();  // the overlay's canvas takes its place over the camera's view
   runtime.TapObject(*services.screen().closeButton());
-  runtime.Step();
   EXPECT_FALSE(services.leaderboardShown());
 
   // Shown again, it survives a scene load.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "battle_fixture.h"
@@ -16,6 +17,10 @@ struct BandCase {
   int competitor;
   Outcome outcome;
 };
+
+void PrintTo(const BandCase& c, std::ostream* out) {
+  *out << c.scene << " tally " << c.tally << " -> " << c.player << " vs " << c.competitor;
+}
 
 const BandCase kBandCases[] = {
     // Single-doll scenes.

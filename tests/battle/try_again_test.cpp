@@ -62,7 +62,8 @@ TEST_F(TryAgainTest, RestoresTheSceneForDressingAfterEveryOutcome) {
     EXPECT_EQ(wardrobe.currentClipsIndex, 0);
     EXPECT_EQ(runtime.log().Count("Liora"), 1);
 
-    // The competitor goes 0.02 s later, not at once.
+    // The competitor goes 0.02 s later, not at the end of this frame.
+    runtime.Step(0.01f);
     EXPECT_TRUE(competitor);
     runtime.StepFor(0.05f);
     EXPECT_FALSE(competitor);

@@ -1,5 +1,7 @@
 #include "LeaderboardManager.h"
 
+#include <string>
+
 REGISTER_COMPONENT(LeaderboardManager) {
   b.Method("ReportScore", &LeaderboardManager::ReportScore)
       .Method("ShowLeaderboardUI", &LeaderboardManager::ShowLeaderboardUI);
@@ -8,6 +10,9 @@ REGISTER_COMPONENT(LeaderboardManager) {
 void LeaderboardManager::OnCreate() {
   instance = this;
   leaderboardId = engine().config().GetString(kLeaderboardIdKey, "");
+  if (leaderboardId.empty())
+    engine().log().Warning(std::string("LeaderboardManager: configuration value ") +
+                           kLeaderboardIdKey + " is missing");
   // The callbacks may outlive this component (a scene load before the answer): they hold only
   // the log, which lives as long as the game.
   ILog* log = &engine().log();

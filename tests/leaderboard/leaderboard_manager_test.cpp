@@ -85,12 +85,13 @@ TEST_F(LeaderboardManagerTest, AFailedReportIsLoggedAndNotRetried) {
   EXPECT_EQ(Lines("ReportScore successful"), 0);
 }
 
-TEST_F(LeaderboardManagerTest, WithoutGameServicesNothingBreaks) {
+TEST_F(LeaderboardManagerTest, WithoutGameServicesOrBoardIdItWarnsAndGoesOn) {
   ASSERT_TRUE(runtime.LoadScene(kScene, "Liora"));
   runtime.StepFor(0.1f);
   Manager().ReportScore(3);
   Manager().ShowLeaderboardUI();
   EXPECT_TRUE(runtime.log().Contains("Game services are not available"));
+  EXPECT_TRUE(runtime.log().Contains("leaderboard.id is missing"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The outfit list's stream: what the writer emits and what the reader accepts and rejects.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,31 @@ TEST(OutfitFileTest, RoundTripsListsOfEverySize) {
     ASSERT_TRUE(decoded.ok) << count << ": " << decoded.error;
     EXPECT_EQ(decoded.outfits, outfits) << count;
     EXPECT_EQ(decoded.trailingBytes, 0u);
+  }
+}
+
+std::string ReadData(const std::string& name) {
+  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/save/data/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(OutfitFileTest, ReadsFilesTheDotNetFormatterWrote) {
+  // Written by Mono's BinaryFormatter (tests/save/peer): N Adds, optionally to a list made
+  // with a capacity, then RemoveAt(0) calls.
+  struct Case {
+    const char* file;
+    int count;
+    int removed;
+  };
+  const Case cases[] = {{"empty.save", 0, 0},          {"one.save", 1, 0},
+                        {"three.save", 3, 0},          {"spare-300.save", 2, 0},
+                        {"after-removals.save", 5, 2}, {"other-library.save", 3, 0}};
+  for (const Case& c : cases) {
+    const auto decoded = DecodeOutfits(ReadData(c.file));
+    ASSERT_TRUE(decoded.ok) << c.file << ": " << decoded.error;
+    const auto all = SampleOutfits(c.count);
+    EXPECT_EQ(decoded.outfits, std::vector(all.begin() + c.removed, all.end())) << c.file;
   }
 }
 

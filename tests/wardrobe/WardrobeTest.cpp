@@ -28,6 +28,7 @@ void WardrobeTest::Load(const std::string& file, const std::string& name) {
   rt.engine().ProvideService<IHaptics>(&haptics);
   ASSERT_TRUE(rt.LoadScene(ReadFixture(file), name)) << file;
   rt.Step(kFrame);
+  EXPECT_EQ(rt.log().Texts(LogLevel::Error), std::vector<std::string>{}) << file;
 }
 
 void WardrobeTest::Relaunch() {

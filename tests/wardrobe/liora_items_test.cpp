@@ -93,45 +93,49 @@ TEST_F(LioraItems, TapDuringAFlightIsIgnored) {
   EXPECT_EQ(liora().currentHairIndex, 1);
   EXPECT_EQ(liora().currentTopIndex, 0);
   EXPECT_EQ(Clicks(), 1);
-  EXPECT_TRUE(Picture(second).gameObject().activeSelf());
-  EXPECT_EQ(Picture(second).gameObject().parent(), &second);
+  EXPECT_TRUE(Picture(second).gameObject().activeSelf()) << "never flew";
 }
 
 TEST_F(LioraItems, OnlyThePictureThatLandedLastStaysHidden) {
   LoadItems();
   GameObject& hair = Item("Hair", 2);
   GameObject& nec = Item("Nec", 1);
+  GameObject& hairPicture = Picture(hair).gameObject();
+  GameObject& necPicture = Picture(nec).gameObject();
   rt.TapObject(hair);
   rt.StepFor(1);
   rt.TapObject(nec);
   rt.StepFor(0.1f);
-  EXPECT_TRUE(Picture(hair).gameObject().activeSelf()) << "shown again when the next one flies";
-  EXPECT_TRUE(Picture(nec).gameObject().activeSelf());
+  EXPECT_TRUE(hairPicture.activeSelf()) << "shown again when the next one flies";
+  EXPECT_TRUE(necPicture.activeSelf());
   rt.StepFor(1);
-  EXPECT_TRUE(Picture(hair).gameObject().activeSelf());
-  EXPECT_FALSE(Picture(nec).gameObject().activeSelf());
+  EXPECT_TRUE(hairPicture.activeSelf());
+  EXPECT_FALSE(necPicture.activeSelf());
   EXPECT_EQ(liora().currentNecIndex, 1);
 
   // Neither a reset nor a random change touches the lists.
   liora().ResetAllClothes();
   liora().ChangeHairRandom();
-  EXPECT_FALSE(Picture(nec).gameObject().activeSelf());
+  EXPECT_FALSE(necPicture.activeSelf());
 
   // The button without its picture still works: the picture flies again and the item goes on.
   const int clicks = Clicks();
   rt.TapObject(nec);
   rt.StepFor(0.1f);
-  EXPECT_TRUE(Picture(nec).gameObject().activeSelf());
+  EXPECT_TRUE(necPicture.activeSelf());
   rt.StepFor(1);
   EXPECT_EQ(liora().currentNecIndex, 1);
   EXPECT_EQ(Clicks(), clicks + 1);
-  EXPECT_FALSE(Picture(nec).gameObject().activeSelf());
+  EXPECT_FALSE(necPicture.activeSelf());
+  EXPECT_EQ(necPicture.parent(), &nec);
 }
 
 TEST_F(LioraItems, BackgroundItemsActAtOnceEvenDuringAFlight) {
   LoadItems();
   GameObject& bg = Item("Bg", 2);
-  rt.TapObject(Item("Skirt", 1));
+  GameObject& skirt = Item("Skirt", 1);
+  GameObject& skirtPicture = Picture(skirt).gameObject();
+  rt.TapObject(skirt);
   rt.StepFor(0.1f);
   const int bursts = liora().ParticleClick->playCount();
   rt.TapObject(bg);
@@ -142,6 +146,7 @@ TEST_F(LioraItems, BackgroundItemsActAtOnceEvenDuringAFlight) {
   EXPECT_TRUE(Picture(bg).gameObject().activeSelf());
   rt.StepFor(1);
   EXPECT_EQ(liora().currentSkirtIndex, 1) << "the flight still lands";
+  EXPECT_FALSE(skirtPicture.activeSelf());
   EXPECT_TRUE(Picture(bg).gameObject().activeSelf());
 }
 

@@ -77,7 +77,7 @@ TEST_F(LioraItems, ItemIsPutOnOnlyWhenItsHalfSecondFlightLands) {
   EXPECT_EQ(Pulses(), 1);
   EXPECT_FALSE(liora().isAnimating);
   EXPECT_EQ(picture.parent(), &item) << "back in its slot";
-  EXPECT_EQ(item.Child(0), &picture);
+  EXPECT_EQ(item.Child(0), &picture) << "still the first child, before the frame";
   EXPECT_EQ(picture.localPosition(), slot);
   EXPECT_FALSE(picture.activeSelf());
   EXPECT_EQ(liora().lastAnimatedImage.get(), &Picture(item));
@@ -166,6 +166,22 @@ TEST_F(LioraItems, FlightsAimRelativeToTheTopRendererAndSkinAimsAtTheHairSpot) {
   GameObject& hairRenderer = liora().hairRenderer->gameObject();
   hairRenderer.SetPosition(hairRenderer.position() + shift);
   ExpectNear(MeasureFlightEnd(rt, Item("Hair", 1)), hairEnd - shift);
+}
+
+TEST_F(LioraItems, WithoutACanvasThePictureLandsWhereItIsAndTheItemStillGoesOn) {
+  LoadItems();
+  rt.engine().Destroy(Object("Canvas").GetComponent<Canvas>());
+  rt.Step(kFrame);
+  GameObject& item = Item("Ear", 2);
+  GameObject& picture = Picture(item).gameObject();
+  const Vector3 start = picture.position();
+  item.GetComponent<Button>()->Click();  // taps need a canvas to reach the button
+  rt.StepFor(0.3f);
+  ExpectNear(picture.position(), start);
+  rt.StepFor(0.3f);
+  EXPECT_EQ(liora().currentEarIndex, 2);
+  EXPECT_FALSE(liora().isAnimating);
+  EXPECT_FALSE(picture.activeSelf());
 }
 
 }  // namespace

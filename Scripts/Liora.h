@@ -5,7 +5,7 @@
 // one-time explanation pop-up.
 //
 // Operations are grouped by file: Liora.cpp holds the categories, lists and flights;
-// the outfit planner's operations live in a file of their own.
+// the outfit planner's operations belong in a file of their own.
 
 #include <functional>
 #include <vector>
@@ -14,27 +14,12 @@
 #include "platform/Object.h"
 #include "platform/Particles.h"
 #include "platform/Timing.h"
+#include "save/OutfitData.h"
 
 class Liora : public Component {
  public:
   // A saved look: the fifteen choices and the outfit's list position when it was made.
-  struct OutfitData {
-    int hairIndex = 0;
-    int clipsIndex = 0;
-    int crownIndex = 0;
-    int dressIndex = 0;
-    int topIndex = 0;
-    int skirtIndex = 0;
-    int earIndex = 0;
-    int fireIndex = 0;
-    int jacketIndex = 0;
-    int jacketUnderIndex = 0;
-    int necIndex = 0;
-    int shoesIndex = 0;
-    int skinIndex = 0;
-    int vestIndex = 0;
-    int outfitIndex = 0;
-  };
+  using OutfitData = save::OutfitData;
 
   // Sprite sets; sprite 0 of each is the category's base state.
   std::vector<Sprite> hair, clips, crown, dress, top, skirt, ear, fire, jacket, jacketUnder, nec,

@@ -4,6 +4,14 @@
 
 namespace nrbf {
 
+std::string Printable(std::string_view name, std::size_t limit) {
+  std::string text(name.substr(0, limit));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return name.size() > limit ? text + "..." : text;
+}
+
 Value ArrayData::At(std::int64_t index) const {
   auto found = std::lower_bound(items.begin(), items.end(), index,
                                 [](const auto& item, std::int64_t i) { return item.first < i; });

@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,10 @@ inline std::uint64_t LoadLittleEndian(const std::uint8_t* bytes, std::size_t siz
       return LoadLittleEndian<8>(bytes);
   }
 }
+
+// A name from a stream, fit for a one-line message: control bytes become '?', and a long
+// name is cut to `limit` bytes followed by "...".
+std::string Printable(std::string_view name, std::size_t limit = 120);
 
 // Thrown for any stream that does not follow the format; the message is one line.
 class FormatError : public std::runtime_error {

@@ -299,8 +299,8 @@ class Parser {
     const std::int32_t count = Count("member count");
     // Each member takes at least a one-byte name and a value of one byte or more.
     if (std::int64_t{count} * 2 > static_cast<std::int64_t>(Left())) {
-      Fail("truncated input: class '" + layout.name + "' declares " + std::to_string(count) +
-           " members, more than the bytes left");
+      Fail("truncated input: class '" + Printable(layout.name) + "' declares " +
+           std::to_string(count) + " members, more than the bytes left");
     }
     layout.memberNames.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) layout.memberNames.push_back(String("member name"));

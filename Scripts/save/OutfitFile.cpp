@@ -76,7 +76,10 @@ bool HasMembers(const nrbf::ClassLayout& layout, const nrbf::ClassLayout& expect
 
 std::string MemberList(const nrbf::ClassLayout& layout) {
   std::string list;
-  for (const auto& name : layout.memberNames) list += (list.empty() ? "" : ", ") + name;
+  for (const auto& name : layout.memberNames) {
+    list += (list.empty() ? "" : ", ") + nrbf::Printable(name, 40);
+    if (list.size() > 200) return list + ", ...";
+  }
   return list;
 }
 
@@ -91,7 +94,7 @@ class OutfitReader {
     const std::string_view name = list.name;
     if (list.libraryId != nrbf::kSystemLibrary || !name.starts_with(kListPrefix) ||
         !name.ends_with(kListSuffix) || name.size() < kListPrefix.size() + kListSuffix.size()) {
-      Reject("the root object is a '" + list.name + "', not a list of " +
+      Reject("the root object is a '" + nrbf::Printable(list.name) + "', not a list of " +
              std::string(kOutfitClass));
     }
     library_ = std::string(
@@ -133,7 +136,7 @@ class OutfitReader {
         type.binaryType != nrbf::BinaryType::Class || type.className != kOutfitClass ||
         *graph_.LibraryName(type.libraryId) != library_) {
       Reject("the list's _items is not a single-dimension array of " + std::string(kOutfitClass) +
-             " from " + library_);
+             " from " + nrbf::Printable(library_));
     }
     return array;
   }
@@ -159,8 +162,8 @@ class OutfitReader {
     const nrbf::ClassLayout& layout = graph_.classes[index];
     const std::string* library = graph_.LibraryName(layout.libraryId);
     if (layout.name != kOutfitClass || library == nullptr || *library != library_) {
-      Reject("a list item is a '" + layout.name + "', not a " + std::string(kOutfitClass) +
-             " from " + library_);
+      Reject("a list item is a '" + nrbf::Printable(layout.name) + "', not a " +
+             std::string(kOutfitClass) + " from " + nrbf::Printable(library_));
     }
     if (!HasMembers(layout, OutfitLayout(), graph_, library_)) {
       Reject("the outfit's members (" + MemberList(layout) +

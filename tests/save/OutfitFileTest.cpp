@@ -204,6 +204,8 @@ TEST(OutfitFileTest, RejectsStreamsThatAreNoOutfitList) {
       {"another root class",
        spec([](ListSpec& s) { s.listClass = "System.Collections.Generic.Dictionary`2"; }),
        "not a list of Liora+OutfitData"},
+      {"root class name with a line break", spec([](ListSpec& s) { s.listClass = "Evil\nName"; }),
+       "a 'Evil?Name', not a list"},
       {"a list of another class", spec([](ListSpec& s) {
          s.listClass = "System.Collections.Generic.List`1[[Liora+Other, " + s.library + "]]";
        }),

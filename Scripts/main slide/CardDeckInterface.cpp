@@ -102,10 +102,10 @@ void CardDeckInterface::HandleInput() {
       dragStartOffset = scrollPosition * cardSpacing;
     }
     // A finger has no threshold; a mouse must travel before the deck follows it.
+    const float travelSquared = (world - dragStartPoint).SqrMagnitude();
     const bool moved = touching
                            ? touch->phase == TouchPhase::Moved
-                           : input.GetMouseButton(0) && (world - dragStartPoint).SqrMagnitude() >
-                                                            kMouseDragThresholdSquared;
+                           : input.GetMouseButton(0) && travelSquared > kMouseDragThresholdSquared;
     if (moved) {
       const float dx = world.x - dragStartPoint.x;
       scrollPosition = (dx + dragStartOffset) / cardSpacing;

@@ -108,10 +108,16 @@ struct DragCase {
 
 TEST(CarouselDrag, TouchDragScrollsRoundsToEvenAndSnaps) {
   const DragCase cases[] = {
-      {"LineDeck", 0.5f, 0.5f, 0, 0},     {"LineDeck", 1.5f, 1.5f, 2, 2},
-      {"LineDeck", 2.5f, 2.0f, 2, 2},     {"LineDeck", -0.6f, 0, 0, 0},
-      {"RingCardDeck", 0.5f, 0.5f, 0, 0}, {"RingCardDeck", 1.5f, 1.5f, 2, 2},
-      {"RingCardDeck", 2.5f, 2.5f, 2, 2}, {"RingCardDeck", -0.6f, -0.6f, 2, 2},
+      {"LineDeck", 0.5f, 0.5f, 0, 0},
+      {"LineDeck", 1.5f, 1.5f, 2, 2},
+      {"LineDeck", 2.5f, 2.0f, 2, 2},
+      {"LineDeck", -0.6f, 0, 0, 0},
+      {"RingCardDeck", 0.5f, 0.5f, 0, 0},
+      {"RingCardDeck", 1.5f, 1.5f, 2, 2},
+      {"RingCardDeck", 2.5f, 2.5f, 2, 2},
+      {"RingCardDeck", -0.6f, -0.6f, 2, 2},
+      // Seven cards' worth on a ring of three: 7 wraps to 4, then the modulo makes it 1.
+      {"RingCardDeck", 7.0f, 7.0f, 1, 1},
   };
   for (const DragCase& c : cases) {
     for (int mode : {kAscending, kDescending}) {
@@ -125,8 +131,8 @@ TEST(CarouselDrag, TouchDragScrollsRoundsToEvenAndSnaps) {
       scene.Record();
       CardDeckInterface& deck = scene.deck();
 
-      const Vector2 start = scene.ScreenAtX(0.25f);
-      const Vector2 end = scene.ScreenAtX(0.25f + c.units);
+      const Vector2 start = scene.ScreenAtX(-c.units / 2);
+      const Vector2 end = scene.ScreenAtX(c.units / 2);
       scene.runtime.TouchBegin(start);
       scene.runtime.Step();
       scene.runtime.TouchMove(end);

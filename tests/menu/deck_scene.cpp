@@ -9,7 +9,8 @@ std::string DeckSceneJson(const DeckSetup& setup) {
   std::string cards;
   for (const std::string& path : setup.cards) {
     if (!cards.empty()) cards += ", ";
-    cards += path == "null" ? path : "\"" + path + "\"";
+    // The loader wants a path in every list entry; missing ones are emptied after loading.
+    cards += "\"" + (path == "null" ? std::string("Templates/Card0") : path) + "\"";
   }
   std::string templates;
   for (int i = 0; i < 3; ++i) {
@@ -33,6 +34,8 @@ std::string DeckSceneJson(const DeckSetup& setup) {
 
 HeadlessOptions MenuTestOptions() {
   HeadlessOptions options;
+  // The real resources (the burst template); scenes come from this folder's fixtures.
+  options.assetsRoot = std::string(GAME_SOURCE_DIR) + "/assets";
   options.screen.width = 1024;
   options.screen.height = 1024;
   options.screen.safeArea = {0, 0, 1024, 1024};
@@ -46,8 +49,13 @@ HeadlessOptions MenuTestOptions() {
 
 DeckScene::DeckScene(const DeckSetup& setup, HeadlessOptions options)
     : runtime(std::move(options)) {
-  if (!runtime.LoadScene(DeckSceneJson(setup), "Menu"))
-    throw std::runtime_error("deck scene did not load");
+  if (!runtime.LoadScene(DeckSceneJson(setup), "Menu")) {
+    std::string errors;
+    for (const std::string& line : runtime.log().Texts(LogLevel::Error)) errors += line + "\n";
+    throw std::runtime_error("deck scene did not load:\n" + errors);
+  }
+  for (size_t i = 0; i < setup.cards.size(); ++i)
+    if (setup.cards[i] == "null") deck()._cards[i] = Ref<Card>();
 }
 
 CardDeckInterface& DeckScene::deck() {

@@ -15,7 +15,7 @@ struct DeckSetup {
   float cardMoveSpeed = 1;
   int startingIndex = 0;
   float introDuration = 0.1f;
-  // Template paths for `_cards`; "null" for a missing entry.
+  // Template paths for `_cards`; "null" for an entry whose template is missing.
   std::vector<std::string> cards{"Templates/Card0", "Templates/Card1", "Templates/Card2"};
 };
 

@@ -131,7 +131,8 @@ TEST_F(Selector, IndexOutsideTheTableAsksForNoSceneWithoutCrashing) {
     slider().OnCardClicked(index);
     rt.StepFor(2);
     EXPECT_EQ(rt.engine().ActiveSceneName(), "Menu");
-    EXPECT_TRUE(rt.log().Contains("\"\"")) << "the engine names the empty scene it cannot find";
+    EXPECT_TRUE(rt.log().Contains("Cannot load scene '': no scene of that name"))
+        << "the engine names the empty scene it cannot find";
   }
   EXPECT_EQ(ClickSlider::SceneForIndex(0), "Liora");
   EXPECT_EQ(ClickSlider::SceneForIndex(1), "Couple");

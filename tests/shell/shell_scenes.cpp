@@ -8,6 +8,8 @@ REGISTER_COMPONENT(LoadCounter) {}
 
 HeadlessOptions ShellTestOptions() {
   HeadlessOptions options;
+  // The real resources (the burst template); scenes come from this folder's fixtures.
+  options.assetsRoot = std::string(GAME_SOURCE_DIR) + "/assets";
   const std::string fixtures = "../tests/shell/fixtures/";
   options.build = {{"Splash", fixtures + "splash.json"}, {"Menu", fixtures + "menu.json"},
                    {"Liora", fixtures + "dressup.json"}, {"Couple", fixtures + "dressup.json"},

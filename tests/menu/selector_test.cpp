@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "deck_scene.h"
@@ -157,6 +158,22 @@ TEST_F(Selector, LinkButtonOpensItsAddress) {
   rt.Step();
   rt.engine().Find("MoreGames")->GetComponent<Button>()->Click();
   EXPECT_EQ(rt.device().openedUrls, std::vector<std::string>{"https://example.com/more"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Selector, MenuAndBurstTemplateLoadCleanly) {
+  OpenMenu();
+  rt.Step();
+  // The burst's sprite comes with the art; without it the burst still works, only undrawn.
+  const bool artPresent = std::filesystem::exists(std::string(GAME_SOURCE_DIR) +
+                                                  "/assets/art/ui/particles/sparkle.svg");
+  for (const std::string& line : rt.log().Texts(LogLevel::Error))
+    if (artPresent || line.find("Missing sprite") == std::string::npos) ADD_FAILURE() << line;
+  for (const std::string& line : rt.log().Texts(LogLevel::Warning)) ADD_FAILURE() << line;
+  EXPECT_TRUE(slider().burstParticles);
 }
 
 }  // namespace

@@ -85,6 +85,28 @@ TEST_F(Transition, RepeatedTriggersEachRunTheirOwnTransition) {
   EXPECT_EQ(rt.engine().ActiveSceneName(), "Liora");
 }
 
+TEST_F(Transition, AsksThePresentAdServiceInTheSameFrame) {
+  // A device in Russian routes the request to the regional network; this scene has none, so
+  // the ad service reports the skipped request, which shows that it was asked.
+  rt.device().language = "Russian";
+  GameObject* ads = rt.engine().CreateObject("Ads");
+  ads->AddComponent<AdService>();
+  rt.Step();
+  ASSERT_TRUE(AdService::instance);
+  auto requests = [this] {
+    int n = 0;
+    for (const std::string& line : rt.log().Texts(LogLevel::Warning))
+      n += line.find("RequestRegionalInterstitial") != std::string::npos;
+    return n;
+  };
+  const int before = requests();
+  door("Door").TriggerTransition();
+  EXPECT_EQ(requests(), before + 1);
+  EXPECT_TRUE(SceneTransition::burstParticles->isPlaying());
+  rt.StepFor(1.6f);
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "Liora");
+}
+
 struct FitCase {
   std::string name;
   Vector2 spriteSize;

@@ -19,8 +19,12 @@ constexpr float kMouseDragThresholdSquared = 0.01f;
 constexpr float kArrivalDistance = 0.01f;
 
 // Halves go to the even neighbour, so 0.5 and 2.5 both stay on their lower even card.
+// A cardSpacing of 0 in the scene data gives non-finite positions: they count as card 0 rather
+// than overflowing the conversion.
 int RoundHalfToEven(float value) {
-  return static_cast<int>(std::nearbyint(value));
+  constexpr float kLimit = 1 << 30;
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
 }
 
 // Low bound first, so an empty deck (hi = -1) reads like a plain clamp, not undefined.
@@ -40,6 +44,9 @@ void CardDeckInterface::OnStart() {
   SetupDeck();
   introRunning = false;
   isDragging = false;
+  if (cardSpacing == 0)
+    engine().log().Error("CardDeckInterface on " + gameObject().Path() +
+                         ": cardSpacing is 0, drags cannot scroll the deck");
   StartRoutine(PlayIntro());
 }
 

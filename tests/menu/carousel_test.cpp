@@ -351,6 +351,23 @@ TEST(CarouselEdges, EmptyDeckAndMissingTemplatesDoNoHarm) {
     EXPECT_FALSE(scene.deck().spawnedCards[1]);
     EXPECT_EQ(scene.shown(2).GetComponent<Card>()->id, 2);
   }
+  {
+    SCOPED_TRACE("cardSpacing 0");
+    DeckSetup setup;
+    setup.cardSpacing = 0;
+    DeckScene scene(setup);
+    scene.runtime.Step();
+    EXPECT_TRUE(scene.runtime.log().Contains("cardSpacing is 0"));
+    ASSERT_TRUE(scene.StepUntilRest());
+    scene.runtime.TouchBegin(scene.ScreenAtX(0));
+    scene.runtime.Step();
+    scene.runtime.TouchMove(scene.ScreenAtX(1));
+    scene.runtime.Step();
+    scene.runtime.TouchEnd(scene.ScreenAtX(1));
+    scene.runtime.StepFor(0.5f);
+    EXPECT_GE(scene.deck().currentIndex, 0);
+    EXPECT_LE(scene.deck().currentIndex, 2);
+  }
 }
 
 }  // namespace

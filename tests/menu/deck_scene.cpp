@@ -26,7 +26,8 @@ std::string DeckSceneJson(const DeckSetup& setup) {
          templates + R"( ] },
     { "name": "Deck", "components": [ { "type": ")" +
          setup.deckType + R"(", "sortingMode": )" + std::to_string(setup.sortingMode) +
-         R"(, "cardMoveSpeed": )" + std::to_string(setup.cardMoveSpeed) + R"(, "startingIndex": )" +
+         R"(, "cardMoveSpeed": )" + std::to_string(setup.cardMoveSpeed) + R"(, "cardSpacing": )" +
+         std::to_string(setup.cardSpacing) + R"(, "startingIndex": )" +
          std::to_string(setup.startingIndex) + R"(, "introDuration": )" +
          std::to_string(setup.introDuration) + R"(, "_cards": [ )" + cards + R"( ] } ] }
   ] })";

@@ -13,6 +13,7 @@ struct DeckSetup {
   std::string deckType = "RingCardDeck";
   int sortingMode = 0;  // 0 ascending, 1 descending
   float cardMoveSpeed = 1;
+  float cardSpacing = 1;
   int startingIndex = 0;
   float introDuration = 0.1f;
   // Template paths for `_cards`; "null" for an entry whose template is missing.

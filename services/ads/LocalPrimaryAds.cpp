@@ -35,7 +35,8 @@ class LocalPrimaryAds::Banner : public IBannerView,
   Banner(LocalPrimaryAds& network, AdSize size) : network_(network), size_(size) {}
 
   void LoadAd(const AdRequest& request) override {
-    network_.log.Record("LoadBanner extras=" + FormatExtras(request.extras));
+    network_.log.Record(network_.engine_.time(),
+                        "LoadBanner extras=" + FormatExtras(request.extras));
     const bool fail = network_.behaviour.failBannerLoad;
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (self->destroyed_) return;
@@ -49,7 +50,7 @@ class LocalPrimaryAds::Banner : public IBannerView,
   }
 
   void Destroy() override {
-    network_.log.Record("DestroyBanner");
+    network_.log.Record(network_.engine_.time(), "DestroyBanner");
     destroyed_ = true;
     if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
     view_ = nullptr;
@@ -83,7 +84,7 @@ class LocalPrimaryAds::Interstitial
   bool CanShowAd() const override { return !shown_ && !destroyed_; }
 
   void Show() override {
-    network_.log.Record("ShowInterstitial");
+    network_.log.Record(network_.engine_.time(), "ShowInterstitial");
     if (destroyed_) return;
     if (shown_ || network_.behaviour.failShow) {
       shown_ = true;
@@ -103,7 +104,7 @@ class LocalPrimaryAds::Interstitial
   }
 
   void Destroy() override {
-    network_.log.Record("DestroyInterstitial");
+    network_.log.Record(network_.engine_.time(), "DestroyInterstitial");
     destroyed_ = true;
     if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
     view_ = nullptr;
@@ -135,23 +136,25 @@ LocalPrimaryAds::LocalPrimaryAds(Engine& engine, AdEventQueue& queue, PrimaryAds
 void LocalPrimaryAds::SetRequestConfiguration(const RequestConfiguration& configuration) {
   std::string ids;
   for (const std::string& id : configuration.testDeviceIds) ids += (ids.empty() ? "" : ",") + id;
-  log.Record("SetRequestConfiguration testDevices=" + ids);
+  log.Record(engine_.time(), "SetRequestConfiguration testDevices=" + ids);
 }
 
 void LocalPrimaryAds::SetRaiseAdEventsOnMainThread(bool onMainThread) {
-  log.Record(std::string("SetRaiseAdEventsOnMainThread ") + (onMainThread ? "true" : "false"));
+  log.Record(engine_.time(),
+             std::string("SetRaiseAdEventsOnMainThread ") + (onMainThread ? "true" : "false"));
 }
 
 void LocalPrimaryAds::Initialize(InitializationCallback done) {
-  log.Record("Initialize");
+  log.Record(engine_.time(), "Initialize");
   InitializationStatus status{behaviour.adapters};
   queue_.Post(behaviour.responseSeconds,
               [done = std::move(done), status = std::move(status)] { done(status); });
 }
 
 AdSize LocalPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerSize(int width) {
-  log.Record("AdaptiveBannerSize width=" +
-             (width == AdSize::kFullWidth ? std::string("full") : std::to_string(width)));
+  log.Record(engine_.time(),
+             "AdaptiveBannerSize width=" +
+                 (width == AdSize::kFullWidth ? std::string("full") : std::to_string(width)));
   const int fullWidth =
       static_cast<int>(static_cast<float>(engine_.screen().width) / behaviour.density);
   const int dp = width == AdSize::kFullWidth ? fullWidth : width;
@@ -160,9 +163,10 @@ AdSize LocalPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerSize(int width) 
 
 std::shared_ptr<IBannerView> LocalPrimaryAds::CreateBannerView(const std::string& adUnitId,
                                                                AdSize size, AdPosition position) {
-  log.Record("CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
-             std::to_string(size.height) +
-             (position == AdPosition::Bottom ? " position=bottom" : " position=top"));
+  log.Record(engine_.time(),
+             "CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
+                 std::to_string(size.height) +
+                 (position == AdPosition::Bottom ? " position=bottom" : " position=top"));
   auto banner = std::make_shared<Banner>(*this, size);
   banners_.push_back(banner);
   return banner;
@@ -170,7 +174,8 @@ std::shared_ptr<IBannerView> LocalPrimaryAds::CreateBannerView(const std::string
 
 void LocalPrimaryAds::LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
                                        InterstitialLoadCallback done) {
-  log.Record("LoadInterstitial unit=" + adUnitId + " extras=" + FormatExtras(request.extras));
+  log.Record(engine_.time(),
+             "LoadInterstitial unit=" + adUnitId + " extras=" + FormatExtras(request.extras));
   const bool fail = behaviour.failInterstitialLoad;
   queue_.Post(behaviour.loadSeconds, [this, fail, done = std::move(done)] {
     if (fail) {
@@ -184,7 +189,7 @@ void LocalPrimaryAds::LoadInterstitial(const std::string& adUnitId, const AdRequ
 }
 
 void LocalPrimaryAds::OpenAdInspector(InspectorClosedCallback closed) {
-  log.Record("OpenAdInspector");
+  log.Record(engine_.time(), "OpenAdInspector");
   // There is nothing to inspect in the house network: the inspector closes at once.
   queue_.Post(0, [closed = std::move(closed)] { closed(std::nullopt); });
 }

@@ -23,7 +23,7 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
   Banner(LocalRegionalAds& network, RegionalBannerSize size) : network_(network), size_(size) {}
 
   void LoadAd(const RegionalAdRequest&) override {
-    network_.log.Record("LoadBanner");
+    network_.log.Record(network_.engine_.time(), "LoadBanner");
     const bool fail = network_.behaviour.failBannerLoad;
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (self->destroyed_) return;
@@ -37,7 +37,7 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
   }
 
   void Show() override {
-    network_.log.Record("ShowBanner");
+    network_.log.Record(network_.engine_.time(), "ShowBanner");
     if (destroyed_ || !loaded_ || view_) return;
     const float density = network_.behaviour.density;
     const float height = static_cast<float>(std::min(size_.maxHeight, 50)) * density;
@@ -52,7 +52,7 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
   }
 
   void Destroy() override {
-    network_.log.Record("DestroyBanner");
+    network_.log.Record(network_.engine_.time(), "DestroyBanner");
     destroyed_ = true;
     if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
     view_ = nullptr;
@@ -88,7 +88,7 @@ class LocalRegionalAds::Interstitial
   explicit Interstitial(LocalRegionalAds& network) : network_(network) {}
 
   void Show() override {
-    network_.log.Record("ShowInterstitial");
+    network_.log.Record(network_.engine_.time(), "ShowInterstitial");
     if (destroyed_ || view_) return;
     auto self = shared_from_this();
     if (shown_ || network_.behaviour.failShow) {
@@ -113,7 +113,7 @@ class LocalRegionalAds::Interstitial
   }
 
   void Destroy() override {
-    network_.log.Record("DestroyInterstitial");
+    network_.log.Record(network_.engine_.time(), "DestroyInterstitial");
     destroyed_ = true;
     if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
     view_ = nullptr;
@@ -145,7 +145,8 @@ class LocalRegionalAds::Loader : public IRegionalInterstitialLoader,
   explicit Loader(LocalRegionalAds& network) : network_(network) {}
 
   void LoadAd(const RegionalAdRequestConfiguration& configuration) override {
-    network_.log.Record("LoadInterstitial unit=" + configuration.adUnitId());
+    network_.log.Record(network_.engine_.time(),
+                        "LoadInterstitial unit=" + configuration.adUnitId());
     const bool fail = network_.behaviour.failInterstitialLoad;
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (fail) {
@@ -167,30 +168,32 @@ LocalRegionalAds::LocalRegionalAds(Engine& engine, AdEventQueue& queue, Regional
 
 int LocalRegionalAds::ScreenPixelsToDp(int pixels) const {
   const int dp = static_cast<int>(static_cast<float>(pixels) / behaviour.density);
-  log.Record("ScreenPixelsToDp " + std::to_string(pixels) + " -> " + std::to_string(dp));
+  log.Record(engine_.time(),
+             "ScreenPixelsToDp " + std::to_string(pixels) + " -> " + std::to_string(dp));
   return dp;
 }
 
 RegionalBannerSize LocalRegionalAds::InlineBannerSize(int width, int maxHeight) const {
-  log.Record("InlineBannerSize width=" + std::to_string(width) +
-             " maxHeight=" + std::to_string(maxHeight));
+  log.Record(engine_.time(), "InlineBannerSize width=" + std::to_string(width) +
+                                 " maxHeight=" + std::to_string(maxHeight));
   return {width, maxHeight};
 }
 
 std::shared_ptr<IRegionalBanner> LocalRegionalAds::CreateBanner(const std::string& adUnitId,
                                                                 RegionalBannerSize size,
                                                                 RegionalBannerPosition position) {
-  log.Record("CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
-             std::to_string(size.maxHeight) +
-             (position == RegionalBannerPosition::BottomCenter ? " position=bottomCenter"
-                                                               : " position=topCenter"));
+  log.Record(engine_.time(),
+             "CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
+                 std::to_string(size.maxHeight) +
+                 (position == RegionalBannerPosition::BottomCenter ? " position=bottomCenter"
+                                                                   : " position=topCenter"));
   auto banner = std::make_shared<Banner>(*this, size);
   banners_.push_back(banner);
   return banner;
 }
 
 std::shared_ptr<IRegionalInterstitialLoader> LocalRegionalAds::CreateInterstitialLoader() {
-  log.Record("CreateInterstitialLoader");
+  log.Record(engine_.time(), "CreateInterstitialLoader");
   auto loader = std::make_shared<Loader>(*this);
   loaders_.push_back(loader);
   return loader;

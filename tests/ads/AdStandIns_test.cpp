@@ -1,0 +1,99 @@
+// The contracts of the local ad networks that the ad components rely on.
+
+#include "AdsFixture.h"
+
+namespace {
+
+class StandInLoads : public AdsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    rt.settings().SetInt("ads", 1);  // the components request nothing
+    LaunchAndSettle();
+    primary().behaviour.failBannerLoad = GetParam();
+    primary().behaviour.failInterstitialLoad = GetParam();
+    regional().behaviour.failBannerLoad = GetParam();
+    regional().behaviour.failInterstitialLoad = GetParam();
+  }
+  bool failing() const { return GetParam(); }
+};
+
+TEST_P(StandInLoads, EachLoadEndsInExactlyOneResultAfterTheCall) {
+  int loaded = 0, failed = 0;
+  IPrimaryAdsSdk& primarySdk = primary();
+  auto banner = primarySdk.CreateBannerView("unit", {360, 50}, AdPosition::Bottom);
+  banner->onBannerAdLoaded.Subscribe([&] { ++loaded; });
+  banner->onBannerAdLoadFailed.Subscribe([&](const AdError&) { ++failed; });
+  banner->LoadAd({});
+  primarySdk.LoadInterstitial(
+      "unit", {}, [&](std::shared_ptr<IInterstitialAd> ad, std::optional<AdError> error) {
+        EXPECT_NE(ad == nullptr, !error.has_value());
+        ++(ad ? loaded : failed);
+      });
+
+  IRegionalAdsSdk& regionalSdk = regional();
+  auto regionalBanner =
+      regionalSdk.CreateBanner("unit", {360, 90}, RegionalBannerPosition::BottomCenter);
+  regionalBanner->onAdLoaded.Subscribe([&] { ++loaded; });
+  regionalBanner->onAdFailedToLoad.Subscribe([&](const RegionalAdError&) { ++failed; });
+  regionalBanner->LoadAd({});
+  auto loader = regionalSdk.CreateInterstitialLoader();
+  loader->onAdLoaded.Subscribe([&](const std::shared_ptr<IRegionalInterstitial>& ad) {
+    EXPECT_NE(ad, nullptr);
+    ++loaded;
+  });
+  loader->onAdFailedToLoad.Subscribe([&](const RegionalAdError&) { ++failed; });
+  loader->LoadAd(RegionalAdRequestConfiguration::Builder("unit").Build());
+
+  EXPECT_EQ(loaded + failed, 0);  // never inside the call
+  rt.StepFor(5);
+  EXPECT_EQ(loaded, failing() ? 0 : 4);
+  EXPECT_EQ(failed, failing() ? 4 : 0);
+  // A loaded primary banner shows itself; a regional one waits to be shown.
+  EXPECT_EQ(primary().VisibleBanners().size(), failing() ? 0u : 1u);
+  EXPECT_TRUE(regional().VisibleBanners().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, StandInLoads, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Failing" : "Serving"; });
+
+TEST_F(AdsTest, PrimaryInterstitialMayBeShownOnceAndNotAfterDestroy) {
+  rt.settings().SetInt("ads", 1);
+  LaunchAndSettle();
+  std::vector<std::shared_ptr<IInterstitialAd>> ads;
+  for (int i = 0; i < 2; ++i)
+    primary().LoadInterstitial(
+        "unit", {},
+        [&](std::shared_ptr<IInterstitialAd> ad, std::optional<AdError>) { ads.push_back(ad); });
+  rt.StepFor(2);
+  ASSERT_EQ(ads.size(), 2u);
+  int closed = 0;
+  ads[0]->onAdFullScreenContentClosed.Subscribe([&] { ++closed; });
+
+  EXPECT_TRUE(ads[0]->CanShowAd());
+  ads[0]->Show();
+  EXPECT_FALSE(ads[0]->CanShowAd());
+  ASSERT_NE(primary().VisibleInterstitial(), nullptr);
+  rt.TapObject(*primary().VisibleInterstitial()->Find("Panel/Close"));
+  rt.StepFor(0.5f);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(ads[0]->CanShowAd());
+
+  ads[1]->Destroy();
+  EXPECT_FALSE(ads[1]->CanShowAd());
+}
+
+TEST_F(AdsTest, DestroyedBannerRaisesNothing) {
+  rt.settings().SetInt("ads", 1);
+  LaunchAndSettle();
+  int events = 0;
+  auto banner = primary().CreateBannerView("unit", {360, 50}, AdPosition::Bottom);
+  banner->onBannerAdLoaded.Subscribe([&] { ++events; });
+  banner->onBannerAdLoadFailed.Subscribe([&](const AdError&) { ++events; });
+  banner->LoadAd({});
+  banner->Destroy();
+  rt.StepFor(3);
+  EXPECT_EQ(events, 0);
+  EXPECT_TRUE(primary().VisibleBanners().empty());
+}
+
+}  // namespace

@@ -13,6 +13,9 @@ struct ConsentCase {
   const char* extras;   // on every banner and interstitial request
   const char* warning;  // a part of the one warning, or null for none
 };
+void PrintTo(const ConsentCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const ConsentCase kConsentCases[] = {
     {"RequestThrows",
@@ -106,6 +109,9 @@ struct DialogCase {
   const char* button;
   const char* extras;
 };
+void PrintTo(const DialogCase& c, std::ostream* os) {
+  *os << c.button;
+}
 
 class ConsentDialog : public AdsTest, public ::testing::WithParamInterface<DialogCase> {};
 

@@ -7,23 +7,32 @@
 
 namespace {
 
+enum class AdsKey { None, AtStart, SetDuringRun };
+
 struct RouteCase {
   const char* name;
   const char* language;
-  bool adsKey;
+  AdsKey adsKey;
   float settleSeconds;  // game time between the launch and the request
   bool primaryShown;
   bool regionalShown;
   int regionalRequestsStarted;
 };
+void PrintTo(const RouteCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const RouteCase kRouteCases[] = {
-    {"RussianRequestedAndLoadedShowsRegional", "Russian", false, 3, false, true, 0},
-    {"RussianRequestedStillLoadingShowsNothing", "Russian", false, 0.2f, false, false, 0},
-    {"RussianNeverRequestedRequestsNowEvenWithAdsKey", "Russian", true, 3, false, false, 1},
-    {"AdsKeyShowsNothing", "English", true, 3, false, false, 0},
-    {"PrimaryLoadedIsShown", "English", false, 3, true, false, 0},
-    {"PrimaryStillLoadingShowsNothing", "English", false, 0.5f, false, false, 0},
+    {"RussianRequestedAndLoadedShowsRegional", "Russian", AdsKey::None, 3, false, true, 0},
+    {"RussianRequestedStillLoadingShowsNothing", "Russian", AdsKey::None, 0.2f, false, false, 0},
+    {"RussianNeverRequestedRequestsNowEvenWithAdsKey", "Russian", AdsKey::AtStart, 3, false, false,
+     1},
+    {"RussianIgnoresAdsKeySetDuringRun", "Russian", AdsKey::SetDuringRun, 3, false, true, 0},
+    {"AdsKeyAtStartShowsNothing", "English", AdsKey::AtStart, 3, false, false, 0},
+    {"AdsKeySetDuringRunShowsNothingThoughLoaded", "English", AdsKey::SetDuringRun, 3, false, false,
+     0},
+    {"PrimaryLoadedIsShown", "English", AdsKey::None, 3, true, false, 0},
+    {"PrimaryStillLoadingShowsNothing", "English", AdsKey::None, 0.5f, false, false, 0},
 };
 
 class Routing : public AdsTest, public ::testing::WithParamInterface<RouteCase> {};
@@ -31,9 +40,10 @@ class Routing : public AdsTest, public ::testing::WithParamInterface<RouteCase> 
 TEST_P(Routing, SendsTheRequestToTheNetworkOfTheDevice) {
   const RouteCase& c = GetParam();
   rt.device().language = c.language;
-  if (c.adsKey) rt.settings().SetInt("ads", 1);
+  if (c.adsKey == AdsKey::AtStart) rt.settings().SetInt("ads", 1);
   Launch();
   rt.StepFor(c.settleSeconds);
+  if (c.adsKey == AdsKey::SetDuringRun) rt.settings().SetInt("ads", 1);
   const int primaryLoads = primary().log.Count("LoadInterstitial");
   const int regionalLoads = regional().log.Count("LoadInterstitial");
 
@@ -172,6 +182,9 @@ struct BindingCase {
   const char* method;
   const char* arg;  // or null
 };
+void PrintTo(const BindingCase& c, std::ostream* os) {
+  *os << c.method;
+}
 
 class SceneBindings : public AdsTest, public ::testing::WithParamInterface<BindingCase> {};
 

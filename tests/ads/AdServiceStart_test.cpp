@@ -11,6 +11,9 @@ struct StartCase {
   bool primaryPath;   // consent asked, primary SDK initialised, primary banner shown
   bool regionalPath;  // regional banner and interstitial requested, regional banner shown
 };
+void PrintTo(const StartCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const StartCase kStartCases[] = {
     {"AdsKeyTurnsEverythingOff", "English", true, false, false},
@@ -77,6 +80,9 @@ struct MissingRegionalCase {
   bool showInterstitial;
   const char* warning;
 };
+void PrintTo(const MissingRegionalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const MissingRegionalCase kMissingRegionalCases[] = {
     {"RussianStart", "Russian", false, false,

@@ -72,6 +72,7 @@ TEST_F(AdsTest, PrimaryInterstitialMayBeShownOnceAndNotAfterDestroy) {
   EXPECT_TRUE(ads[0]->CanShowAd());
   ads[0]->Show();
   EXPECT_FALSE(ads[0]->CanShowAd());
+  rt.Step();
   ASSERT_NE(primary().VisibleInterstitial(), nullptr);
   rt.TapObject(*primary().VisibleInterstitial()->Find("Panel/Close"));
   rt.StepFor(0.5f);

@@ -38,6 +38,9 @@ class AdsTest : public ::testing::Test {
     c["ads.fake.consentAnswer"] = "accept";
   }
 
+  // Nothing of the ads may report a broken scene, asset or binding.
+  void TearDown() override { EXPECT_TRUE(rt.log().Texts(LogLevel::Error).empty()); }
+
   void Set(const std::string& key, const std::string& value) { rt.config().values[key] = value; }
 
   // Makes the networks (reading the configuration) and loads the scene; the components start on

@@ -62,6 +62,9 @@ struct SafeAreaCase {
   int pixels;
   int dp;
 };
+void PrintTo(const SafeAreaCase& c, std::ostream* os) {
+  *os << "width " << c.width;
+}
 
 class SafeAreaWidth : public AdsTest, public ::testing::WithParamInterface<SafeAreaCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Probe.h"
 #include "engine/Headless.h"
 
@@ -91,4 +93,35 @@ TEST_F(UiTest, CopiedButtonKeepsSceneBindingsButNotCodeListeners) {
   copy->GetComponent<Button>()->Click();
   EXPECT_EQ(target()->counter, 1);
   EXPECT_EQ(calls, 0);
+}
+
+TEST(AnimatorTest, StatesAnimateTriggersSwitchEventsFireAndShowingAgainRewinds) {
+  HeadlessRuntime rt;
+  Journal journal;
+  Probe::journal = &journal;
+  ASSERT_TRUE(rt.LoadScene(R"({"objects":[{"name":"Pop","components":[
+    {"type":"Probe","label":"pop"},
+    {"type":"Animator","defaultState":"Shown","states":[
+      {"name":"Shown","tracks":[{"property":"alpha","keys":[[0,1]]}]},
+      {"name":"FadeOut","duration":0.4,"tracks":[{"property":"alpha","keys":[[0,1],[0.4,0]]}],
+       "events":[{"time":0.2,"method":"Ping"}]}],
+    "transitions":[{"trigger":"FadeOut","state":"FadeOut"}]}]}]})"));
+  rt.Step();
+  GameObject* pop = rt.engine().Find("Pop");
+  auto* animator = pop->GetComponent<Animator>();
+  EXPECT_EQ(animator->currentState(), "Shown");
+  animator->SetTrigger("FadeOut");
+  rt.StepFor(0.1f);
+  EXPECT_NEAR(pop->alpha(), 0.75f, 0.05f);
+  journal.entries.clear();
+  rt.StepFor(0.4f);
+  EXPECT_FLOAT_EQ(pop->alpha(), 0);
+  EXPECT_EQ(std::count_if(journal.entries.begin(), journal.entries.end(),
+                          [](const std::string& e) { return e.find("ping") != std::string::npos; }),
+            1);
+  pop->SetActive(false);
+  pop->SetActive(true);
+  EXPECT_FLOAT_EQ(pop->alpha(), 1);
+  EXPECT_EQ(animator->currentState(), "Shown");
+  Probe::journal = nullptr;
 }

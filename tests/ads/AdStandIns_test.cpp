@@ -2,6 +2,10 @@
 
 #include "AdsFixture.h"
 
+#include <filesystem>
+
+#include "services/ads/AdViews.h"
+
 namespace {
 
 class StandInLoads : public AdsTest, public ::testing::WithParamInterface<bool> {
@@ -96,5 +100,41 @@ TEST_F(AdsTest, DestroyedBannerRaisesNothing) {
   EXPECT_EQ(events, 0);
   EXPECT_TRUE(primary().VisibleBanners().empty());
 }
+
+}  // namespace
+
+namespace {
+
+// Ad views draw the sibling games' art, or plain colours where the art is missing.
+class AdViewArt : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AdViewArt, UsesTheGameArtOrItsColourWithoutErrors) {
+  const bool withArt = GetParam();
+  HeadlessOptions options;
+  const auto empty = std::filesystem::temp_directory_path() / "ads-views-without-art";
+  std::filesystem::create_directories(empty);
+  if (!withArt) options.assetsRoot = empty.string();
+  HeadlessRuntime rt(options);
+  const ad_views::HouseGame& game = ad_views::HouseGameAt(0);
+
+  GameObject* banner = ad_views::BuildBanner(rt.engine(), "Banner", {1080, 160}, game);
+  GameObject* interstitial = ad_views::BuildInterstitial(rt.engine(), "Interstitial", game, [] {});
+  rt.Step();
+
+  const Image* strip = banner->Find("Strip")->GetComponent<Image>();
+  const Image* panel = interstitial->Find("Panel")->GetComponent<Image>();
+  EXPECT_EQ(strip->sprite.path(), withArt ? game.banner : "");
+  EXPECT_EQ(panel->sprite.path(), withArt ? game.interstitial : "");
+  const Color white{1, 1, 1, 1};
+  EXPECT_EQ(strip->color, withArt ? white : game.color);
+  EXPECT_EQ(banner->Find("Strip/Title")->GetComponent<Text>()->text, game.title);
+  EXPECT_EQ(interstitial->Find("Panel/Title")->GetComponent<Text>()->text, game.title);
+  // Without art the icon is drawn on its own.
+  EXPECT_EQ(banner->Find("Strip/Icon") != nullptr, !withArt);
+  EXPECT_TRUE(rt.log().Texts(LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, AdViewArt, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "WithArt" : "WithoutArt"; });
 
 }  // namespace

@@ -21,10 +21,9 @@ ConsentBehaviour ConsentBehaviour::FromConfig(const IConfig& config) {
 LocalConsentSdk::LocalConsentSdk(Engine& engine, AdEventQueue& queue, ConsentBehaviour b)
     : behaviour(std::move(b)), engine_(engine), queue_(queue) {}
 
-void LocalConsentSdk::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
-                                               Callback done) {
-  log.Record(engine_.time(), std::string("RequestConsentInfoUpdate underAge=") +
-                                 (parameters.tagForUnderAgeOfConsent ? "true" : "false"));
+void LocalConsentSdk::UpdateConsentInfo(const ConsentRequestParameters& parameters, Callback done) {
+  log.Record(engine_.time(), std::string("UpdateConsentInfo underAge=") +
+                                 (parameters.underAgeOfConsent ? "true" : "false"));
   if (behaviour.throwOnRequest) throw std::runtime_error("consent service unreachable");
   std::optional<ConsentError> error;
   if (behaviour.failUpdate) error = ConsentError{2, "consent information could not be updated"};

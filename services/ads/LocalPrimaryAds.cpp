@@ -41,11 +41,11 @@ class LocalPrimaryAds::Banner : public IBannerView,
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (self->destroyed_) return;
       if (fail) {
-        self->onBannerAdLoadFailed.Raise(AdError{3, "No fill"});
+        self->loadFailed.Raise(AdError{3, "No fill"});
         return;
       }
       self->ShowView();
-      self->onBannerAdLoaded.Raise();
+      self->loaded.Raise();
     });
   }
 
@@ -90,7 +90,7 @@ class LocalPrimaryAds::Interstitial
       shown_ = true;
       network_.engine_.log().Info("Interstitial failed to show (primary)");
       network_.queue_.Post(0, [self = shared_from_this()] {
-        if (!self->destroyed_) self->onAdFullScreenContentFailed.Raise(AdError{4, "Show failed"});
+        if (!self->destroyed_) self->fullScreenFailed.Raise(AdError{4, "Show failed"});
       });
       return;
     }
@@ -120,7 +120,7 @@ class LocalPrimaryAds::Interstitial
     network_.engine_.Destroy(view);
     view_ = nullptr;
     network_.queue_.Post(0, [self = shared_from_this()] {
-      if (!self->destroyed_) self->onAdFullScreenContentClosed.Raise();
+      if (!self->destroyed_) self->fullScreenClosed.Raise();
     });
   }
 
@@ -139,9 +139,9 @@ void LocalPrimaryAds::SetRequestConfiguration(const RequestConfiguration& config
   log.Record(engine_.time(), "SetRequestConfiguration testDevices=" + ids);
 }
 
-void LocalPrimaryAds::SetRaiseAdEventsOnMainThread(bool onMainThread) {
+void LocalPrimaryAds::RaiseEventsOnMainThread(bool onMainThread) {
   log.Record(engine_.time(),
-             std::string("SetRaiseAdEventsOnMainThread ") + (onMainThread ? "true" : "false"));
+             std::string("RaiseEventsOnMainThread ") + (onMainThread ? "true" : "false"));
 }
 
 void LocalPrimaryAds::Initialize(InitializationCallback done) {
@@ -151,7 +151,7 @@ void LocalPrimaryAds::Initialize(InitializationCallback done) {
               [done = std::move(done), status = std::move(status)] { done(status); });
 }
 
-AdSize LocalPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerSize(int width) {
+AdSize LocalPrimaryAds::AdaptiveBannerSize(int width) {
   log.Record(engine_.time(),
              "AdaptiveBannerSize width=" +
                  (width == AdSize::kFullWidth ? std::string("full") : std::to_string(width)));
@@ -161,8 +161,8 @@ AdSize LocalPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerSize(int width) 
   return {dp, std::clamp(static_cast<int>(std::lround(dp * 0.15)), 50, 90)};
 }
 
-std::shared_ptr<IBannerView> LocalPrimaryAds::CreateBannerView(const std::string& adUnitId,
-                                                               AdSize size, AdPosition position) {
+std::shared_ptr<IBannerView> LocalPrimaryAds::CreateBanner(const std::string& adUnitId, AdSize size,
+                                                           AdPosition position) {
   log.Record(engine_.time(),
              "CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
                  std::to_string(size.height) +

@@ -28,11 +28,11 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (self->destroyed_) return;
       if (fail) {
-        self->onAdFailedToLoad.Raise(RegionalAdError{3, "No fill"});
+        self->failedToLoad.Raise(RegionalAdError{3, "No fill"});
         return;
       }
       self->loaded_ = true;
-      self->onAdLoaded.Raise();
+      self->loaded.Raise();
     });
   }
 
@@ -47,7 +47,7 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
           if (auto self = weak.lock()) self->Tapped();
         });
     network_.queue_.Post(0, [self = shared_from_this()] {
-      if (!self->destroyed_) self->onImpression.Raise(RegionalImpressionData{"{\"house\":true}"});
+      if (!self->destroyed_) self->impression.Raise(RegionalImpressionData{"{\"house\":true}"});
     });
   }
 
@@ -66,11 +66,11 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
     auto self = shared_from_this();
     network_.queue_.Post(0, [self] {
       if (self->destroyed_) return;
-      self->onAdClicked.Raise();
-      self->onLeftApplication.Raise();
+      self->clicked.Raise();
+      self->leftApplication.Raise();
     });
     network_.queue_.Post(network_.behaviour.awaySeconds, [self] {
-      if (!self->destroyed_) self->onReturnedToApplication.Raise();
+      if (!self->destroyed_) self->returnedToApplication.Raise();
     });
   }
 
@@ -94,7 +94,7 @@ class LocalRegionalAds::Interstitial
     if (shown_ || network_.behaviour.failShow) {
       network_.engine_.log().Info("Interstitial failed to show (regional)");
       network_.queue_.Post(0, [self] {
-        if (!self->destroyed_) self->onAdFailedToShow.Raise(RegionalAdError{4, "Show failed"});
+        if (!self->destroyed_) self->failedToShow.Raise(RegionalAdError{4, "Show failed"});
       });
       return;
     }
@@ -107,8 +107,8 @@ class LocalRegionalAds::Interstitial
                                         });
     network_.queue_.Post(0, [self] {
       if (self->destroyed_) return;
-      self->onAdShown.Raise();
-      self->onAdImpression.Raise(RegionalImpressionData{"{\"house\":true}"});
+      self->shown.Raise();
+      self->impression.Raise(RegionalImpressionData{"{\"house\":true}"});
     });
   }
 
@@ -129,7 +129,7 @@ class LocalRegionalAds::Interstitial
     network_.engine_.Destroy(view);
     view_ = nullptr;
     network_.queue_.Post(0, [self = shared_from_this()] {
-      if (!self->destroyed_) self->onAdDismissed.Raise();
+      if (!self->destroyed_) self->dismissed.Raise();
     });
   }
 
@@ -150,12 +150,12 @@ class LocalRegionalAds::Loader : public IRegionalInterstitialLoader,
     const bool fail = network_.behaviour.failInterstitialLoad;
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (fail) {
-        self->onAdFailedToLoad.Raise(RegionalAdError{3, "No fill"});
+        self->failedToLoad.Raise(RegionalAdError{3, "No fill"});
         return;
       }
       auto ad = std::make_shared<Interstitial>(self->network_);
       self->network_.interstitials_.push_back(ad);
-      self->onAdLoaded.Raise(ad);
+      self->loaded.Raise(ad);
     });
   }
 
@@ -166,10 +166,9 @@ class LocalRegionalAds::Loader : public IRegionalInterstitialLoader,
 LocalRegionalAds::LocalRegionalAds(Engine& engine, AdEventQueue& queue, RegionalAdsBehaviour b)
     : behaviour(std::move(b)), engine_(engine), queue_(queue) {}
 
-int LocalRegionalAds::ScreenPixelsToDp(int pixels) const {
+int LocalRegionalAds::PixelsToDp(int pixels) const {
   const int dp = static_cast<int>(static_cast<float>(pixels) / behaviour.density);
-  log.Record(engine_.time(),
-             "ScreenPixelsToDp " + std::to_string(pixels) + " -> " + std::to_string(dp));
+  log.Record(engine_.time(), "PixelsToDp " + std::to_string(pixels) + " -> " + std::to_string(dp));
   return dp;
 }
 

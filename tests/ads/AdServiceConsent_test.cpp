@@ -79,12 +79,12 @@ TEST_F(AdsTest, ThrowingConsentRequestSaysTheNetworkStartsAnyway) {
 TEST_F(AdsTest, PrimaryNetworkStartsInTheOrderTheSdkNeeds) {
   LaunchAndSettle();
   EXPECT_EQ(consent().log.calls(),
-            (std::vector<std::string>{"RequestConsentInfoUpdate underAge=false",
+            (std::vector<std::string>{"UpdateConsentInfo underAge=false",
                                       "LoadAndShowConsentFormIfRequired", "Answer accept"}));
   EXPECT_EQ(primary().log.calls(),
             (std::vector<std::string>{
                 std::string("SetRequestConfiguration testDevices=") + kTestDeviceId,
-                "SetRaiseAdEventsOnMainThread true",
+                "RaiseEventsOnMainThread true",
                 "Initialize",
                 "AdaptiveBannerSize width=full",
                 "CreateBanner unit=primary-banner-unit size=360x54 position=bottom",

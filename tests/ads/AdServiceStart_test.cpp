@@ -31,7 +31,7 @@ TEST_P(StartDecision, PicksTheNetworksOfTheRun) {
   if (c.adsKey) rt.settings().SetInt("ads", 0);
   LaunchAndSettle();
 
-  EXPECT_EQ(consent().log.Count("RequestConsentInfoUpdate"), c.primaryPath ? 1 : 0);
+  EXPECT_EQ(consent().log.Count("UpdateConsentInfo"), c.primaryPath ? 1 : 0);
   EXPECT_EQ(primary().log.Count("Initialize"), c.primaryPath ? 1 : 0);
   EXPECT_EQ(primary().VisibleBanners().size(), c.primaryPath ? 1u : 0u);
   if (!c.primaryPath) {
@@ -68,7 +68,7 @@ TEST_F(AdsTest, SecondCopyRemovesItsOwnObjectAndTheFirstKeepsItsAds) {
   EXPECT_EQ(first->bannerView, banner);
   EXPECT_EQ(first->interstitialAd, interstitial);
   EXPECT_EQ(primary().VisibleBanners().size(), 1u);
-  EXPECT_EQ(consent().log.Count("RequestConsentInfoUpdate"), 1);
+  EXPECT_EQ(consent().log.Count("UpdateConsentInfo"), 1);
   EXPECT_EQ(primary().log.Count("Initialize"), 1);
 }
 

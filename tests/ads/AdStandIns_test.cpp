@@ -24,9 +24,9 @@ class StandInLoads : public AdsTest, public ::testing::WithParamInterface<bool> 
 TEST_P(StandInLoads, EachLoadEndsInExactlyOneResultAfterTheCall) {
   int loaded = 0, failed = 0;
   IPrimaryAdsSdk& primarySdk = primary();
-  auto banner = primarySdk.CreateBannerView("unit", {360, 50}, AdPosition::Bottom);
-  banner->onBannerAdLoaded.Subscribe([&] { ++loaded; });
-  banner->onBannerAdLoadFailed.Subscribe([&](const AdError&) { ++failed; });
+  auto banner = primarySdk.CreateBanner("unit", {360, 50}, AdPosition::Bottom);
+  banner->loaded.Subscribe([&] { ++loaded; });
+  banner->loadFailed.Subscribe([&](const AdError&) { ++failed; });
   banner->LoadAd({});
   primarySdk.LoadInterstitial(
       "unit", {}, [&](std::shared_ptr<IInterstitialAd> ad, std::optional<AdError> error) {
@@ -37,15 +37,15 @@ TEST_P(StandInLoads, EachLoadEndsInExactlyOneResultAfterTheCall) {
   IRegionalAdsSdk& regionalSdk = regional();
   auto regionalBanner =
       regionalSdk.CreateBanner("unit", {360, 90}, RegionalBannerPosition::BottomCenter);
-  regionalBanner->onAdLoaded.Subscribe([&] { ++loaded; });
-  regionalBanner->onAdFailedToLoad.Subscribe([&](const RegionalAdError&) { ++failed; });
+  regionalBanner->loaded.Subscribe([&] { ++loaded; });
+  regionalBanner->failedToLoad.Subscribe([&](const RegionalAdError&) { ++failed; });
   regionalBanner->LoadAd({});
   auto loader = regionalSdk.CreateInterstitialLoader();
-  loader->onAdLoaded.Subscribe([&](const std::shared_ptr<IRegionalInterstitial>& ad) {
+  loader->loaded.Subscribe([&](const std::shared_ptr<IRegionalInterstitial>& ad) {
     EXPECT_NE(ad, nullptr);
     ++loaded;
   });
-  loader->onAdFailedToLoad.Subscribe([&](const RegionalAdError&) { ++failed; });
+  loader->failedToLoad.Subscribe([&](const RegionalAdError&) { ++failed; });
   loader->LoadAd(RegionalAdRequestConfiguration::Builder("unit").Build());
 
   EXPECT_EQ(loaded + failed, 0);  // never inside the call
@@ -71,7 +71,7 @@ TEST_F(AdsTest, PrimaryInterstitialMayBeShownOnceAndNotAfterDestroy) {
   rt.StepFor(2);
   ASSERT_EQ(ads.size(), 2u);
   int closed = 0;
-  ads[0]->onAdFullScreenContentClosed.Subscribe([&] { ++closed; });
+  ads[0]->fullScreenClosed.Subscribe([&] { ++closed; });
 
   EXPECT_TRUE(ads[0]->CanShowAd());
   ads[0]->Show();
@@ -91,9 +91,9 @@ TEST_F(AdsTest, DestroyedBannerRaisesNothing) {
   rt.settings().SetInt("ads", 1);
   LaunchAndSettle();
   int events = 0;
-  auto banner = primary().CreateBannerView("unit", {360, 50}, AdPosition::Bottom);
-  banner->onBannerAdLoaded.Subscribe([&] { ++events; });
-  banner->onBannerAdLoadFailed.Subscribe([&](const AdError&) { ++events; });
+  auto banner = primary().CreateBanner("unit", {360, 50}, AdPosition::Bottom);
+  banner->loaded.Subscribe([&] { ++events; });
+  banner->loadFailed.Subscribe([&](const AdError&) { ++events; });
   banner->LoadAd({});
   banner->Destroy();
   rt.StepFor(3);

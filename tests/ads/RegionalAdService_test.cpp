@@ -80,7 +80,7 @@ TEST_P(SafeAreaWidth, IsTruncatedBeforeConversion) {
   const std::string dp = std::to_string(c.dp);
   EXPECT_EQ(regional().log.calls(),
             (std::vector<std::string>{
-                "ScreenPixelsToDp " + std::to_string(c.pixels) + " -> " + dp,
+                "PixelsToDp " + std::to_string(c.pixels) + " -> " + dp,
                 "InlineBannerSize width=" + dp + " maxHeight=90",
                 "CreateBanner unit=regional-banner-unit size=" + dp + "x90 position=bottomCenter",
                 "LoadBanner"}));

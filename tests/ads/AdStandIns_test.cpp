@@ -113,7 +113,7 @@ TEST_P(AdViewArt, UsesTheGameArtOrItsColourWithoutErrors) {
   HeadlessOptions options;
   const auto empty = std::filesystem::temp_directory_path() / "ads-views-without-art";
   std::filesystem::create_directories(empty);
-  if (!withArt) options.assetsRoot = empty.string();
+  options.assetsRoot = withArt ? std::string(GAME_SOURCE_DIR) + "/assets" : empty.string();
   HeadlessRuntime rt(options);
   const ad_views::HouseGame& game = ad_views::HouseGameAt(0);
 

@@ -207,21 +207,11 @@ class Parser {
 
   Value ReadPrimitive(PrimitiveType type) {
     Value value{Value::Kind::Primitive, type, 0};
-    switch (PrimitiveSize(type)) {
-      case 1:
-        value.bits = Fixed<1>("primitive value");
-        return value;
-      case 2:
-        value.bits = Fixed<2>("primitive value");
-        return value;
-      case 4:
-        value.bits = Fixed<4>("primitive value");
-        return value;
-      case 8:
-        value.bits = Fixed<8>("primitive value");
-        return value;
-      default:
-        break;
+    if (const std::size_t size = PrimitiveSize(type); size > 0) {
+      Need(size, "primitive value");
+      value.bits = LoadLittleEndian(pos_, size);
+      pos_ += size;
+      return value;
     }
     if (type == PrimitiveType::Decimal) {
       value.bits = graph_.decimals.size();

@@ -352,5 +352,11 @@ REGISTER_COMPONENT(Liora) {
       .Method("ExplainPopLabel", &Liora::ExplainPopLabel)
       .Method("ExplainPopLabelDeactivate", &Liora::ExplainPopLabelDeactivate)
       .Method("LoadAllItems", &Liora::LoadAllItems)
-      .Method("CalculateLiora", &Liora::CalculateLiora);
+      .Method("CalculateLiora", &Liora::CalculateLiora)
+      .Method("CreateNewOutfit", &Liora::CreateNewOutfit)
+      .Method("CreateNewOutfitButton", &Liora::CreateNewOutfitButton)
+      .Method("ApplyOutfit", &Liora::ApplyOutfit)
+      .Method("DeleteOutfit", &Liora::DeleteOutfit)
+      .Method("SaveOutfits", &Liora::SaveOutfits)
+      .Method("LoadOutfits", &Liora::LoadOutfits);
 }

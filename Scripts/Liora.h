@@ -5,9 +5,10 @@
 // one-time explanation pop-up.
 //
 // Operations are grouped by file: Liora.cpp holds the categories, lists and flights;
-// the outfit planner's operations belong in a file of their own.
+// LioraPlanner.cpp the outfit planner: saved looks, their buttons and the save file.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -106,6 +107,16 @@ class Liora : public Component {
 
   void CalculateLiora();
 
+  // The planner. Every change is written to the save file at once; see LioraPlanner.cpp.
+  void CreateNewOutfit();
+  void CreateNewOutfitButton(int index);
+  void ApplyOutfit(int index);
+  void DeleteOutfit(int index);
+  void SaveOutfits();
+  void LoadOutfits();
+
+  void OnStart() override;
+
  private:
   using ChangeOperation = void (Liora::*)(int);
 
@@ -120,4 +131,13 @@ class Liora : public Component {
   Routine AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
                             Vector3 flightTarget);
   Routine MoveItem(Ref<GameObject> object, Vector3 target, float duration);
+
+  std::string SaveFilePath() const;
+  // False, with the error logged, when the file could not be written (or read).
+  bool WriteOutfitsFile();
+  bool ReadOutfitsFile();
+  void RebuildOutfitButtons();
+  // Set when a load found a save file it could not read; the next save keeps that file aside
+  // before it writes, so a file the game cannot read is never silently replaced.
+  bool saveFileUnreadable_ = false;
 };

@@ -1,0 +1,135 @@
+#include "PlannerTest.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "save/OutfitStore.h"
+#include "wardrobe/LioraCategories.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+HeadlessOptions FixtureOptions() {
+  HeadlessOptions options;
+  // The wardrobe's fixture art serves as the sprites.
+  options.assetsRoot = GAME_SOURCE_DIR "/tests/wardrobe/fixtures";
+  return options;
+}
+
+}  // namespace
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+PlannerTest::PlannerTest() : rt(FixtureOptions()) {}
+
+PlannerTest::~PlannerTest() {
+  save::SetSaveWriteHookForTests({});
+}
+
+void PlannerTest::Load(bool clean) {
+  const std::string scene = ReadBytes(GAME_SOURCE_DIR "/tests/planner/fixtures/planner.json");
+  ASSERT_TRUE(rt.LoadScene(scene, "Liora"));
+  rt.Step(kFrame);
+  if (clean) {
+    EXPECT_EQ(rt.log().Texts(LogLevel::Error), std::vector<std::string>{});
+  }
+}
+
+void PlannerTest::Relaunch() {
+  rt.Restart();
+  Load();
+}
+
+Liora& PlannerTest::Doll() {
+  GameObject* doll = rt.engine().Find("Canvas/Doll");
+  Liora* liora = doll ? doll->GetComponent<Liora>() : nullptr;
+  EXPECT_NE(liora, nullptr);
+  return *liora;
+}
+
+GameObject& PlannerTest::Container() {
+  return *Doll().buttonContainer;
+}
+
+std::vector<GameObject*> PlannerTest::Buttons() {
+  return Container().children();
+}
+
+void PlannerTest::TapButton(int position) {
+  rt.Step(kFrame);  // lays the buttons out
+  ASSERT_LT(position, static_cast<int>(Buttons().size()));
+  rt.TapObject(*Buttons()[static_cast<size_t>(position)]);
+}
+
+void PlannerTest::TapDelete(int position) {
+  rt.Step(kFrame);
+  ASSERT_LT(position, static_cast<int>(Buttons().size()));
+  GameObject* control = Buttons()[static_cast<size_t>(position)]->FindChild("DeleteButton");
+  ASSERT_NE(control, nullptr);
+  rt.TapObject(*control);
+}
+
+void PlannerTest::Wear(std::initializer_list<std::pair<std::string_view, int>> looks) {
+  for (const auto& [category, choice] : looks) {
+    const MethodInfo* change = Doll().type().FindMethod(LioraCategoryNamed(category).change);
+    ASSERT_NE(change, nullptr) << category;
+    change->invoke(Doll(), Arg::Int(choice));
+  }
+}
+
+int PlannerTest::Choice(std::string_view category) {
+  return Doll().*LioraCategoryNamed(category).choice;
+}
+
+std::string PlannerTest::Shown(std::string_view category) {
+  return (Doll().*LioraCategoryNamed(category).renderer)->sprite.path();
+}
+
+std::filesystem::path PlannerTest::SavePath() {
+  return rt.engine().files().PersistentDataPath() + "/outfits_planner.save";
+}
+
+std::vector<Liora::OutfitData> PlannerTest::Saved() {
+  save::LoadedOutfits loaded = save::LoadOutfitsFromFile(SavePath());
+  EXPECT_EQ(loaded.status, save::LoadStatus::Loaded) << loaded.error;
+  return loaded.outfits;
+}
+
+void PlannerTest::WriteSaved(const std::vector<Liora::OutfitData>& outfits) {
+  std::string error;
+  ASSERT_TRUE(save::SaveOutfitsToFile(SavePath(), outfits, error)) << error;
+}
+
+std::vector<int> PlannerTest::OutfitIndexes(const std::vector<Liora::OutfitData>& outfits) {
+  std::vector<int> indexes;
+  for (const Liora::OutfitData& outfit : outfits) indexes.push_back(outfit.outfitIndex);
+  return indexes;
+}
+
+Liora::OutfitData PlannerTest::Look(std::initializer_list<std::pair<std::string_view, int>> choices,
+                                    int outfitIndex) {
+  Liora::OutfitData outfit;
+  for (const auto& [category, choice] : choices) {
+    const std::string field = std::string(category) + "Index";
+    bool found = false;
+    for (size_t i = 0; i < save::kOutfitFieldCount; ++i)
+      if (save::kOutfitFieldNames[i] == field) {
+        outfit.*save::kOutfitFields[i] = choice;
+        found = true;
+      }
+    EXPECT_TRUE(found) << category;
+  }
+  outfit.outfitIndex = outfitIndex;
+  return outfit;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The single-doll scene of fixtures/planner.json on the headless runtime: a doll on the
+// screen's canvas with its outfit list, and helpers to tap outfit buttons and read the look.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Liora.h"
+#include "engine/Headless.h"
+
+class PlannerTest : public ::testing::Test {
+ protected:
+  PlannerTest();
+  ~PlannerTest() override;
+
+  // Loads the fixture and runs its first frame; with `clean`, expects no error line.
+  void Load(bool clean = true);
+  // Relaunches the game and loads the scene again.
+  void Relaunch();
+
+  Liora& Doll();
+  GameObject& Container();
+  std::vector<GameObject*> Buttons();
+  // Taps an outfit button (or its delete control) where the player sees it.
+  void TapButton(int position);
+  void TapDelete(int position);
+
+  // Wears `choice` of each named category through its change operation.
+  void Wear(std::initializer_list<std::pair<std::string_view, int>> looks);
+  int Choice(std::string_view category);
+  // The asset the category's renderer shows.
+  std::string Shown(std::string_view category);
+  int Clicks() { return rt.audio().PlayCount("sounds/click.wav"); }
+
+  // An outfit record holding the named choices (0 elsewhere).
+  static Liora::OutfitData Look(std::initializer_list<std::pair<std::string_view, int>> choices,
+                                int outfitIndex);
+
+  std::filesystem::path SavePath();
+  // The outfits in the save file; fails the test when it cannot be read.
+  std::vector<Liora::OutfitData> Saved();
+  void WriteSaved(const std::vector<Liora::OutfitData>& outfits);
+  static std::vector<int> OutfitIndexes(const std::vector<Liora::OutfitData>& outfits);
+
+  HeadlessRuntime rt;
+};
+
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);

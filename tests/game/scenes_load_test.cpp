@@ -9,7 +9,7 @@ TEST(GameScenes, EverySceneLoadsCleanlyAndRuns) {
     game.rt.engine().LoadScene(scene);
     game.rt.StepFor(3.0f);
     std::vector<std::string> errors = game.rt.log().Texts(LogLevel::Error);
-    EXPECT_TRUE(errors.empty()) << scene << ": " << (errors.empty() ? "" : errors.front())
-                                << " (" << errors.size() << " errors)";
+    EXPECT_TRUE(errors.empty()) << scene << ": " << (errors.empty() ? "" : errors.front()) << " ("
+                                << errors.size() << " errors)";
   }
 }

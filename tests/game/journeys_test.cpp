@@ -1,0 +1,113 @@
+// The real scenes played through on the headless runtime, as a player taps them.
+
+#include <gtest/gtest.h>
+
+#include "FindCompetitor.h"
+#include "GameRuntime.h"
+#include "Liora.h"
+#include "crownCount.h"
+#include "main slide/CardDeckInterface.h"
+
+namespace {
+
+GameObject* Find(GameRuntime& game, const std::string& path) {
+  GameObject* o = game.rt.engine().Find(path);
+  EXPECT_NE(o, nullptr) << path;
+  return o;
+}
+
+// Scrolls a horizontal list so that `item` stands in its view, as a player's drag would.
+void ScrollTo(GameRuntime& game, const std::string& listPath, GameObject* item) {
+  auto* list = Find(game, listPath)->GetComponent<ScrollList>();
+  GameObject* content = list->content.get();
+  list->scrollOffset = std::max(0.0f, item->localPosition().x + content->size().x / 2 - 400);
+  game.rt.Step();
+}
+
+void OpenTab(GameRuntime& game, const std::string& category) {
+  GameObject* tab = Find(game, "Canvas/Tabs/Content/Tab_" + category);
+  ScrollTo(game, "Canvas/Tabs", tab);
+  game.rt.TapObject(*tab);
+}
+
+// Taps item `index` (1-based, as the list shows them) of a category's list.
+void TapItem(GameRuntime& game, const std::string& category, int index) {
+  OpenTab(game, category);
+  GameObject* content = Find(game, "Canvas/Lists/" + category + "/Content");
+  ASSERT_GE(content->ChildCount(), index);
+  GameObject* item = content->Child(index - 1);
+  ScrollTo(game, "Canvas/Lists/" + category, item);
+  game.rt.TapObject(*item);
+  game.rt.StepFor(0.6f);
+}
+
+}  // namespace
+
+TEST(GameJourney, SplashLeadsToTheMenuAndTheFrontCardOpensLiora) {
+  GameRuntime game;
+  game.rt.engine().LoadScene("Splash");
+  game.rt.Step();
+  ASSERT_TRUE(game.rt.StepUntil([&] { return game.rt.engine().ActiveSceneName() == "Menu"; }, 4));
+  EXPECT_NEAR(game.rt.engine().time(), 2.5, 0.1);
+  game.rt.StepFor(2.5f);  // the cards come in and the deck settles on display index 0
+  auto* deck = Find(game, "Deck")->GetComponent<CardDeckInterface>();
+  ASSERT_EQ(deck->spawnedCards.size(), 3u);
+  // First run: the consent dialog covers the menu until the player answers it.
+  GameObject* accept = game.rt.engine().Find("ConsentDialog/Panel/Accept");
+  ASSERT_NE(accept, nullptr);
+  game.rt.TapObject(deck->spawnedCards[0]->gameObject());
+  game.rt.StepFor(2.0f);
+  EXPECT_EQ(game.rt.engine().ActiveSceneName(), "Menu");  // the tap did not reach the card
+  game.rt.TapObject(*accept);
+  EXPECT_EQ(game.rt.settings().GetInt("AdConsentChoice", -1), 1);
+  game.rt.TapObject(deck->spawnedCards[0]->gameObject());
+  ASSERT_TRUE(game.rt.StepUntil([&] { return game.rt.engine().ActiveSceneName() == "Liora"; }, 3));
+}
+
+TEST(GameJourney, ItemsFlyOntoTheDollAndAWellDressedLookWinsACrown) {
+  GameRuntime game;
+  game.rt.settings().SetInt("ads", 1);  // keep the ad overlays out of this journey
+  game.rt.engine().LoadScene("Liora");
+  game.rt.StepFor(1.0f);
+  auto* liora = Find(game, "Canvas/Stage/Doll")->GetComponent<Liora>();
+  ASSERT_NE(liora, nullptr);
+  TapItem(game, "hair", 2);
+  EXPECT_EQ(liora->currentHairIndex, 2);
+  for (const char* c : {"clips", "crown", "dress", "ear", "nec", "shoes"}) TapItem(game, c, 1);
+  EXPECT_EQ(liora->currentDressIndex, 1);
+  EXPECT_EQ(liora->currentShoesIndex, 1);
+  // The jacket page holds fixed items that go on at once.
+  OpenTab(game, "jacket");
+  game.rt.TapObject(*Find(game, "Canvas/Lists/jacket/Content")->Child(0));
+  EXPECT_EQ(liora->currentJacketIndex, 1);
+
+  int crownsBefore = game.rt.settings().GetInt("crowns", 1);
+  game.rt.TapObject(*Find(game, "Canvas/Submit"));
+  EXPECT_TRUE(game.rt.log().Contains("internet connection!"));
+  auto* battle = Find(game, "Battle")->GetComponent<FindCompetitor>();
+  ASSERT_TRUE(game.rt.StepUntil([&] { return Find(game, "Canvas/WinPopUp")->activeSelf(); }, 20));
+  EXPECT_GE(battle->playerScore, 90);
+  EXPECT_EQ(crownCount::instance->rateAmount, 8);
+  game.rt.StepFor(2.0f);  // the pop-up's burst adds the bonus crown and brings "Try again"
+  EXPECT_EQ(game.rt.settings().GetInt("crowns", 0), crownsBefore + 2);
+  EXPECT_TRUE(Find(game, "Canvas/TryAgainBtn")->activeSelf());
+  game.rt.TapObject(*Find(game, "Canvas/WinPopUp/OkButton"));
+  EXPECT_EQ(game.rt.settings().GetInt("RateCount", 0), 1);
+  game.rt.TapObject(*Find(game, "Canvas/TryAgainBtn"));
+  game.rt.StepFor(0.1f);
+  EXPECT_EQ(liora->currentHairIndex, 0);
+  EXPECT_FALSE(battle->competitorDoll);
+}
+
+TEST(GameJourney, OfflineSubmitShowsTheNoticeAndItsCloseFadesItOut) {
+  GameRuntime game;
+  game.rt.device().reachability = NetworkReachability::NotReachable;
+  game.rt.engine().LoadScene("Couple");
+  game.rt.StepFor(0.5f);
+  game.rt.TapObject(*Find(game, "Canvas/Submit"));
+  EXPECT_TRUE(Find(game, "Canvas/NoInternetPopUp")->activeSelf());
+  game.rt.TapObject(*Find(game, "Canvas/NoInternetPopUp/Close"));
+  game.rt.StepFor(0.5f);
+  EXPECT_FALSE(Find(game, "Canvas/NoInternetPopUp")->activeSelf());
+  EXPECT_TRUE(Find(game, "Canvas/TopBar/Back")->activeSelf());
+}

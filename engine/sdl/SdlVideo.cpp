@@ -69,6 +69,13 @@ std::string SdlVideo::rendererName() const {
   return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
 }
 
+bool SdlVideo::vsynced() const {
+  SDL_RendererInfo info;
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  return driver != "offscreen" && driver != "dummy" && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+         (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 void SdlVideo::BeginFrame(Color background, bool capture) {
   capturing_ = false;
   if (capture) {

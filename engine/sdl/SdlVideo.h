@@ -36,6 +36,8 @@ class SdlVideo {
   int width() const { return options_.logicalWidth; }
   int height() const { return options_.logicalHeight; }
   std::string rendererName() const;
+  // Whether presenting waits for the display (never without a real display).
+  bool vsynced() const;
 
   // Clears the frame with `background`; with `capture` the frame goes to the capture texture.
   void BeginFrame(Color background, bool capture);

@@ -108,10 +108,10 @@ class MemoryConfig : public IConfig {
 };
 
 struct HeadlessOptions {
-  std::string assetsRoot;          // default: the repository's assets folder
-  std::vector<BuildEntry> build;   // default: assets/build.json when present
+  std::string assetsRoot;         // default: the repository's assets folder
+  std::vector<BuildEntry> build;  // default: assets/build.json when present
   uint32_t seed = 1;
-  std::string dataDir;             // default: a fresh temporary folder
+  std::string dataDir;  // default: a fresh temporary folder
   ScreenInfo screen;
 };
 

@@ -24,6 +24,7 @@ class Animator : public Component {
   struct Event {
     float time = 0;
     std::string method;
+    std::string target;  // object path; empty for the animator's own object
   };
   struct State {
     std::string name;

@@ -99,7 +99,7 @@ class ScrollList : public Component {
  public:
   Ref<GameObject> content;
   bool horizontal = true;
-  float scrollOffset = 0;   // canvas units the content is moved (towards negative x or positive y)
+  float scrollOffset = 0;  // canvas units the content is moved (towards negative x or positive y)
   float wheelStep = 120;
   void ScrollBy(float delta);  // clamps to the content's extent
   float MaxOffset() const;
@@ -108,7 +108,7 @@ class ScrollList : public Component {
 class Canvas : public Component {
  public:
   float planeDistance = 10;
-  int sortingOrder = 0;     // added to the sorting order of everything under it
+  int sortingOrder = 0;      // added to the sorting order of everything under it
   bool blocksInput = false;  // while active, pointers reach only this canvas (modal overlays)
 };
 

@@ -86,6 +86,10 @@ class GameObject final : public EngineObject {
   void SetLocalPosition(Vector3 p) { localPosition_ = p; }
   void SetLocalScale(Vector3 s) { localScale_ = s; }
   void SetLocalRotation(Quaternion r) { localRotation_ = r; }
+  // Opacity of the object and everything under it (multiplied down the tree when drawn).
+  float alpha() const { return alpha_; }
+  void SetAlpha(float a) { alpha_ = a; }
+  float worldAlpha() const;
   // Size of the object's rectangle in its own local units (UI elements, hit areas). The
   // rectangle is centred on the object's position.
   Vector2 size() const { return size_; }
@@ -143,6 +147,8 @@ class GameObject final : public EngineObject {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool pendingDestroy_ = false;
+  bool isTemplate_ = false;
+  float alpha_ = 1;
   Vector3 localPosition_;
   Vector3 localScale_{1, 1, 1};
   Quaternion localRotation_;

@@ -22,14 +22,14 @@ class ParticleSystem : public Component {
   };
 
   // Configuration.
-  int burstCount = 30;        // particles emitted at once when played
-  float rate = 0;             // particles per second while playing
-  float duration = 1;         // seconds of emission per play
+  int burstCount = 30;  // particles emitted at once when played
+  float rate = 0;       // particles per second while playing
+  float duration = 1;   // seconds of emission per play
   bool looping = false;
   float lifetime = 1;
-  float speed = 300;          // world units per second
+  float speed = 300;  // world units per second
   float size = 40;
-  float gravity = 0;          // world units per second squared, downwards
+  float gravity = 0;  // world units per second squared, downwards
   Sprite sprite;
   Color colorA{1, 0.85f, 0.3f, 1};
   Color colorB{1, 0.5f, 0.8f, 1};

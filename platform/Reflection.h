@@ -33,9 +33,9 @@ enum class FieldKind {
   Sprite,
   SpriteList,
   StringList,
-  ObjectRef,       // Ref<GameObject>
-  ComponentRef,    // Ref<T> for a component type T
-  ObjectRefList,   // std::vector<Ref<GameObject>>
+  ObjectRef,      // Ref<GameObject>
+  ComponentRef,   // Ref<T> for a component type T
+  ObjectRefList,  // std::vector<Ref<GameObject>>
   ComponentRefList,
 };
 
@@ -78,8 +78,8 @@ struct MethodInfo {
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
-  std::function<std::unique_ptr<Component>()> create;                   // null when abstract
-  std::function<std::unique_ptr<Component>(const Component&)> clone;    // null when abstract
+  std::function<std::unique_ptr<Component>()> create;                 // null when abstract
+  std::function<std::unique_ptr<Component>(const Component&)> clone;  // null when abstract
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 
@@ -249,8 +249,8 @@ const TypeInfo& RegisterComponentType(const char* name, void (*reflect)(TypeBuil
   return TypeRegistry::Instance().Add(std::move(info));
 }
 
-#define REGISTER_COMPONENT(Type)                                            \
-  static void Reflect_##Type(TypeBuilder<Type>& b);                         \
-  [[maybe_unused]] static const TypeInfo& kTypeInfo_##Type =                \
-      RegisterComponentType<Type>(#Type, &Reflect_##Type);                  \
+#define REGISTER_COMPONENT(Type)                             \
+  static void Reflect_##Type(TypeBuilder<Type>& b);          \
+  [[maybe_unused]] static const TypeInfo& kTypeInfo_##Type = \
+      RegisterComponentType<Type>(#Type, &Reflect_##Type);   \
   static void Reflect_##Type([[maybe_unused]] TypeBuilder<Type>& b)

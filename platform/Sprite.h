@@ -7,8 +7,8 @@
 #include "platform/Math.h"
 
 struct SpriteData {
-  std::string path;   // asset path relative to the assets folder, e.g. "art/liora/hair/1.svg"
-  Vector2 size;       // extent in local units
+  std::string path;  // asset path relative to the assets folder, e.g. "art/liora/hair/1.svg"
+  Vector2 size;      // extent in local units
   Vector2 pivot{0.5f, 0.5f};  // pivot as a fraction of the size, from the lower-left corner
 };
 

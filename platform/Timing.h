@@ -70,9 +70,9 @@ struct RoutineState {
   std::shared_ptr<bool> ownerAlive;
   Scheduler* scheduler = nullptr;
   WaitKind wait = WaitKind::None;
-  double dueTime = 0;      // for Seconds
-  long waitFrame = 0;      // frame in which the wait began
-  double stepTime = 0;     // nominal time of the running step
+  double dueTime = 0;   // for Seconds
+  long waitFrame = 0;   // frame in which the wait began
+  double stepTime = 0;  // nominal time of the running step
   std::function<bool()> condition;
   std::shared_ptr<RoutineState> child;
   std::weak_ptr<RoutineState> parent;

@@ -1,0 +1,461 @@
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/EngineImpl.h"
+#include "engine/ObjectCopier.h"
+#include "engine/SceneLoader.h"
+
+Engine::Engine(EngineServices services, EngineOptions options)
+    : impl_(std::make_unique<Impl>(*this, services, std::move(options))) {
+  if (impl_->services.audio) impl_->services.audio->SetListenerVolume(impl_->listenerVolume);
+}
+
+Engine::~Engine() {
+  auto& impl = *impl_;
+  // Tear down like a scene switch that keeps nothing: OnDestroy runs for every live component.
+  std::vector<GameObject*> all = impl.roots;
+  for (auto& [name, t] : impl.templates) all.push_back(t);
+  for (GameObject* o : all)
+    if (o->IsAlive()) impl.DestroyNow(*o);
+  impl.RemoveDead();
+  impl.scheduler.Prune();
+  impl.objects.clear();
+}
+
+// --- Lifecycle --------------------------------------------------------------------------------
+
+void Engine::Impl::Register(Component& c) {
+  components.push_back(&c);
+  if (auto* p = dynamic_cast<ParticleSystem*>(&c)) particleSystems.emplace_back(p);
+  if (auto* a = dynamic_cast<Animator*>(&c)) animators.emplace_back(a);
+  if (auto* l = dynamic_cast<LayoutGroup*>(&c)) layouts.emplace_back(l);
+  if (auto* s = dynamic_cast<ScrollList*>(&c)) scrollLists.emplace_back(s);
+  if (auto* v = dynamic_cast<Canvas*>(&c)) canvases.emplace_back(v);
+  if (auto* m = dynamic_cast<Camera*>(&c)) cameras.emplace_back(m);
+  if (auto* b = dynamic_cast<BoxCollider*>(&c)) colliders.emplace_back(b);
+}
+
+void Engine::Impl::Create(Component& c) {
+  GameObject& o = c.gameObject();
+  if (c.created_ || o.pendingDestroy_ || !o.activeInHierarchy() || !c.IsAlive()) return;
+  c.created_ = true;
+  c.OnCreate();
+  if (c.IsAlive() && !o.pendingDestroy_) pendingStart.emplace_back(&c);
+}
+
+void Engine::Impl::OnActivated(GameObject& o) {
+  if (building) return;
+  // Children are refreshed first by RefreshActiveInHierarchy, so walk just this object.
+  for (auto& c : o.components_) {
+    if (!c->created_)
+      Create(*c);
+    else if (!c->started_)
+      pendingStart.emplace_back(c.get());
+  }
+}
+
+void Engine::Impl::DestroyNow(GameObject& o) {
+  if (!o.IsAlive()) return;
+  o.pendingDestroy_ = true;
+  std::vector<GameObject*> children = o.children_;
+  for (GameObject* child : children) DestroyNow(*child);
+  for (auto& c : o.components_) DestroyComponentNow(*c);
+  if (o.parent_)
+    std::erase(o.parent_->children_, &o);
+  else
+    std::erase(roots, &o);
+  o.parent_ = nullptr;
+  o.children_.clear();
+  o.MarkDead();
+  anyDead = true;
+}
+
+void Engine::Impl::DestroyComponentNow(Component& c) {
+  if (!c.IsAlive()) return;
+  if (c.created_) c.OnDestroy();
+  scheduler.StopAll(c);
+  c.MarkDead();
+  anyDead = true;
+}
+
+void Engine::Impl::RemoveDead() {
+  if (!anyDead) return;
+  anyDead = false;
+  std::erase_if(components, [](Component* c) { return !c->IsAlive(); });
+  scheduler.Prune();
+  for (auto& o : objects) {
+    if (!o->IsAlive()) continue;
+    std::erase_if(o->components_,
+                  [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+  }
+  std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
+  auto dead = [](const auto& ref) { return !ref; };
+  std::erase_if(particleSystems, dead);
+  std::erase_if(animators, dead);
+  std::erase_if(layouts, dead);
+  std::erase_if(scrollLists, dead);
+  std::erase_if(canvases, dead);
+  std::erase_if(cameras, dead);
+  std::erase_if(colliders, dead);
+  std::erase_if(pendingStart, dead);
+}
+
+GameObject* Engine::Impl::AdoptRoot(GameObject* o) {
+  if (!o->parent_ && !o->isTemplate_ && std::find(roots.begin(), roots.end(), o) == roots.end())
+    roots.push_back(o);
+  return o;
+}
+
+void Engine::Impl::MarkTemplate(GameObject& root) {
+  std::erase(roots, &root);
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->isTemplate_ = true;
+    for (GameObject* c : o->children_) stack.push_back(c);
+  }
+  root.RefreshActiveInHierarchy(false);
+}
+
+std::string Engine::Impl::ReadAsset(const std::string& path, bool* ok) {
+  std::ifstream in(options.assetsRoot + "/" + path, std::ios::binary);
+  *ok = static_cast<bool>(in);
+  if (!*ok) return {};
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// --- Frame ------------------------------------------------------------------------------------
+
+void Engine::Frame(float dt) {
+  auto& impl = *impl_;
+  ++impl.frame;
+  impl.dt = dt;
+  impl.time += dt;
+
+  impl.PlaceCanvases();
+  impl.RunLayouts();
+
+  // Starts: components made during a start get theirs in the same pass.
+  for (int pass = 0; pass < 8 && !impl.pendingStart.empty(); ++pass) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(impl.pendingStart);
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c || c->started_ || c->gameObject().pendingDestroy_) continue;
+      if (!c->gameObject().activeInHierarchy()) continue;  // re-queued when activated
+      if (!c->enabled) {
+        impl.pendingStart.push_back(ref);
+        continue;
+      }
+      c->started_ = true;
+      c->OnStart();
+    }
+    if (std::all_of(impl.pendingStart.begin(), impl.pendingStart.end(),
+                    [](const Ref<Component>& r) { return r && !r->enabled; }))
+      break;
+  }
+
+  impl.DispatchPointer();
+  impl.scheduler.RunTimedCalls();
+  impl.scheduler.RunRoutines();
+
+  const size_t count = impl.components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = impl.components[i];
+    if (c->IsAlive() && c->started_ && c->isActiveAndEnabled() && !c->gameObject().pendingDestroy_)
+      c->OnUpdate();
+  }
+
+  for (size_t i = 0; i < impl.animators.size(); ++i)
+    if (Animator* a = impl.animators[i].get(); a && a->gameObject().activeInHierarchy())
+      a->Advance(dt);
+  for (size_t i = 0; i < impl.particleSystems.size(); ++i)
+    if (ParticleSystem* p = impl.particleSystems[i].get(); p && p->gameObject().activeInHierarchy())
+      p->Simulate(dt);
+  impl.PlaceCanvases();
+  impl.RunLayouts();
+
+  // End of frame: destruction, then a scene switch.
+  if (!impl.destroyQueue.empty()) {
+    std::vector<Impl::PendingDestroy> due;
+    std::erase_if(impl.destroyQueue, [&](const Impl::PendingDestroy& d) {
+      if (!d.object && !d.component) return true;
+      if (d.at > impl.time + 1e-6) return false;
+      due.push_back(d);
+      return true;
+    });
+    for (auto& d : due) {
+      if (GameObject* o = d.object.get())
+        impl.DestroyNow(*o);
+      else if (Component* c = d.component.get())
+        impl.DestroyComponentNow(*c);
+    }
+  }
+  impl.RemoveDead();
+
+  if (impl.requestedScene) {
+    std::string name = *impl.requestedScene;
+    impl.requestedScene.reset();
+    impl.SwitchScene(name);
+  }
+  for (auto& load : impl.backgroundLoads) {
+    if (!load.load->isDone && impl.time + 1e-6 >= load.readyAt) {
+      load.load->isDone = true;
+      std::string name = load.load->name;
+      impl.backgroundLoads.clear();
+      impl.SwitchScene(name);
+      break;
+    }
+  }
+}
+
+float Engine::deltaTime() const {
+  return impl_->dt;
+}
+double Engine::time() const {
+  return impl_->time;
+}
+long Engine::frameCount() const {
+  return impl_->frame;
+}
+
+// --- Objects ----------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* o = owned.get();
+  impl_->objects.push_back(std::move(owned));
+  if (parent) {
+    o->SetParent(parent, false);
+  } else {
+    impl_->AdoptRoot(o);
+  }
+  return o;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) {
+  auto& impl = *impl_;
+  bool wasBuilding = impl.building;
+  impl.building = true;
+  GameObject* copy = ObjectCopier(*this).Copy(original);
+  if (parent)
+    copy->SetParent(parent, false);
+  else
+    impl.AdoptRoot(copy);
+  impl.building = wasBuilding;
+  if (!wasBuilding) ObjectCopier::CreateAll(*this, *copy);
+  return copy;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation) {
+  auto& impl = *impl_;
+  bool wasBuilding = impl.building;
+  impl.building = true;
+  GameObject* copy = ObjectCopier(*this).Copy(original);
+  impl.AdoptRoot(copy);
+  copy->SetPosition(position);
+  copy->SetRotation(rotation);
+  impl.building = wasBuilding;
+  if (!wasBuilding) ObjectCopier::CreateAll(*this, *copy);
+  return copy;
+}
+
+void Engine::Destroy(GameObject* object, float delay) {
+  if (!object || !object->IsAlive()) return;
+  if (delay <= 0) object->pendingDestroy_ = true;
+  impl_->destroyQueue.push_back({Ref<GameObject>(object), nullptr, impl_->time + delay});
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || !component->IsAlive()) return;
+  impl_->destroyQueue.push_back({nullptr, Ref<Component>(component), impl_->time});
+}
+
+void Engine::KeepAcrossLoads(GameObject* object) {
+  if (!object) return;
+  if (object->parent()) object->SetParent(nullptr, true);
+  object->persistent_ = true;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* root : impl_->roots) {
+    if (root->name() != first || !root->IsAlive()) continue;
+    if (slash == std::string_view::npos) return root;
+    if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+const std::vector<GameObject*>& Engine::Roots() const {
+  return impl_->roots;
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+  std::vector<GameObject*> out;
+  std::vector<GameObject*> stack(impl_->roots.rbegin(), impl_->roots.rend());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->IsAlive()) continue;
+    out.push_back(o);
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+GameObject* Engine::LoadTemplate(std::string_view name) {
+  auto& impl = *impl_;
+  if (auto it = impl.templates.find(name); it != impl.templates.end()) return it->second;
+  std::string file = "templates/" + std::string(name) + ".json";
+  bool ok = false;
+  std::string text = impl.ReadAsset(file, &ok);
+  if (!ok) {
+    log().Error("Template '" + std::string(name) + "' not found (" + file + ")");
+    return nullptr;
+  }
+  GameObject* t = scene_loader::BuildTemplate(*this, text, file);
+  if (t) impl.templates.emplace(std::string(name), t);
+  return t;
+}
+
+// --- Scenes -----------------------------------------------------------------------------------
+
+void Engine::LoadScene(std::string_view name) {
+  impl_->requestedScene = std::string(name);
+}
+
+std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(int buildIndex) {
+  auto& impl = *impl_;
+  auto load = std::make_shared<SceneLoad>();
+  load->buildIndex = buildIndex;
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(impl.options.build.size())) {
+    log().Error("No scene with build index " + std::to_string(buildIndex));
+    return load;
+  }
+  load->name = impl.options.build[buildIndex].name;
+  float minimum = 0;
+  if (auto it = impl.minimumLoadTime.find(load->name); it != impl.minimumLoadTime.end())
+    minimum = it->second;
+  impl.backgroundLoads.push_back({load, impl.time + minimum});
+  return load;
+}
+
+void Engine::Impl::SwitchScene(const std::string& name) {
+  auto entry = std::find_if(options.build.begin(), options.build.end(),
+                            [&](const BuildEntry& e) { return e.name == name; });
+  if (entry == options.build.end()) {
+    services.log->Error("Cannot load scene '" + name + "': no scene of that name in the build");
+    return;
+  }
+  bool ok = false;
+  std::string text = ReadAsset(entry->file, &ok);
+  if (!ok) {
+    services.log->Error("Cannot load scene '" + name + "': cannot read " + entry->file);
+    return;
+  }
+  self.LoadSceneFromText(name, text);
+}
+
+bool Engine::LoadSceneFromText(const std::string& name, const std::string& json) {
+  auto& impl = *impl_;
+  std::vector<GameObject*> old = impl.roots;
+  for (GameObject* o : old)
+    if (!o->persistent_) impl.DestroyNow(*o);
+  impl.RemoveDead();
+  impl.activeScene = name;
+  impl.building = true;
+  std::vector<GameObject*> roots = scene_loader::BuildScene(*this, json, name);
+  impl.building = false;
+  for (GameObject* r : roots) ObjectCopier::CreateAll(*this, *r);
+  return !roots.empty() || json.find("\"objects\"") != std::string::npos;
+}
+
+void Engine::SetMinimumLoadTime(const std::string& scene, float seconds) {
+  impl_->minimumLoadTime[scene] = seconds;
+}
+
+const std::string& Engine::ActiveSceneName() const {
+  return impl_->activeScene;
+}
+const std::vector<BuildEntry>& Engine::Build() const {
+  return impl_->options.build;
+}
+
+// --- View, audio, services -------------------------------------------------------------------
+
+Camera* Engine::MainCamera() const {
+  for (auto& c : impl_->cameras)
+    if (c && c->isActiveAndEnabled()) return c.get();
+  return nullptr;
+}
+
+const ScreenInfo& Engine::screen() const {
+  return impl_->screen;
+}
+void Engine::SetScreen(const ScreenInfo& screen) {
+  impl_->screen = screen;
+}
+class Input& Engine::input() {
+  return impl_->input;
+}
+
+float Engine::ListenerVolume() const {
+  return impl_->listenerVolume;
+}
+void Engine::SetListenerVolume(float volume) {
+  impl_->listenerVolume = volume;
+  audio().SetListenerVolume(volume);
+}
+
+namespace {
+class NullAudio : public IAudioBackend {
+ public:
+  int Play(const std::string&, bool, float, bool) override { return -1; }
+  void Stop(int) override {}
+  void SetMuted(int, bool) override {}
+  bool IsPlaying(int) const override { return false; }
+  void SetListenerVolume(float) override {}
+};
+}  // namespace
+
+IAudioBackend& Engine::audio() {
+  static NullAudio silent;
+  return impl_->services.audio ? *impl_->services.audio : silent;
+}
+
+IStoredSettings& Engine::settings() {
+  return *impl_->services.settings;
+}
+IFileSystem& Engine::files() {
+  return *impl_->services.files;
+}
+IDevice& Engine::device() {
+  return *impl_->services.device;
+}
+IRandom& Engine::random() {
+  return *impl_->services.random;
+}
+ILog& Engine::log() {
+  return *impl_->services.log;
+}
+const IConfig& Engine::config() const {
+  return *impl_->services.config;
+}
+const std::string& Engine::assetsRoot() const {
+  return impl_->options.assetsRoot;
+}
+bool Engine::strict() const {
+  return impl_->options.strict;
+}
+
+void Engine::Fail(const std::string& message) {
+  log().Error(message);
+  if (impl_->options.strict) throw std::logic_error(message);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Engine internals shared by the engine's own files.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Scheduler.h"
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+
+struct Engine::Impl {
+  Impl(Engine& e, EngineServices s, EngineOptions o)
+      : self(e), services(s), options(std::move(o)), screen(options.screen), scheduler(e) {}
+
+  Engine& self;
+  EngineServices services;
+  EngineOptions options;
+  ScreenInfo screen;
+  Scheduler scheduler;
+  class Input input;
+
+  bool building = false;  // objects are being built: OnCreate waits until the tree is complete
+  double time = 0;
+  float dt = 0;
+  long frame = 0;
+  float listenerVolume = 1;
+
+  std::vector<std::unique_ptr<GameObject>> objects;  // every object, templates included
+  std::vector<GameObject*> roots;                    // loaded top-level objects
+  std::map<std::string, GameObject*, std::less<>> templates;
+  std::string activeScene;
+
+  std::vector<Component*> components;  // every live component, in creation order
+  std::vector<Ref<Component>> pendingStart;
+  std::vector<Ref<ParticleSystem>> particleSystems;
+  std::vector<Ref<Animator>> animators;
+  std::vector<Ref<LayoutGroup>> layouts;
+  std::vector<Ref<ScrollList>> scrollLists;
+  std::vector<Ref<Canvas>> canvases;
+  std::vector<Ref<Camera>> cameras;
+  std::vector<Ref<BoxCollider>> colliders;
+
+  struct PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double at = 0;
+  };
+  std::vector<PendingDestroy> destroyQueue;
+  bool anyDead = false;
+
+  std::optional<std::string> requestedScene;
+  struct BackgroundLoad {
+    std::shared_ptr<SceneLoad> load;
+    double readyAt = 0;
+  };
+  std::vector<BackgroundLoad> backgroundLoads;
+  std::map<std::string, float> minimumLoadTime;
+  std::map<std::string, Sprite, std::less<>> sprites;
+
+  // Pointer dispatch state (engine/PointerDispatch.cpp).
+  struct Pointer {
+    bool down = false;
+    Vector2 start;
+    Vector2 last;
+    Ref<Button> pressed;
+    Ref<ScrollList> scroll;
+    bool dragging = false;
+    bool captured = false;  // pressed on UI: colliders do not see it
+  } pointer;
+
+  // Lifecycle helpers (engine/Engine.cpp).
+  void Register(Component& c);
+  void Create(Component& c);  // OnCreate once, when active
+  void OnActivated(GameObject& o);
+  void DestroyNow(GameObject& o);
+  void DestroyComponentNow(Component& c);
+  void RemoveDead();
+  void SwitchScene(const std::string& name);
+  void PlaceCanvases();
+  void RunLayouts();
+  void DispatchPointer();
+  GameObject* AdoptRoot(GameObject* o);
+  void MarkTemplate(GameObject& root);
+  std::string ReadAsset(const std::string& path, bool* ok);
+};

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Probe.h"
+#include "engine/Headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A throw-away assets folder with a build list of small scenes.
+struct Assets {
+  fs::path root;
+  explicit Assets(const std::map<std::string, std::string>& scenes) {
+    root = fs::temp_directory_path() /
+           ("dressup-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::create_directories(root / "scenes");
+    std::string build = "{\"scenes\": [";
+    bool first = true;
+    for (auto& [name, text] : scenes) {
+      std::ofstream(root / "scenes" / (name + ".json")) << text;
+      build += std::string(first ? "" : ",") + "{\"name\":\"" + name + "\",\"file\":\"scenes/" +
+               name + ".json\"}";
+      first = false;
+    }
+    std::ofstream(root / "build.json") << build << "]}";
+  }
+  ~Assets() { fs::remove_all(root); }
+  HeadlessOptions Options() const {
+    HeadlessOptions o;
+    o.assetsRoot = root.string();
+    return o;
+  }
+  inline static int counter = 0;
+};
+
+std::string SceneWith(const std::string& label, bool keep = false) {
+  return R"({"objects":[{"name":")" + label + R"(","persistent":)" + (keep ? "true" : "false") +
+         R"(,"components":[{"type":"Probe","label":")" + label + R"("}]}]})";
+}
+
+}  // namespace
+
+class ScenesTest : public ::testing::Test {
+ protected:
+  Journal journal;
+  void SetUp() override { Probe::journal = &journal; }
+  void TearDown() override { Probe::journal = nullptr; }
+};
+
+TEST_F(ScenesTest, KeptObjectsSurviveALoadAndOthersEnd) {
+  Assets assets({{"A", SceneWith("keeper", true)}, {"B", SceneWith("b")}});
+  HeadlessRuntime rt(assets.Options());
+  rt.engine().LoadScene("A");
+  rt.Step();
+  GameObject* extra = rt.engine().CreateObject("Loose");
+  Ref<GameObject> loose(extra);
+  rt.engine().LoadScene("B");
+  rt.Step();
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "B");
+  EXPECT_NE(rt.engine().Find("keeper"), nullptr);
+  EXPECT_NE(rt.engine().Find("b"), nullptr);
+  EXPECT_FALSE(loose);
+}
+
+TEST_F(ScenesTest, TheLastLoadRequestOfAFrameWins) {
+  Assets assets({{"A", SceneWith("a")}, {"B", SceneWith("b")}, {"C", SceneWith("c")}});
+  HeadlessRuntime rt(assets.Options());
+  rt.engine().LoadScene("A");
+  rt.Step();
+  journal.entries.clear();
+  rt.engine().LoadScene("B");
+  rt.engine().LoadScene("C");
+  rt.Step();
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "C");
+  EXPECT_EQ(rt.engine().Find("b"), nullptr);
+  // The old scene ended, and only C's objects were created.
+  EXPECT_EQ(journal.entries,
+            (std::vector<std::string>{"a:start", "a:update", "a:destroy", "c:create"}));
+}
+
+TEST_F(ScenesTest, UnknownSceneIsLoggedAndTheCurrentSceneStays) {
+  Assets assets({{"A", SceneWith("a")}});
+  HeadlessRuntime rt(assets.Options());
+  rt.engine().LoadScene("A");
+  rt.Step();
+  rt.engine().LoadScene("");
+  rt.Step();
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "A");
+  EXPECT_TRUE(rt.log().Contains("Cannot load scene ''"));
+}
+
+TEST_F(ScenesTest, BackgroundLoadReportsDoneAndSwitchesAfterItsLoadTime) {
+  Assets assets({{"A", SceneWith("a")}, {"B", SceneWith("b")}});
+  HeadlessRuntime rt(assets.Options());
+  rt.engine().LoadScene("A");
+  rt.Step();
+  rt.engine().SetMinimumLoadTime("B", 1.0f);
+  auto load = rt.engine().LoadSceneInBackground(1);
+  rt.StepFor(0.9f);
+  EXPECT_FALSE(load->isDone);
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "A");
+  rt.StepFor(0.2f);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "B");
+}
+
+TEST_F(ScenesTest, FieldsReferencesAndBindingsComeFromSceneData) {
+  HeadlessRuntime rt;
+  ASSERT_TRUE(rt.LoadScene(R"({"objects":[
+    {"name":"Target","components":[{"type":"Probe","label":"t","counter":2}]},
+    {"name":"Owner","position":[1,2,3],"components":[
+      {"type":"Probe","label":"o","other":"Target","peer":"Target","group":["Target","Owner"]}]},
+    {"name":"Btn","size":[100,100],"components":[{"type":"Button","onClick":[
+      {"target":"Target","method":"Add","arg":5},{"target":"Target","method":"Say","arg":"hi"}]}]}
+  ]})"));
+  Engine& e = rt.engine();
+  auto* owner = e.Find("Owner")->GetComponent<Probe>();
+  auto* target = e.Find("Target")->GetComponent<Probe>();
+  EXPECT_EQ(owner->other.get(), e.Find("Target"));
+  EXPECT_EQ(owner->peer.get(), target);
+  ASSERT_EQ(owner->group.size(), 2u);
+  EXPECT_EQ(owner->group[1].get(), e.Find("Owner"));
+  EXPECT_EQ(e.Find("Owner")->localPosition(), (Vector3{1, 2, 3}));
+  e.Find("Btn")->GetComponent<Button>()->Click();
+  EXPECT_EQ(target->counter, 7);
+  EXPECT_EQ(journal.entries.back(), "t:say:hi");
+}
+
+TEST_F(ScenesTest, MalformedSceneDataIsLoggedWithFileObjectAndFieldAndNeverCrashes) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [ {"name": "A"} )", "not valid JSON"},
+      {R"({"things": []})", "expected {\"objects\""},
+      {R"({"objects":[{"name":"A","components":[{"type":"NoSuchType"}]}]})",
+       "unknown component type 'NoSuchType'"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Probe","nope":1}]}]})",
+       "object 'A', field Probe.nope: no such field"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":"x"}]}]})",
+       "Probe.counter: expected an integer"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Probe","other":"Missing/Path"}]}]})",
+       "no object at path 'Missing/Path'"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Probe","peer":"A/B"}]}]})",
+       "no object at path 'A/B'"},
+      {R"({"objects":[{"name":"B"},{"name":"A","components":[{"type":"Probe","peer":"B"}]}]})",
+       "has no component of the field's type"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Button","onClick":[{"method":"Nope"}]}]}]})",
+       "has no operation 'Nope'"},
+      {R"({"objects":[{"name":"T","components":[{"type":"Probe"}]},{"name":"A","components":[{"type":"Button","onClick":[{"target":"T","method":"Add"}]}]}]})",
+       "takes a different argument"},
+      {R"({"objects":[{"name":"A","position":"up"}]})", "field position: expected [x, y, z]"},
+  };
+  for (const Case& c : cases) {
+    HeadlessRuntime rt;
+    EXPECT_FALSE(rt.LoadScene(c.json, "Broken")) << c.json;
+    EXPECT_TRUE(rt.log().Contains(c.expected)) << c.json << "\n  wanted: " << c.expected;
+    EXPECT_TRUE(rt.log().Contains("Scene file Broken")) << c.json;
+    rt.StepFor(0.1f);
+  }
+}
+
+TEST_F(ScenesTest, TemplatesLoadByNameOnceAndStayOutOfTheScene) {
+  Assets assets({{"A", SceneWith("a")}});
+  fs::create_directories(assets.root / "templates");
+  std::ofstream(assets.root / "templates" / "Burst.json")
+      << R"({"object":{"name":"Burst","components":[{"type":"Probe","label":"burst"},{"type":"ParticleSystem"}]}})";
+  HeadlessRuntime rt(assets.Options());
+  GameObject* t = rt.engine().LoadTemplate("Burst");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(rt.engine().LoadTemplate("Burst"), t);
+  EXPECT_EQ(rt.engine().Find("Burst"), nullptr);
+  rt.Step();
+  EXPECT_TRUE(journal.entries.empty());  // a template's components never run
+  GameObject* copy = rt.engine().Instantiate(*t, Vector3{0, 0, 46}, Quaternion{});
+  EXPECT_EQ(rt.engine().Find("Burst"), copy);
+  EXPECT_EQ(journal.entries, std::vector<std::string>{"burst:create"});
+  EXPECT_EQ(rt.engine().LoadTemplate("Missing"), nullptr);
+  EXPECT_TRUE(rt.log().Contains("Template 'Missing' not found"));
+}

@@ -14,15 +14,15 @@
 #include "app/SdkServices.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
+#include "engine/JsonConfig.h"
 #include "engine/SceneLoader.h"
-#include "engine/sdl/JsonConfig.h"
+#include "engine/SeededRandom.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlDevice.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlLog.h"
 #include "engine/sdl/SdlVideo.h"
-#include "engine/sdl/SeededRandom.h"
 
 #ifndef GAME_ASSETS_DIR
 #define GAME_ASSETS_DIR "assets"
@@ -131,7 +131,7 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
 
   DiskFileSystem files(DataFolder(o, config, log));
   log.Info("Data folder: " + files.PersistentDataPath());
-  FileSettings settings(files, "settings.json", log);
+  FileSettings settings(files.PersistentDataPath() + "/settings.json", files, log);
   SdlDevice device({o.lang, o.offline, config.GetString("app.id", "")}, log);
   uint32_t seed = o.seed ? *o.seed : std::random_device{}();
   SeededRandom random(seed);
@@ -197,8 +197,15 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
       if (player)
         player->FeedInput(engine.time() + dt, engine, feed, [&](const std::string& key) { PushKey(key, log); });
       feed.Apply(engine.input());
+      const std::string sceneBefore = engine.ActiveSceneName();
       engine.Frame(dt);
       ++frames;
+      // A scene that arrived at the end of this frame has its canvases placed only by the next
+      // one: drawing it now would flash its UI at the wrong scale, so this frame keeps the last.
+      if (engine.ActiveSceneName() != sceneBefore) {
+        if (o.frames > 0 && frames >= o.frames) running = false;
+        continue;
+      }
 
       std::vector<std::string> shots = player ? player->DueScreenshots(engine.time()) : std::vector<std::string>{};
       if (screenshotKey) shots.push_back("frame-" + std::to_string(frames));

@@ -25,7 +25,6 @@ void SceneRenderer::Draw(const Engine& engine) {
   camera_ = engine.MainCamera();
   drawn_ = 0;
   items_.clear();
-  if (!camera_) return;
   for (const GameObject* root : engine.Roots()) Collect(*root, Context{});
   std::stable_sort(items_.begin(), items_.end(),
                    [](const Item& a, const Item& b) { return a.order < b.order; });
@@ -55,6 +54,8 @@ void SceneRenderer::Draw(const Engine& engine) {
 
 void SceneRenderer::Collect(const GameObject& object, Context context) {
   if (!object.activeSelf()) return;
+  context.alpha *= object.alpha();
+  if (context.alpha <= 0) return;  // a faded-out subtree draws nothing
   for (const auto& c : object.components()) {
     if (!c->enabled || !c->IsAlive()) continue;
     if (auto* canvas = dynamic_cast<const Canvas*>(c.get())) context.canvasOrder = canvas->sortingOrder;
@@ -107,12 +108,17 @@ void SceneRenderer::Add(Kind kind, const Component& component, int order, const 
   items_.push_back(item);
 }
 
+Vector3 SceneRenderer::ToScreen(Vector3 world) const {
+  // Without a camera the engine lays canvases out in screen pixels.
+  return camera_ ? camera_->WorldToScreenPoint(world) : world;
+}
+
 bool SceneRenderer::Project(const GameObject& object, float x0, float y0, float x1, float y1,
                             Quad& quad) const {
   const Vector3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
   for (int i = 0; i < 4; ++i) {
-    Vector3 s = camera_->WorldToScreenPoint(object.TransformPoint(local[i]));
-    if (!camera_->orthographic && s.z <= camera_->nearClip) return false;  // behind the camera
+    Vector3 s = ToScreen(object.TransformPoint(local[i]));
+    if (camera_ && !camera_->orthographic && s.z <= camera_->nearClip) return false;  // behind
     // The engine's screen has a lower-left origin; SDL's a top-left one.
     quad.corners[i] = SDL_FPoint{s.x, static_cast<float>(height_) - s.y};
   }
@@ -194,6 +200,7 @@ void SceneRenderer::DrawText(const Text& text, const Item& item) {
   float pxY = Distance(unit.corners[0], unit.corners[3]);
   if (pxX < 1e-4f || pxY < 1e-4f) return;
   int pixelSize = static_cast<int>(std::lround(text.fontSize * pxY));
+  if (pixelSize > 2 * height_) return;  // an unplaced canvas, not a text anyone could read
   Vector2 box = o.size();
   int wrap = box.x > 0 ? static_cast<int>(box.x * pxX) : 0;
   const TextCache::Rendered* r = texts_.Get(text.text, pixelSize, text.bold, wrap, text.alignment);
@@ -209,7 +216,7 @@ void SceneRenderer::DrawText(const Text& text, const Item& item) {
 
 void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item) {
   if (system.particles().empty()) return;
-  const Quaternion camRotation = camera_->gameObject().rotation();
+  const Quaternion camRotation = camera_ ? camera_->gameObject().rotation() : Quaternion{};
   const Vector3 right = camRotation.Rotate({1, 0, 0}), up = camRotation.Rotate({0, 1, 0});
   for (const ParticleSystem::Particle& p : system.particles()) {
     float half = p.size / 2, c = std::cos(p.spin * 3.14159265f / 180), s = std::sin(p.spin * 3.14159265f / 180);
@@ -218,8 +225,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item
     bool inFront = true;
     for (int i = 0; i < 4; ++i) {
       float x = offsets[i][0] * c - offsets[i][1] * s, y = offsets[i][0] * s + offsets[i][1] * c;
-      Vector3 sp = camera_->WorldToScreenPoint(p.position + right * x + up * y);
-      if (!camera_->orthographic && sp.z <= camera_->nearClip) inFront = false;
+      Vector3 sp = ToScreen(p.position + right * x + up * y);
+      if (camera_ && !camera_->orthographic && sp.z <= camera_->nearClip) inFront = false;
       q.corners[i] = SDL_FPoint{sp.x, static_cast<float>(height_) - sp.y};
     }
     if (!inFront || !Visible(q, item)) continue;

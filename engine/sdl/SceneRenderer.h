@@ -44,6 +44,7 @@ class SceneRenderer {
 
   void Collect(const GameObject& object, Context context);
   void Add(Kind kind, const Component& component, int order, const Context& context);
+  Vector3 ToScreen(Vector3 world) const;
   bool Project(const GameObject& object, float x0, float y0, float x1, float y1, Quad& quad) const;
   bool Visible(const Quad& quad, const Item& item) const;
   void DrawSpriteRenderer(const SpriteRenderer& sprite, const Item& item);

@@ -133,6 +133,8 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
   log.Info("Data folder: " + files.PersistentDataPath());
   FileSettings settings(files.PersistentDataPath() + "/settings.json", files, log);
   SdlDevice device({o.lang, o.offline, config.GetString("app.id", "")}, log);
+  log.Info(std::string("Network: ") +
+           (device.Reachability() == NetworkReachability::NotReachable ? "not reachable" : "reachable"));
   uint32_t seed = o.seed ? *o.seed : std::random_device{}();
   SeededRandom random(seed);
   std::unique_ptr<IAudioBackend> audio = SdlAudio::Open(assets, log);

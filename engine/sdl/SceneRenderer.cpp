@@ -254,6 +254,12 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // A texture made at the drawn size is placed on whole pixels, so it is copied, not scaled.
+    if (u0 == 0 && u1 == 1 && v0 == 0 && v1 == 1 && std::abs(dst.w - tw) < 1.5f &&
+        std::abs(dst.h - th) < 1.5f) {
+      dst = {std::round(dst.x + (dst.w - tw) / 2), std::round(dst.y + (dst.h - th) / 2),
+             static_cast<float>(tw), static_cast<float>(th)};
+    }
     SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround((1 - v1) * th)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                  std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};

@@ -9,6 +9,7 @@
 namespace {
 constexpr int kMinStep = 16;
 constexpr int kMaxStep = 2048;
+constexpr int kSettledFrames = 6;  // frames at one size before it gets an exact rasterisation
 
 bool IsVector(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
@@ -33,16 +34,36 @@ int TextureCache::SizeStep(float pixels) {
   return std::clamp(step, kMinStep, kMaxStep);
 }
 
+SDL_Texture* TextureCache::Find(const std::string& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return nullptr;
+  Touch(it->second, key);
+  return it->second.texture;
+}
+
 SDL_Texture* TextureCache::Get(const std::string& path, float pixelWidth, float pixelHeight) {
   if (path.empty() || failed_.count(path)) return nullptr;
   const bool vector = IsVector(path);
-  const int step = vector ? SizeStep(std::max(pixelWidth, pixelHeight)) : 0;
-  std::string key = vector ? path + "@" + std::to_string(step) : path;
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    Touch(it->second, key);
-    return it->second.texture;
+  int boxW = 0, boxH = 0;
+  std::string key = path;
+  if (vector) {
+    int w = std::clamp(static_cast<int>(std::lround(pixelWidth)), 1, kMaxStep);
+    int h = std::clamp(static_cast<int>(std::lround(pixelHeight)), 1, kMaxStep);
+    std::string exact = path + "@" + std::to_string(w) + "x" + std::to_string(h);
+    Seen& seen = exactSizes_[exact];
+    if (seen.lastFrame != frame_) seen.frames = seen.lastFrame == frame_ - 1 ? seen.frames + 1 : 1;
+    seen.lastFrame = frame_;
+    if (seen.frames >= kSettledFrames) {
+      key = exact;
+      boxW = w, boxH = h;
+    } else {
+      int step = SizeStep(std::max(pixelWidth, pixelHeight));
+      key = path + "@" + std::to_string(step);
+      boxW = boxH = step;
+    }
   }
-  SDL_Texture* texture = Load(path, step);
+  if (SDL_Texture* t = Find(key)) return t;
+  SDL_Texture* texture = Load(path, boxW, boxH);
   if (!texture) {
     failed_.insert(path);
     return nullptr;
@@ -65,7 +86,7 @@ void TextureCache::Touch(Entry& entry, const std::string& key) {
   }
 }
 
-SDL_Texture* TextureCache::Load(const std::string& path, int step) {
+SDL_Texture* TextureCache::Load(const std::string& path, int boxWidth, int boxHeight) {
   const std::string file = assetsRoot_ + "/" + path;
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) {
@@ -73,9 +94,9 @@ SDL_Texture* TextureCache::Load(const std::string& path, int step) {
     return nullptr;
   }
   SDL_Surface* surface = nullptr;
-  if (step > 0) {
+  if (boxWidth > 0) {
     // The SVG loader keeps the art's aspect ratio inside the box and does not close the stream.
-    surface = IMG_LoadSizedSVG_RW(rw, step, step);
+    surface = IMG_LoadSizedSVG_RW(rw, boxWidth, boxHeight);
     SDL_RWclose(rw);
     ++rasterisations_;
   } else {
@@ -124,5 +145,7 @@ void TextureCache::EndFrame() {
     recency_.pop_back();
     entries_.erase(it);
   }
+  if (frame_ % 120 == 0)
+    std::erase_if(exactSizes_, [&](const auto& kv) { return kv.second.lastFrame < frame_ - 2; });
   ++frame_;
 }

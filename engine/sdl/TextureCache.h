@@ -1,7 +1,9 @@
 #pragma once
-// Textures of sprite assets, made once per asset and drawn size. Vector art (SVG) is rasterised
-// at a size step just above the size it is drawn at, so an animated scale costs a few
-// rasterisations rather than one per frame; bitmaps load once at their own size. Textures
+// Textures of sprite assets, made once per asset and drawn size. Vector art (SVG) that keeps
+// its drawn size for a few frames is rasterised at exactly that size (a software renderer
+// then copies it without scaling); while its size changes it uses a step of a ladder just
+// above the drawn size, so an animated scale costs a few rasterisations rather than one per
+// frame. Bitmaps load once at their own size. Textures
 // unused for a while are dropped when the cache grows beyond its budget.
 
 #include <cstddef>
@@ -44,7 +46,13 @@ class TextureCache {
     long lastFrame = 0;
     std::list<std::string>::iterator order;
   };
-  SDL_Texture* Load(const std::string& path, int step);
+  SDL_Texture* Load(const std::string& path, int boxWidth, int boxHeight);
+  SDL_Texture* Find(const std::string& key);
+  struct Seen {
+    long lastFrame = 0;
+    int frames = 0;
+  };
+  std::unordered_map<std::string, Seen> exactSizes_;  // how long each exact size has been drawn
   void Touch(Entry& entry, const std::string& key);
 
   SDL_Renderer* renderer_;

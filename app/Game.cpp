@@ -54,7 +54,9 @@ void ChooseVideoDriver(const AppOptions& o) {
     return;
   }
   if (getenv("SDL_VIDEODRIVER")) return;
-  const char* driver = getenv("WAYLAND_DISPLAY") ? "wayland" : getenv("DISPLAY") ? "x11" : "offscreen";
+  const char* driver = getenv("WAYLAND_DISPLAY") ? "wayland"
+                       : getenv("DISPLAY")       ? "x11"
+                                                 : "offscreen";
   setenv("SDL_VIDEODRIVER", driver, 1);
 }
 
@@ -77,7 +79,9 @@ std::string DataFolder(const AppOptions& o, const IConfig& config, ILog& log) {
   return path;
 }
 
-bool IsQuitKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
+bool IsQuitKey(SDL_Keycode key) {
+  return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
 
 void PushKey(const std::string& name, ILog& log) {
   SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
@@ -133,8 +137,9 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
   log.Info("Data folder: " + files.PersistentDataPath());
   FileSettings settings(files.PersistentDataPath() + "/settings.json", files, log);
   SdlDevice device({o.lang, o.offline, config.GetString("app.id", "")}, log);
-  log.Info(std::string("Network: ") +
-           (device.Reachability() == NetworkReachability::NotReachable ? "not reachable" : "reachable"));
+  log.Info(std::string("Network: ") + (device.Reachability() == NetworkReachability::NotReachable
+                                           ? "not reachable"
+                                           : "reachable"));
   uint32_t seed = o.seed ? *o.seed : std::random_device{}();
   SeededRandom random(seed);
   std::unique_ptr<IAudioBackend> audio = SdlAudio::Open(assets, log);
@@ -157,9 +162,9 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
   EngineOptions engineOptions;
   engineOptions.assetsRoot = assets;
   engineOptions.build = build;
-  engineOptions.screen = ScreenInfo{video->width(), video->height(),
-                                    Rect{0, 0, static_cast<float>(video->width()),
-                                         static_cast<float>(video->height())}};
+  engineOptions.screen = ScreenInfo{
+      video->width(), video->height(),
+      Rect{0, 0, static_cast<float>(video->width()), static_cast<float>(video->height())}};
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
   EngineServices services{&settings, &files, &device, &random, &log, &config, audio.get()};
   int exitCode = 0;
@@ -197,7 +202,8 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
                                : std::min(0.1f, std::chrono::duration<float>(now - last).count());
       last = now;
       if (player)
-        player->FeedInput(engine.time() + dt, engine, feed, [&](const std::string& key) { PushKey(key, log); });
+        player->FeedInput(engine.time() + dt, engine, feed,
+                          [&](const std::string& key) { PushKey(key, log); });
       feed.Apply(engine.input());
       const std::string sceneBefore = engine.ActiveSceneName();
       engine.Frame(dt);
@@ -209,7 +215,8 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
         continue;
       }
 
-      std::vector<std::string> shots = player ? player->DueScreenshots(engine.time()) : std::vector<std::string>{};
+      std::vector<std::string> shots =
+          player ? player->DueScreenshots(engine.time()) : std::vector<std::string>{};
       if (screenshotKey) shots.push_back("frame-" + std::to_string(frames));
       screenshotKey = false;
       Camera* camera = engine.MainCamera();
@@ -225,7 +232,9 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
       video->Present();
       if (!firstFrameLogged) {
         firstFrameLogged = true;
-        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        auto ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
         log.Info("First frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms");
       }
       if (player && player->QuitDue(engine.time())) {
@@ -236,11 +245,14 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
       if (o.quitAfter >= 0 && engine.time() >= o.quitAfter - 1e-6) running = false;
       // Without a steady frame duration and without vsync nothing paces the loop: keep ~60 fps.
       if (o.fixedDt == 0 && !video->vsynced()) {
-        double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count();
+        double spent =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now)
+                .count();
         if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
       }
     }
-    log.Info("Frames: " + std::to_string(frames) + ", game time " + std::to_string(engine.time()) + " s");
+    log.Info("Frames: " + std::to_string(frames) + ", game time " + std::to_string(engine.time()) +
+             " s");
     settings.Save();
   }
   audio.reset();

@@ -6,7 +6,9 @@
 #include <sstream>
 
 namespace {
-bool ReadFloat(std::istringstream& in, float& out) { return static_cast<bool>(in >> out); }
+bool ReadFloat(std::istringstream& in, float& out) {
+  return static_cast<bool>(in >> out);
+}
 
 bool AtEnd(std::istringstream& in) {
   in >> std::ws;
@@ -41,9 +43,9 @@ bool IsPlainName(const std::string& name) {
 std::optional<Script> ParseScript(const std::string& text, std::string& error) {
   using Kind = ScriptCommand::Kind;
   static const std::map<std::string, Kind> kinds = {
-      {"tap", Kind::Tap},       {"click", Kind::Click}, {"press", Kind::Press},
-      {"move", Kind::Move},     {"release", Kind::Release}, {"drag", Kind::Drag},
-      {"wheel", Kind::Wheel},   {"key", Kind::Key},     {"screenshot", Kind::Screenshot},
+      {"tap", Kind::Tap},     {"click", Kind::Click},     {"press", Kind::Press},
+      {"move", Kind::Move},   {"release", Kind::Release}, {"drag", Kind::Drag},
+      {"wheel", Kind::Wheel}, {"key", Kind::Key},         {"screenshot", Kind::Screenshot},
       {"quit", Kind::Quit}};
   Script script;
   std::istringstream lines(text);
@@ -67,7 +69,8 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
     try {
       size_t used = 0;
       double t = std::stod(timeText.substr(relative ? 1 : 0), &used);
-      if (used + (relative ? 1 : 0) != timeText.size() || !(t >= 0)) return fail("bad time " + timeText);
+      if (used + (relative ? 1 : 0) != timeText.size() || !(t >= 0))
+        return fail("bad time " + timeText);
       c.time = relative ? previous + t : t;
     } catch (...) {
       return fail("bad time " + timeText);

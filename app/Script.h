@@ -31,9 +31,9 @@ struct ScriptCommand {
   Vector2 to;           // drag end
   double duration = 0;  // drag
   int finger = 0;
-  float amount = 0;     // wheel
+  float amount = 0;  // wheel
   bool hasPoint = false;
-  std::string text;     // key name, screenshot name
+  std::string text;  // key name, screenshot name
 };
 
 struct Script {

@@ -36,7 +36,8 @@ void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
     const ScriptCommand& c = commands_[nextInput_];
     if (IsOutput(c.kind)) continue;
     Vector2 p;
-    if (c.kind != Kind::Key && (c.hasPoint || !c.object.empty()) && !PointOf(c, engine, p)) continue;
+    if (c.kind != Kind::Key && (c.hasPoint || !c.object.empty()) && !PointOf(c, engine, p))
+      continue;
     switch (c.kind) {
       case Kind::Tap:
         feed.TouchDown(c.finger, p);

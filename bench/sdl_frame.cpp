@@ -34,23 +34,28 @@ std::string DressUpScene() {
                R"(", "size": [160, 160], "components": [ { "type": "Image", "sprite": ")" +
                art[(i + l) % 3] + R"(" } ] })";
     lists += std::string(l ? "," : "") + R"({ "name": "List)" + std::to_string(l) +
-             R"(", "position": [0, )" + std::to_string(-900 + l * 180) + R"(, 0], "size": [1000, 170],
+             R"(", "position": [0, )" + std::to_string(-900 + l * 180) +
+             R"(, 0], "size": [1000, 170],
       "components": [ { "type": "Image", "color": "#ffffff80" },
-                      { "type": "ScrollList", "content": "Canvas/List)" + std::to_string(l) + R"(/Content" } ],
+                      { "type": "ScrollList", "content": "Canvas/List)" +
+             std::to_string(l) + R"(/Content" } ],
       "children": [ { "name": "Content", "size": [1000, 170],
         "components": [ { "type": "LayoutGroup", "horizontal": true, "spacing": 10, "padding": 5 } ],
-        "children": [ )" + items + " ] } ] }";
+        "children": [ )" +
+             items + " ] } ] }";
   }
   return R"({ "objects": [
     { "name": "Camera", "position": [0, 0, -10],
       "components": [ { "type": "Camera", "orthographic": true, "orthographicSize": 9.6 } ] },
-    { "name": "Doll", "children": [ )" + doll + R"( ] },
+    { "name": "Doll", "children": [ )" +
+         doll + R"( ] },
     { "name": "Canvas", "components": [ { "type": "Canvas", "sortingOrder": 20 } ], "children": [
       { "name": "Title", "position": [0, 850, 0], "size": [1000, 120],
         "components": [ { "type": "Text", "text": "Liora  ★ 12", "fontSize": 80 } ] },
       { "name": "Submit", "position": [0, -880, 0], "size": [400, 120],
         "components": [ { "type": "Image", "color": "#ff3080" }, { "type": "Button" } ] },
-      )" + lists + " ] } ] }";
+      )" +
+         lists + " ] } ] }";
 }
 
 void BM_FrameSoftwareRenderer(benchmark::State& state) {
@@ -62,7 +67,8 @@ void BM_FrameSoftwareRenderer(benchmark::State& state) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   {
     TextureCache textures(renderer, kAssets, rt.log());
-    TextCache texts(renderer, TextCache::FindFont("", false), TextCache::FindFont("", true), rt.log());
+    TextCache texts(renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
+                    rt.log());
     SceneRenderer scene(renderer, textures, texts, W, H);
     for (int i = 0; i < 3; ++i) {  // warm the caches: rasterising happens once per size
       rt.Step();
@@ -84,15 +90,19 @@ void BM_FrameSoftwareRenderer(benchmark::State& state) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_FrameSoftwareRenderer)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameSoftwareRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 #ifdef DRESSUP_EXECUTABLE
 // From starting the process to the game's "First frame drawn" line (its own measure, from the
 // start of main, is reported as "inProcessMs").
 void BM_StartToFirstFrame(benchmark::State& state) {
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + DRESSUP_EXECUTABLE +
-                    " --video dummy --fixed-dt 0.0166666667 --frames 3 --data-dir /tmp/dressup-bench --assets " +
-                    kAssets + " 2>&1";
+  std::string cmd =
+      std::string("SDL_AUDIODRIVER=dummy ") + DRESSUP_EXECUTABLE +
+      " --video dummy --fixed-dt 0.0166666667 --frames 3 --data-dir /tmp/dressup-bench --assets " +
+      kAssets + " 2>&1";
   double inProcess = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -106,8 +116,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     while (fgets(line, sizeof line, out)) {
       if (!seen && std::string(line).find("First frame drawn after") != std::string::npos) {
         seen = true;
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        std::sscanf(std::string(line).substr(std::string(line).find("after") + 6).c_str(), "%lf", &inProcess);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::sscanf(std::string(line).substr(std::string(line).find("after") + 6).c_str(), "%lf",
+                    &inProcess);
       }
     }
     pclose(out);
@@ -115,6 +127,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
   state.counters["inProcessMs"] = inProcess;
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 #endif
 }  // namespace

@@ -3,12 +3,24 @@
 #include <algorithm>
 #include <set>
 
-void PointerFeed::TouchDown(int64_t finger, Vector2 p) { pending_.push_back({Event::TouchDown, finger, p}); }
-void PointerFeed::TouchMove(int64_t finger, Vector2 p) { pending_.push_back({Event::TouchMove, finger, p}); }
-void PointerFeed::TouchUp(int64_t finger, Vector2 p) { pending_.push_back({Event::TouchUp, finger, p}); }
-void PointerFeed::MouseMove(Vector2 p) { pending_.push_back({Event::MouseMove, 0, p}); }
-void PointerFeed::MouseDown(Vector2 p) { pending_.push_back({Event::MouseDown, 0, p}); }
-void PointerFeed::MouseUp(Vector2 p) { pending_.push_back({Event::MouseUp, 0, p}); }
+void PointerFeed::TouchDown(int64_t finger, Vector2 p) {
+  pending_.push_back({Event::TouchDown, finger, p});
+}
+void PointerFeed::TouchMove(int64_t finger, Vector2 p) {
+  pending_.push_back({Event::TouchMove, finger, p});
+}
+void PointerFeed::TouchUp(int64_t finger, Vector2 p) {
+  pending_.push_back({Event::TouchUp, finger, p});
+}
+void PointerFeed::MouseMove(Vector2 p) {
+  pending_.push_back({Event::MouseMove, 0, p});
+}
+void PointerFeed::MouseDown(Vector2 p) {
+  pending_.push_back({Event::MouseDown, 0, p});
+}
+void PointerFeed::MouseUp(Vector2 p) {
+  pending_.push_back({Event::MouseUp, 0, p});
+}
 
 void PointerFeed::Apply(Input& input) {
   input.BeginFrame();
@@ -33,7 +45,8 @@ void PointerFeed::Apply(Input& input) {
     bool sameFrame = e.kind == Event::MouseUp ? mousePressedNow : pressedNow.count(e.finger) > 0;
     // A release after a press of this frame, or a press after a release of it, waits.
     if ((isRelease && sameFrame) || (e.kind == Event::MouseDown && mouseReleasedNow) ||
-        (e.kind == Event::TouchDown && std::count(liftedLastFrame_.begin(), liftedLastFrame_.end(), e.finger)))
+        (e.kind == Event::TouchDown &&
+         std::count(liftedLastFrame_.begin(), liftedLastFrame_.end(), e.finger)))
       break;
     pending_.pop_front();
     switch (e.kind) {

@@ -8,9 +8,13 @@
 namespace {
 constexpr float kAligned = 0.01f;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
-float Distance(SDL_FPoint a, SDL_FPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float Distance(SDL_FPoint a, SDL_FPoint b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
   return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
@@ -58,7 +62,8 @@ void SceneRenderer::Collect(const GameObject& object, Context context) {
   if (context.alpha <= 0) return;  // a faded-out subtree draws nothing
   for (const auto& c : object.components()) {
     if (!c->enabled || !c->IsAlive()) continue;
-    if (auto* canvas = dynamic_cast<const Canvas*>(c.get())) context.canvasOrder = canvas->sortingOrder;
+    if (auto* canvas = dynamic_cast<const Canvas*>(c.get()))
+      context.canvasOrder = canvas->sortingOrder;
   }
   for (const auto& c : object.components()) {
     if (!c->enabled || !c->IsAlive()) continue;
@@ -158,7 +163,8 @@ void SceneRenderer::DrawSpriteRenderer(const SpriteRenderer& r, const Item& item
   const SpriteData& d = r.sprite.data();
   float x0 = -d.pivot.x * d.size.x, y0 = -d.pivot.y * d.size.y;
   Quad q;
-  if (!Project(r.gameObject(), x0, y0, x0 + d.size.x, y0 + d.size.y, q) || !Visible(q, item)) return;
+  if (!Project(r.gameObject(), x0, y0, x0 + d.size.x, y0 + d.size.y, q) || !Visible(q, item))
+    return;
   SDL_Texture* t = textures_.Get(d.path, Distance(q.corners[0], q.corners[1]),
                                  Distance(q.corners[0], q.corners[3]));
   if (t) DrawQuad(t, q, 0, 1, 0, 1, r.color, item.alpha);
@@ -169,7 +175,8 @@ void SceneRenderer::DrawImage(const Image& image, const Item& item) {
   Vector2 size = o.size();
   if ((size.x == 0 || size.y == 0) && image.sprite) size = image.sprite->size;
   float w = size.x, h = size.y;
-  if (image.sprite && image.preserveAspect && image.sprite->size.x > 0 && image.sprite->size.y > 0) {
+  if (image.sprite && image.preserveAspect && image.sprite->size.x > 0 &&
+      image.sprite->size.y > 0) {
     float aspect = image.sprite->size.x / image.sprite->size.y;
     if (w / h > aspect)
       w = h * aspect;
@@ -187,7 +194,8 @@ void SceneRenderer::DrawImage(const Image& image, const Item& item) {
   }
   // Size the texture by the whole image, not the filled part, so filling never re-rasterises.
   float wholeWidth = Distance(q.corners[0], q.corners[1]) / fill;
-  if (SDL_Texture* t = textures_.Get(image.sprite.path(), wholeWidth, Distance(q.corners[0], q.corners[3])))
+  if (SDL_Texture* t =
+          textures_.Get(image.sprite.path(), wholeWidth, Distance(q.corners[0], q.corners[3])))
     DrawQuad(t, q, 0, fill, 0, 1, image.color, item.alpha);
 }
 
@@ -219,7 +227,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item
   const Quaternion camRotation = camera_ ? camera_->gameObject().rotation() : Quaternion{};
   const Vector3 right = camRotation.Rotate({1, 0, 0}), up = camRotation.Rotate({0, 1, 0});
   for (const ParticleSystem::Particle& p : system.particles()) {
-    float half = p.size / 2, c = std::cos(p.spin * 3.14159265f / 180), s = std::sin(p.spin * 3.14159265f / 180);
+    float half = p.size / 2, c = std::cos(p.spin * 3.14159265f / 180),
+          s = std::sin(p.spin * 3.14159265f / 180);
     const float offsets[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
     Quad q;
     bool inFront = true;
@@ -231,7 +240,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item
     }
     if (!inFront || !Visible(q, item)) continue;
     float px = Distance(q.corners[0], q.corners[1]);
-    SDL_Texture* t = system.sprite ? textures_.Get(system.sprite.path(), px, px) : textures_.SoftDot();
+    SDL_Texture* t =
+        system.sprite ? textures_.Get(system.sprite.path(), px, px) : textures_.SoftDot();
     if (t) DrawQuad(t, q, 0, 1, 0, 1, p.color, item.alpha);
   }
 }
@@ -260,7 +270,8 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
       dst = {std::round(dst.x + (dst.w - tw) / 2), std::round(dst.y + (dst.h - th) / 2),
              static_cast<float>(tw), static_cast<float>(th)};
     }
-    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround((1 - v1) * th)),
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
+                 static_cast<int>(std::lround((1 - v1) * th)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                  std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
     int flip = SDL_FLIP_NONE;
@@ -268,7 +279,8 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;  // local up points down the screen
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
     return;
   }
   // Turned or in perspective: two textured triangles.

@@ -10,7 +10,9 @@
 namespace {
 constexpr int kChannels = 32;
 constexpr int kPlaysPerChannel = 1 << 20;
-int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int MixVolume(float volume) {
+  return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 }  // namespace
 
 std::unique_ptr<IAudioBackend> SdlAudio::Open(const std::string& assetsRoot, ILog& log) {
@@ -56,7 +58,7 @@ int SdlAudio::Play(const std::string& clip, bool loop, float volume, bool muted)
   if (!chunk) return -1;
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= kChannels) return -1;  // every channel busy
-  plays_ = plays_ % (kPlaysPerChannel - 1) + 1;  // never 0, the mark of an unused channel
+  plays_ = plays_ % (kPlaysPerChannel - 1) + 1;        // never 0, the mark of an unused channel
   channels_[channel] = {plays_, volume};
   Mix_Volume(channel, muted ? 0 : MixVolume(volume));
   return channel + kChannels * plays_;

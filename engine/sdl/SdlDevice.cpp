@@ -21,7 +21,8 @@ NetworkReachability SdlDevice::Reachability() const {
 
 void SdlDevice::OpenUrl(const std::string& url) {
   log_.Info("Opening link: " + url);
-  if (SDL_OpenURL(url.c_str()) != 0) log_.Warning("Link could not be opened: " + std::string(SDL_GetError()));
+  if (SDL_OpenURL(url.c_str()) != 0)
+    log_.Warning("Link could not be opened: " + std::string(SDL_GetError()));
 }
 
 std::optional<std::string> PreferredLanguageCode() {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 bool FeedPointerEvent(const SDL_Event& e, PointerFeed& feed, int w, int h) {
-  auto mouse = [&](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(h - y)); };
+  auto mouse = [&](int x, int y) {
+    return Vector2(static_cast<float>(x), static_cast<float>(h - y));
+  };
   auto finger = [&](const SDL_TouchFingerEvent& f) { return Vector2(f.x * w, (1.0f - f.y) * h); };
   switch (e.type) {
     case SDL_MOUSEMOTION:
@@ -20,7 +22,8 @@ bool FeedPointerEvent(const SDL_Event& e, PointerFeed& feed, int w, int h) {
       return true;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID)
-        feed.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+        feed.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                               : e.wheel.preciseY);
       return true;
     case SDL_FINGERDOWN:
       feed.TouchDown(static_cast<int64_t>(e.tfinger.fingerId), finger(e.tfinger));

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 namespace {
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // The initial window: the logical size where there is no real display, else the largest
 // portrait window that fits the desktop.
@@ -18,8 +20,8 @@ void InitialWindowSize(const VideoOptions& o, int& w, int& h) {
   if (name == "offscreen" || name == "dummy") return;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-  float scale = std::min(1.0f, std::min(usable.w / static_cast<float>(w),
-                                        usable.h * 0.9f / static_cast<float>(h)));
+  float scale = std::min(
+      1.0f, std::min(usable.w / static_cast<float>(w), usable.h * 0.9f / static_cast<float>(h)));
   w = std::max(1, static_cast<int>(w * scale));
   h = std::max(1, static_cast<int>(h * scale));
 }
@@ -98,9 +100,8 @@ bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {
     if (error) *error = "the frame was not captured";
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, options_.logicalWidth,
-                                                        options_.logicalHeight, 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, options_.logicalWidth, options_.logicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
   bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                             surface->pixels, surface->pitch) == 0;
   ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;

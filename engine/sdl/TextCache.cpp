@@ -71,8 +71,9 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(std::max(0, wrapWidth)));
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(std::max(0, wrapWidth)));
     if (s) {
       rendered.texture = SDL_CreateTextureFromSurface(renderer_, s);
       rendered.width = s->w;

@@ -8,7 +8,8 @@
 namespace {
 Rgba Hex(const char* hex) {
   unsigned v = static_cast<unsigned>(std::strtoul(hex + (hex[0] == '#'), nullptr, 16));
-  return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
+  return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+          255};
 }
 }  // namespace
 
@@ -51,7 +52,8 @@ std::optional<Picture> ReadPng(const std::string& path) {
   for (int y = 0; y < s->h; ++y) {
     const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
     for (int x = 0; x < s->w; ++x)
-      p.pixels[static_cast<size_t>(y) * s->w + x] = {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+      p.pixels[static_cast<size_t>(y) * s->w + x] = {row[x * 4], row[x * 4 + 1], row[x * 4 + 2],
+                                                     row[x * 4 + 3]};
   }
   SDL_FreeSurface(s);
   return p;

@@ -75,8 +75,9 @@ TEST(Input, TapsAndClicksPressButtonsAndDragsScrollAClippedList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press);
     GameSandbox box;
-    GameRun run = box.Run("ui", std::string("0.5 screenshot before\n1 ") + c.press +
-                                    "\n1.5 drag 900 1460 300 1460 0.5\n2.5 screenshot after\n2.6 quit\n");
+    GameRun run =
+        box.Run("ui", std::string("0.5 screenshot before\n1 ") + c.press +
+                          "\n1.5 drag 900 1460 300 1460 0.5\n2.5 screenshot after\n2.6 quit\n");
     ASSERT_EQ(run.exitCode, 0) << run.log;
     Picture before = Shot(box, "before"), after = Shot(box, "after");
     EXPECT_TRUE(before.At(540, 760).Near("#ffffff"));  // the marker starts transparent
@@ -99,7 +100,8 @@ TEST(Runs, SameSeedAndScriptGiveTheSameFrames) {
   Picture pa = Shot(a, "s"), pb = Shot(b, "s");
   ASSERT_EQ(pa.pixels.size(), pb.pixels.size());
   int differing = 0;
-  for (size_t i = 0; i < pa.pixels.size(); ++i) differing += pa.pixels[i].Distance(pb.pixels[i]) > 0;
+  for (size_t i = 0; i < pa.pixels.size(); ++i)
+    differing += pa.pixels[i].Distance(pb.pixels[i]) > 0;
   EXPECT_EQ(differing, 0);
 }
 
@@ -118,7 +120,8 @@ TEST(StoredSettings, KeptAcrossARunAndACorruptFileIsMovedAsideNotLost) {
   EXPECT_TRUE(run.Logged("ERROR")) << run.log;
   int keptAside = 0;
   for (auto& entry : fs::directory_iterator(box.dataDir()))
-    if (entry.path().filename() != "settings.json" && ReadFile(entry.path()) == corrupt) ++keptAside;
+    if (entry.path().filename() != "settings.json" && ReadFile(entry.path()) == corrupt)
+      ++keptAside;
   EXPECT_EQ(keptAside, 1);
   EXPECT_TRUE(nlohmann::json::parse(ReadFile(box.dataDir() / "settings.json")).is_object());
 }

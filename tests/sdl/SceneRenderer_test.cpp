@@ -43,11 +43,13 @@ int DrawCard(float turnDegrees, int* rasterisations = nullptr) {
   HeadlessOptions options;
   options.assetsRoot = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
   HeadlessRuntime rt(options);
-  EXPECT_TRUE(rt.LoadScene(CardScene(turnDegrees))) << (rt.log().lines().empty() ? "" : rt.log().lines().back().text);
+  EXPECT_TRUE(rt.LoadScene(CardScene(turnDegrees)))
+      << (rt.log().lines().empty() ? "" : rt.log().lines().back().text);
   rt.Step();
   Frame frame;
   TextureCache textures(frame.renderer, options.assetsRoot, rt.log());
-  TextCache texts(frame.renderer, TextCache::FindFont("", false), TextCache::FindFont("", true), rt.log());
+  TextCache texts(frame.renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
+                  rt.log());
   SceneRenderer renderer(frame.renderer, textures, texts, W, H);
   for (int i = 0; i < 3; ++i) {
     SDL_SetRenderDrawColor(frame.renderer, 0, 0, 0, 255);

@@ -49,9 +49,10 @@ TEST(Script, RejectsBadLinesNamingThem) {
 }
 
 TEST(Options, ParsesValuesAndRejectsBadOnes) {
-  const char* good[] = {"dressup", "--data-dir", "/tmp/x", "--lang", "ru", "--offline",
-                        "--seed", "42", "--video", "offscreen", "--frames", "10",
-                        "--quit-after", "2.5", "--fixed-dt", "0.02", "--assets", "a"};
+  const char* good[] = {
+      "dressup",      "--data-dir", "/tmp/x",     "--lang",    "ru",       "--offline",
+      "--seed",       "42",         "--video",    "offscreen", "--frames", "10",
+      "--quit-after", "2.5",        "--fixed-dt", "0.02",      "--assets", "a"};
   std::string error;
   auto o = ParseOptions(std::size(good), good, error);
   ASSERT_TRUE(o) << error;
@@ -66,10 +67,10 @@ TEST(Options, ParsesValuesAndRejectsBadOnes) {
   EXPECT_EQ(o->assets, "a");
 
   const std::vector<std::vector<const char*>> bad = {
-      {"dressup", "--seed", "-1"},      {"dressup", "--seed"},
-      {"dressup", "--frames", "0"},     {"dressup", "--fixed-dt", "0"},
-      {"dressup", "--fixed-dt", "2x"},  {"dressup", "--quit-after", "-3"},
-      {"dressup", "--what"},            {"dressup", "--lang", ""}};
+      {"dressup", "--seed", "-1"},     {"dressup", "--seed"},
+      {"dressup", "--frames", "0"},    {"dressup", "--fixed-dt", "0"},
+      {"dressup", "--fixed-dt", "2x"}, {"dressup", "--quit-after", "-3"},
+      {"dressup", "--what"},           {"dressup", "--lang", ""}};
   for (auto& argv : bad) {
     std::string why;
     EXPECT_FALSE(ParseOptions(static_cast<int>(argv.size()), argv.data(), why)) << argv[1];

@@ -15,6 +15,10 @@ void Animator::OnStart() {
   if (current_.empty() && !defaultState.empty()) Enter(defaultState);
 }
 
+void Animator::Rewind() {
+  if (!defaultState.empty()) Enter(defaultState);
+}
+
 void Animator::Play(const std::string& state) {
   history_.push_back("Play:" + state);
   Enter(state);

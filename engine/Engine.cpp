@@ -53,6 +53,8 @@ void Engine::Impl::OnActivated(GameObject& o) {
       Create(*c);
     else if (!c->started_)
       pendingStart.emplace_back(c.get());
+    else if (auto* a = dynamic_cast<Animator*>(c.get()))
+      a->Rewind();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/EngineImpl.h"
 
 void Input::BeginFrame() {
+  swallowed_ = false;
   mouseDown_ = mouseUp_ = false;
   wheel_ = 0;
   std::vector<Touch> kept;
@@ -23,12 +24,6 @@ void Input::MouseButton(bool down) {
   if (down && !mouseHeld_) mouseDown_ = true;
   if (!down && mouseHeld_) mouseUp_ = true;
   mouseHeld_ = down;
-}
-
-void Input::Swallow() {
-  touches_.clear();
-  mouseDown_ = mouseHeld_ = mouseUp_ = false;
-  wheel_ = 0;
 }
 
 namespace {

@@ -219,6 +219,10 @@ class Builder {
           break;
         }
         for (const json& item : v) {
+          if (item.is_null()) {
+            f.assign(c, nullptr);  // an empty entry keeps its place in the list
+            continue;
+          }
           if (!item.is_string()) {
             bad("an object path");
             f.assign(c, nullptr);

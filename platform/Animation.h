@@ -52,6 +52,9 @@ class Animator : public Component {
 
   void OnStart() override;
   void Advance(float dt);  // run by the engine every frame
+  // Back to the default state; the engine does this each time the object is shown again, so a
+  // pop-up that faded out comes back opaque.
+  void Rewind();
 
  private:
   const State* Find(const std::string& name) const;

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/Config.h"
 #include "platform/Device.h"
@@ -26,6 +27,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Particles.h"
 #include "platform/Random.h"
 #include "platform/Scenes.h"
 #include "platform/Sprite.h"

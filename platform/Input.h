@@ -19,13 +19,13 @@ struct Touch {
 // The pointer state of the current frame.
 class Input {
  public:
-  int touchCount() const { return static_cast<int>(touches_.size()); }
+  int touchCount() const { return swallowed_ ? 0 : static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_.at(index); }
   Vector2 mousePosition() const { return mousePosition_; }
-  bool GetMouseButtonDown(int button) const { return button == 0 && mouseDown_; }
-  bool GetMouseButton(int button) const { return button == 0 && mouseHeld_; }
-  bool GetMouseButtonUp(int button) const { return button == 0 && mouseUp_; }
-  float mouseWheel() const { return wheel_; }
+  bool GetMouseButtonDown(int button) const { return !swallowed_ && button == 0 && mouseDown_; }
+  bool GetMouseButton(int button) const { return !swallowed_ && button == 0 && mouseHeld_; }
+  bool GetMouseButtonUp(int button) const { return !swallowed_ && button == 0 && mouseUp_; }
+  float mouseWheel() const { return swallowed_ ? 0 : wheel_; }
 
   // Fed by the backend (or a test) before each frame; see Engine::Input().
   void BeginFrame();
@@ -33,14 +33,16 @@ class Input {
   void MouseMove(Vector2 position) { mousePosition_ = position; }
   void MouseButton(bool down);
   void Wheel(float delta) { wheel_ += delta; }
-  // Hides the pointer from components this frame (a modal overlay took it).
-  void Swallow();
+  // Hides the pointer from components for the rest of this frame (the UI or a modal overlay
+  // took it).
+  void Swallow() { swallowed_ = true; }
 
  private:
   std::vector<Touch> touches_;
   Vector2 mousePosition_;
   bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   float wheel_ = 0;
+  bool swallowed_ = false;
 };
 
 // A box in the object's local space that receives taps and raycasts.

@@ -1,0 +1,7 @@
+#include "AnalyticsSetup.h"
+
+REGISTER_COMPONENT(AnalyticsSetup) {
+  b.Method("InitAnalytics", &AnalyticsSetup::InitAnalytics);
+}
+
+void AnalyticsSetup::InitAnalytics() {}

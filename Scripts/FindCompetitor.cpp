@@ -1,0 +1,348 @@
+#include "FindCompetitor.h"
+
+#include <array>
+#include <string>
+
+#include "AdService.h"
+#include "RateGame.h"
+#include "crownCount.h"
+#include "music/AudioManager.h"
+
+REGISTER_COMPONENT(FindCompetitor) {
+  b.Field("Doll", &FindCompetitor::Doll)
+      .Field("RateAnimation", &FindCompetitor::RateAnimation)
+      .Field("TryAgainBtn", &FindCompetitor::TryAgainBtn)
+      .Field("WinPopUp", &FindCompetitor::WinPopUp)
+      .Field("NoInternetPopUp", &FindCompetitor::NoInternetPopUp)
+      .Field("WinnetTextRight", &FindCompetitor::WinnetTextRight)
+      .Field("WinnerTextLeft", &FindCompetitor::WinnerTextLeft)
+      .Field("GeneratedNum", &FindCompetitor::GeneratedNum)
+      .Field("VSbg", &FindCompetitor::VSbg)
+      .Field("backBtn", &FindCompetitor::backBtn)
+      .Field("particleSystemWinner", &FindCompetitor::particleSystemWinner)
+      .Field("lioraScript", &FindCompetitor::lioraScript)
+      .Field("coupleScript", &FindCompetitor::coupleScript)
+      .Field("animationName", &FindCompetitor::animationName)
+      .Field("animationNameBack", &FindCompetitor::animationNameBack)
+      .Field("numberText1", &FindCompetitor::numberText1)
+      .Field("numberText2", &FindCompetitor::numberText2)
+      .Field("competitorDoll", &FindCompetitor::competitorDoll)
+      .Field("playerScore", &FindCompetitor::playerScore)
+      .Field("competitorScore", &FindCompetitor::competitorScore)
+      .Field("dressUpStage", &FindCompetitor::dressUpStage)
+      .Method("SubmitBtn", &FindCompetitor::SubmitBtn)
+      .Method("CheckInternet", &FindCompetitor::CheckInternet)
+      .Method("CloseNoInternet", &FindCompetitor::CloseNoInternet)
+      .Method("TryAgain", &FindCompetitor::TryAgain)
+      .Method("ResetClothes", &FindCompetitor::ResetClothes)
+      .Method("OkBtn", &FindCompetitor::OkBtn)
+      .Method("PlayParticleCrown", &FindCompetitor::PlayParticleCrown)
+      .Method("PlayShutterSound", &FindCompetitor::PlayShutterSound)
+      .Method("SetDressUpStage", &FindCompetitor::SetDressUpStage)
+      .Method("DisplayCompetitor", &FindCompetitor::DisplayCompetitor)
+      .Method("MusicBattle", &FindCompetitor::MusicBattle)
+      .Method("PlayParticleDelay", &FindCompetitor::PlayParticleDelay)
+      .Method("WinPopUpActivate", &FindCompetitor::WinPopUpActivate)
+      .Method("ActivateTryAgainButton", &FindCompetitor::ActivateTryAgainButton)
+      .Method("HideNoInternet", &FindCompetitor::HideNoInternet)
+      .Method("StartAnalayzer", &FindCompetitor::StartAnalayzer)
+      .Method("DuplicateDolls", &FindCompetitor::DuplicateDolls)
+      .Method("DuplicateLioraDolls", &FindCompetitor::DuplicateLioraDolls)
+      .Method("DuplicateCouples", &FindCompetitor::DuplicateCouples);
+}
+
+namespace {
+constexpr Vector3 kDollFaceOffPosition{-233, -200, 0};
+constexpr Vector3 kDollFaceOffScale{0.6f, 0.6f, 0};
+constexpr Vector3 kCompetitorPosition{15.05f, -11, 81.87f};
+constexpr Vector3 kCompetitorScale{0.033f, 0.033f, 0};
+constexpr Vector3 kDollHomePosition{0, 0, 0};
+constexpr Vector3 kDollHomeScale{1, 1, 1};
+
+constexpr float kMinJudgingDelay = 1.1f;
+constexpr float kMaxJudgingDelay = 3.1f;
+constexpr float kBattleMusicDelay = 1.5f;
+constexpr float kHideJudgingDelay = 3;
+constexpr float kFaceOffBeforeScores = 4;
+constexpr float kCountUpSeconds = 2;
+constexpr float kWinPopUpDelay = 4;
+constexpr float kTryAgainAfterCrown = 1;
+constexpr float kCompetitorRemovalDelay = 0.02f;
+constexpr float kNoticeFadeOut = 0.4f;
+
+struct Band {
+  int minTally;
+  int maxTally;
+  FindCompetitor::ScoreRange score;
+};
+// Single-doll looks rate at most 8 points, couple looks at most 14, so the couple bands are wider.
+constexpr std::array<Band, 5> kSingleDollBands{{
+    {0, 2, {5, 9}},
+    {3, 3, {11, 29}},
+    {4, 4, {40, 59}},
+    {5, 6, {61, 79}},
+    {7, 100, {90, 99}},
+}};
+constexpr std::array<Band, 5> kCoupleBands{{
+    {0, 3, {5, 9}},
+    {4, 5, {11, 29}},
+    {6, 7, {40, 59}},
+    {8, 10, {61, 79}},
+    {11, 100, {90, 99}},
+}};
+
+std::optional<FindCompetitor::ScoreRange> Lookup(const std::array<Band, 5>& bands, int tally) {
+  for (const Band& band : bands)
+    if (tally >= band.minTally && tally <= band.maxTally) return band.score;
+  return std::nullopt;
+}
+}  // namespace
+
+FindCompetitor::Wardrobe FindCompetitor::ActiveWardrobe() const {
+  const std::string& scene = engine().ActiveSceneName();
+  if (scene == "Liora" || scene == "Prom") return Wardrobe::Liora;
+  if (scene == "Couple") return Wardrobe::Couple;
+  return Wardrobe::None;
+}
+
+std::optional<FindCompetitor::ScoreRange> FindCompetitor::PlayerScoreRange(const std::string& scene,
+                                                                           int tally) {
+  if (scene == "Liora" || scene == "Prom") return Lookup(kSingleDollBands, tally);
+  if (scene == "Couple") return Lookup(kCoupleBands, tally);
+  return std::nullopt;
+}
+
+Animator* FindCompetitor::AnimatorOf(GameObject& object) {
+  Animator* animator = object.GetComponent<Animator>();
+  if (!animator) engine().log().Error("FindCompetitor: " + object.Path() + " has no Animator");
+  return animator;
+}
+
+void FindCompetitor::OnStart() {
+  switch (ActiveWardrobe()) {
+    case Wardrobe::Liora:
+      lioraScript->LoadAllItems();
+      break;
+    case Wardrobe::Couple:
+      coupleScript->LoadAllItems();
+      break;
+    case Wardrobe::None:
+      break;
+  }
+}
+
+void FindCompetitor::SubmitBtn() {
+  CheckInternet();
+}
+
+void FindCompetitor::CheckInternet() {
+  if (engine().device().Reachability() == NetworkReachability::NotReachable) {
+    NoInternetPopUp->SetActive(true);
+    backBtn->SetActive(true);
+    return;
+  }
+  engine().log().Info("internet connection!");
+  backBtn->SetActive(false);
+  const float delay = engine().random().Range(kMinJudgingDelay, kMaxJudgingDelay);
+  RateAnimation->SetActive(true);
+  if (Animator* animator = AnimatorOf(*RateAnimation)) animator->Play(animationName);
+  CallLater("DisplayCompetitor", delay);
+}
+
+void FindCompetitor::DisplayCompetitor() {
+  if (Animator* animator = AnimatorOf(*RateAnimation)) animator->Play(animationNameBack);
+  VSbg->SetActive(true);
+  DuplicateDolls();
+  GeneratedNum->SetActive(true);
+  CallLater("MusicBattle", kBattleMusicDelay);
+  StartAnalayzer();
+  CallLater("PlayParticleDelay", kHideJudgingDelay);
+}
+
+void FindCompetitor::DuplicateDolls() {
+  switch (ActiveWardrobe()) {
+    case Wardrobe::Liora:
+      lioraScript->CalculateLiora();
+      DuplicateLioraDolls();
+      break;
+    case Wardrobe::Couple:
+      coupleScript->CalculateCouple();
+      DuplicateCouples();
+      break;
+    case Wardrobe::None:
+      break;
+  }
+}
+
+GameObject* FindCompetitor::MakeCompetitorCopy() {
+  Doll->SetLocalPosition(kDollFaceOffPosition);
+  Doll->SetLocalScale(kDollFaceOffScale);
+  GameObject* copy = engine().Instantiate(*Doll);
+  competitorDoll = copy;
+  copy->SetLocalPosition(kCompetitorPosition);
+  copy->SetLocalScale(kCompetitorScale);
+  return copy;
+}
+
+void FindCompetitor::DuplicateLioraDolls() {
+  GameObject* copy = MakeCompetitorCopy();
+  Liora* wardrobe = copy->GetComponent<Liora>();
+  if (!wardrobe) {
+    engine().log().Error("FindCompetitor: the doll " + Doll->Path() + " carries no Liora");
+    return;
+  }
+  wardrobe->ChangeNecRandom();
+  wardrobe->ChangeClips(0);
+  wardrobe->ChangeCrownRandom();
+  wardrobe->ChangeHairRandom();
+  wardrobe->ChangeDressRandom();
+  wardrobe->ChangeFireRandom();
+  wardrobe->ChangeShoesRandom();
+  wardrobe->ChangeEarRandom();
+}
+
+void FindCompetitor::DuplicateCouples() {
+  GameObject* copy = MakeCompetitorCopy();
+  Couple* wardrobe = copy->GetComponent<Couple>();
+  if (!wardrobe) {
+    engine().log().Error("FindCompetitor: the doll " + Doll->Path() + " carries no Couple");
+    return;
+  }
+  wardrobe->ChangeNecRandom();
+  wardrobe->ChangeCrownRandom();
+  wardrobe->ChangeHairRandom();
+  wardrobe->ChangeDressRandom();
+  wardrobe->ChangeShoesRandom();
+  wardrobe->ChangeEarRandom();
+  wardrobe->ChangeHairMRandom();
+  wardrobe->ChangeTopMRandom();
+  wardrobe->ChangePantsMRandom();
+  wardrobe->ChangeJacketMRandom();
+  wardrobe->ChangeShoesMRandom();
+}
+
+void FindCompetitor::StartAnalayzer() {
+  engine().log().Info("StartAnalayzer");
+  StartRoutine(CountUpScores());
+}
+
+void FindCompetitor::DrawScores() {
+  IRandom& random = engine().random();
+  if (auto range = PlayerScoreRange(engine().ActiveSceneName(), crownCount::instance->rateAmount))
+    playerScore = random.Range(range->min, range->max);
+  competitorScore = random.Range(kCompetitorScoreRange.min, kCompetitorScoreRange.max);
+}
+
+// The fields are read afresh at every step: a second battle started meanwhile shares them.
+Routine FindCompetitor::CountUpScores() {
+  co_await WaitForSeconds{kFaceOffBeforeScores};
+  DrawScores();
+  for (int i = 1; i <= playerScore; ++i) {
+    numberText1->text = std::to_string(i);
+    co_await WaitForSeconds{kCountUpSeconds / static_cast<float>(playerScore)};
+  }
+  for (int i = 1; i <= competitorScore; ++i) {
+    numberText2->text = std::to_string(i);
+    co_await WaitForSeconds{kCountUpSeconds / static_cast<float>(competitorScore)};
+  }
+  DeclareOutcome();
+}
+
+void FindCompetitor::DeclareOutcome() {
+  AudioManager& audio = *AudioManager::Instance;
+  if (playerScore > competitorScore) {
+    audio.StopBattle();
+    audio.PlayWin();
+    particleSystemWinner->Play();
+    WinnerTextLeft->SetActive(true);
+    CallLater("WinPopUpActivate", kWinPopUpDelay);
+  } else if (playerScore < competitorScore) {
+    audio.StopBattle();
+    audio.PlayFail();
+    WinnetTextRight->SetActive(true);
+    TryAgainBtn->SetActive(true);
+  } else {
+    audio.StopBattle();
+    TryAgainBtn->SetActive(true);
+  }
+}
+
+void FindCompetitor::TryAgain() {
+  crownCount::instance->rateAmount = 0;
+  VSbg->SetActive(false);
+  particleSystemWinner->Stop();
+  if (competitorDoll) engine().Destroy(competitorDoll.get(), kCompetitorRemovalDelay);
+  Doll->SetActive(true);
+  Doll->SetLocalPosition(kDollHomePosition);
+  Doll->SetLocalScale(kDollHomeScale);
+  ResetClothes();
+  playerScore = 0;
+  competitorScore = 0;
+  numberText1->text = "0";
+  numberText2->text = "0";
+  TryAgainBtn->SetActive(false);
+  WinPopUp->SetActive(false);
+  GeneratedNum->SetActive(false);
+  WinnetTextRight->SetActive(false);
+  WinnerTextLeft->SetActive(false);
+  if (AdService::instance) AdService::instance->ShowInterstitialAd();
+}
+
+void FindCompetitor::ResetClothes() {
+  switch (ActiveWardrobe()) {
+    case Wardrobe::Liora:
+      engine().log().Info("Liora");
+      lioraScript->ResetAllClothes();
+      break;
+    case Wardrobe::Couple:
+      engine().log().Info("ResetAllClothes Couple");
+      coupleScript->ResetAllClothes();
+      break;
+    case Wardrobe::None:
+      engine().log().Info("Reset");
+      break;
+  }
+}
+
+void FindCompetitor::CloseNoInternet() {
+  if (Animator* animator = AnimatorOf(*NoInternetPopUp)) animator->SetTrigger("FadeOut");
+  CallLater("HideNoInternet", kNoticeFadeOut);
+}
+
+void FindCompetitor::HideNoInternet() {
+  NoInternetPopUp->SetActive(false);
+}
+
+void FindCompetitor::OkBtn() {
+  RateGame::Instance->CheckRate();
+}
+
+void FindCompetitor::PlayParticleCrown() {
+  crownCount::instance->PlusOneCrown();
+  CallLater("ActivateTryAgainButton", kTryAgainAfterCrown);
+}
+
+void FindCompetitor::ActivateTryAgainButton() {
+  TryAgainBtn->SetActive(true);
+}
+
+void FindCompetitor::WinPopUpActivate() {
+  WinPopUp->SetActive(true);
+  crownCount::instance->PlusOneCrown();
+}
+
+void FindCompetitor::MusicBattle() {
+  AudioManager::Instance->PlayBattle();
+}
+
+void FindCompetitor::PlayParticleDelay() {
+  RateAnimation->SetActive(false);
+}
+
+void FindCompetitor::PlayShutterSound() {
+  AudioManager::Instance->PlayShutter();
+}
+
+void FindCompetitor::SetDressUpStage(int stage) {
+  dressUpStage = stage;
+}

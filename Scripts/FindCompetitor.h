@@ -1,0 +1,87 @@
+#pragma once
+// The fashion battle of a dress-up scene: checks the network, rates the player's look, builds a
+// randomly changed copy of the doll as the competitor, counts both scores up and declares the
+// winner. It is also the scene's entry into its wardrobe (item lists, reset of the clothes).
+
+#include <optional>
+#include <string>
+
+#include "Couple.h"
+#include "Liora.h"
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+
+class FindCompetitor : public Component {
+ public:
+  // Configured by the scene.
+  Ref<GameObject> Doll;
+  Ref<GameObject> RateAnimation;
+  Ref<GameObject> TryAgainBtn;
+  Ref<GameObject> WinPopUp;
+  Ref<GameObject> NoInternetPopUp;
+  Ref<GameObject> WinnetTextRight;
+  Ref<GameObject> WinnerTextLeft;
+  Ref<GameObject> GeneratedNum;
+  Ref<GameObject> VSbg;
+  Ref<GameObject> backBtn;
+  Ref<ParticleSystem> particleSystemWinner;
+  Ref<Liora> lioraScript;
+  Ref<Couple> coupleScript;
+  std::string animationName;
+  std::string animationNameBack;
+  Ref<Text> numberText1;
+  Ref<Text> numberText2;
+
+  // Runtime state of the latest battle.
+  Ref<GameObject> competitorDoll;
+  int playerScore = 0;
+  int competitorScore = 0;
+  int dressUpStage = 0;
+
+  void OnStart() override;
+
+  // Controls of the scene.
+  void SubmitBtn();
+  void CheckInternet();
+  void CloseNoInternet();
+  void TryAgain();
+  void ResetClothes();
+  void OkBtn();
+  void PlayParticleCrown();
+  void PlayShutterSound();
+  void SetDressUpStage(int stage);
+
+  // Run by name through timed calls.
+  void DisplayCompetitor();
+  void MusicBattle();
+  void PlayParticleDelay();
+  void WinPopUpActivate();
+  void ActivateTryAgainButton();
+  void HideNoInternet();
+
+  // Steps of the face-off.
+  void StartAnalayzer();
+  void DuplicateDolls();
+  void DuplicateLioraDolls();
+  void DuplicateCouples();
+
+  struct ScoreRange {
+    int min;
+    int max;
+  };
+  // The player's score range for a scene and a rating tally; none where no score is drawn.
+  static std::optional<ScoreRange> PlayerScoreRange(const std::string& scene, int tally);
+  static constexpr ScoreRange kCompetitorScoreRange{50, 78};
+
+ private:
+  enum class Wardrobe { Liora, Couple, None };
+  Wardrobe ActiveWardrobe() const;
+  Routine CountUpScores();
+  void DrawScores();
+  void DeclareOutcome();
+  // Moves the doll aside and makes its copy on the competitor's side.
+  GameObject* MakeCompetitorCopy();
+  // The object's animator; null, with an error line, when the scene gave it none.
+  Animator* AnimatorOf(GameObject& object);
+};

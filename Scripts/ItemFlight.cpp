@@ -1,0 +1,139 @@
+#include "ItemFlight.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace wardrobe {
+
+void BuildItemList(const Ref<GameObject>& itemTemplate, const std::vector<Sprite>& sprites,
+                   const Ref<GameObject>& content,
+                   const std::function<void(GameObject& item, int index)>& onTap) {
+  if (sprites.size() < 2 || !itemTemplate || !content) return;
+  Engine& engine = content->engine();
+  for (int index = 1; index < static_cast<int>(sprites.size()); ++index) {
+    GameObject* item = engine.Instantiate(*itemTemplate, content.get());
+    const Sprite& sprite = sprites[static_cast<size_t>(index)];
+    if (Image* picture = ItemPicture(*item); picture && sprite) picture->sprite = sprite;
+    if (auto* button = item->GetComponent<Button>()) {
+      button->AddListener([onTap, copy = Ref<GameObject>(item), index] {
+        if (copy) onTap(*copy, index);
+      });
+    }
+  }
+}
+
+void BuildFlyingList(Component& owner, const Ref<GameObject>& itemTemplate,
+                     const std::vector<Sprite>& sprites, const Ref<GameObject>& content,
+                     std::function<Routine(Ref<GameObject> item, int index)> fly) {
+  // Buttons may outlive their wardrobe at scene teardown; a tap then does nothing.
+  BuildItemList(itemTemplate, sprites, content,
+                [self = Ref<Component>(&owner), fly = std::move(fly)](GameObject& item, int index) {
+                  if (self) self->StartRoutine(fly(Ref<GameObject>(&item), index));
+                });
+}
+
+void BuildInstantList(Component& owner, const Ref<GameObject>& itemTemplate,
+                      const std::vector<Sprite>& sprites, const Ref<GameObject>& content,
+                      std::function<void(int index)> choose) {
+  BuildItemList(
+      itemTemplate, sprites, content,
+      [self = Ref<Component>(&owner), choose = std::move(choose)](GameObject&, int index) {
+        if (self) choose(index);
+      });
+}
+
+Image* ItemPicture(const GameObject& item) {
+  GameObject* first = item.Child(0);
+  return first ? first->GetComponent<Image>() : nullptr;
+}
+
+std::optional<Vector3> FlightEndPoint(const GameObject& wardrobe, const SpriteRenderer* anchor,
+                                      Vector3 target) {
+  const Canvas* canvas = wardrobe.GetComponentInParent<Canvas>();
+  const Camera* camera = wardrobe.engine().MainCamera();
+  if (!canvas || !camera || !anchor) return std::nullopt;
+  const GameObject& rectangle = canvas->gameObject();
+  const Vector3 screen = camera->WorldToScreenPoint(anchor->gameObject().position());
+  Vector2 anchorOnCanvas;
+  if (!ScreenPointToLocalPointInRectangle(rectangle, {screen.x, screen.y}, *camera, anchorOnCanvas))
+    return std::nullopt;
+  return rectangle.TransformPoint(
+      {target.x - anchorOnCanvas.x, target.y - anchorOnCanvas.y, target.z});
+}
+
+Routine MoveItem(Ref<GameObject> object, Vector3 target, float duration) {
+  if (!object) co_return;
+  Engine& engine = object->engine();
+  const Vector3 start = object->position();
+  float elapsed = 0;
+  while (elapsed < duration) {
+    const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+    object->SetPosition(start + (target - start) * t);
+    elapsed += engine.deltaTime();
+    co_await NextFrame{};
+    if (!object) co_return;
+  }
+  object->SetPosition(target);
+}
+
+namespace {
+
+// Puts `object` back at `index` among its siblings; re-parenting appended it at the end. The
+// engine has no call to reorder children, so the siblings that belong after it are taken out
+// and appended again, keeping their local placement.
+void RestoreSiblingIndex(GameObject& object, int index) {
+  GameObject* parent = object.parent();
+  if (!parent) return;
+  std::vector<GameObject*> after;
+  for (GameObject* sibling : parent->children())
+    if (sibling != &object && sibling->SiblingIndex() >= index) after.push_back(sibling);
+  for (GameObject* sibling : after) {
+    const Vector3 position = sibling->localPosition();
+    const Vector3 scale = sibling->localScale();
+    const Quaternion rotation = sibling->localRotation();
+    sibling->SetParent(&object, false);
+    sibling->SetParent(parent, false);
+    sibling->SetLocalPosition(position);
+    sibling->SetLocalScale(scale);
+    sibling->SetLocalRotation(rotation);
+  }
+}
+
+}  // namespace
+
+Routine AnimateItemToDoll(FlightSetup setup, Ref<GameObject> item, std::function<void(int)> change,
+                          int index, Vector3 target) {
+  if (setup.isAnimating || !item) co_return;
+  Ref<Image> picture(ItemPicture(*item));
+  if (!picture) co_return;
+  if (setup.lastAnimatedImage) setup.lastAnimatedImage->gameObject().SetActive(true);
+  setup.isAnimating = true;
+
+  GameObject& flying = picture->gameObject();
+  Ref<GameObject> slotParent(flying.parent());
+  const int slotIndex = flying.SiblingIndex();
+  const Vector3 slotPosition = flying.localPosition();
+  if (setup.animationLayer) flying.SetParent(setup.animationLayer.get(), true);
+
+  // Without a canvas or camera there is nowhere to aim; the picture then lands where it is.
+  const Vector3 end =
+      FlightEndPoint(setup.wardrobe, setup.anchor.get(), target).value_or(flying.position());
+  Ref<GameObject> flyingRef(&flying);
+  co_await setup.move(flyingRef, end, kFlightSeconds);
+
+  if (picture) {
+    GameObject& landed = picture->gameObject();
+    if (slotParent) {
+      landed.SetParent(slotParent.get(), true);
+      RestoreSiblingIndex(landed, slotIndex);
+    }
+    landed.SetLocalPosition(slotPosition);
+    landed.SetActive(false);
+  }
+  setup.lastAnimatedImage = picture;
+  setup.isAnimating = false;
+  change(index);
+}
+
+}  // namespace wardrobe

@@ -1,0 +1,197 @@
+#include "main slide/CardDeckInterface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Graphics.h"
+#include "platform/Input.h"
+
+namespace {
+
+// Copies wait out of sight until the next layout places them.
+constexpr Vector3 kOutOfSight{999999, 999999, 999999};
+// Pointer positions are taken on this plane in front of the camera.
+constexpr float kPointerPlaneDepth = 2;
+// A held mouse button becomes a drag only beyond 0.1 world units (squared here).
+constexpr float kMouseDragThresholdSquared = 0.01f;
+// Distance below which the scroll snaps onto its target.
+constexpr float kArrivalDistance = 0.01f;
+
+// Halves go to the even neighbour, so 0.5 and 2.5 both stay on their lower even card.
+// A cardSpacing of 0 in the scene data gives non-finite positions: they count as card 0 rather
+// than overflowing the conversion.
+int RoundHalfToEven(float value) {
+  constexpr float kLimit = 1 << 30;
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
+}
+
+// Low bound first, so an empty deck (hi = -1) reads like a plain clamp, not undefined.
+float ClampLowFirst(float value, float lo, float hi) {
+  if (value < lo) return lo;
+  if (value > hi) return hi;
+  return value;
+}
+
+}  // namespace
+
+void CardDeckInterface::OnStart() {
+  spawnedCards.clear();
+  spawnedCards.reserve(_cards.size());
+  scrollPosition = 0;
+  currentIndex = 0;
+  SetupDeck();
+  introRunning = false;
+  isDragging = false;
+  if (cardSpacing == 0)
+    engine().log().Error("CardDeckInterface on " + gameObject().Path() +
+                         ": cardSpacing is 0, drags cannot scroll the deck");
+  StartRoutine(PlayIntro());
+}
+
+Routine CardDeckInterface::PlayIntro() {
+  introRunning = true;
+  for (int i = 0; i < Size(); ++i) {
+    const int templateIndex = sortingMode == SortingMode::DESCENDING ? i : Size() - 1 - i;
+    AddCard(_cards[templateIndex]);
+    co_await WaitForSeconds{introDuration / static_cast<float>(Size())};
+  }
+  introRunning = false;
+  currentIndex = startingIndex;
+}
+
+void CardDeckInterface::AddCard(const Ref<Card>& cardTemplate) {
+  Ref<Card> copy;
+  if (cardTemplate) {
+    GameObject* object = engine().Instantiate(cardTemplate->gameObject());
+    object->SetParent(&gameObject(), true);
+    object->SetPosition(kOutOfSight);
+    copy = object->GetComponent<Card>();
+    if (copy) {
+      const auto first = std::find(_cards.begin(), _cards.end(), cardTemplate);
+      copy->id = static_cast<int32_t>(first - _cards.begin());
+    }
+  }
+  spawnedCards.push_back(copy);
+  currentIndex = static_cast<int>(spawnedCards.size()) - 1;
+}
+
+void CardDeckInterface::OnUpdate() {
+  FaceCamera();
+  LayoutCards();
+  HandleInput();
+  if (!isDragging) ScrollToCurrent();
+}
+
+void CardDeckInterface::FaceCamera() {
+  const Camera* camera = engine().MainCamera();
+  if (!camera) return;
+  const Vector3 eye = camera->gameObject().position();
+  for (const Ref<Card>& card : spawnedCards)
+    if (card) card->gameObject().LookAt(eye);
+}
+
+void CardDeckInterface::HandleInput() {
+  const Camera* camera = engine().MainCamera();
+  if (camera) {
+    const Input& input = engine().input();
+    const bool touching = input.touchCount() > 0;
+    const Touch* touch = touching ? &input.GetTouch(0) : nullptr;
+    const Vector2 screen = touching ? touch->position : input.mousePosition();
+    const Ray tapRay = camera->ScreenPointToRay(screen);
+    const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, kPointerPlaneDepth});
+
+    const bool pressed = touching ? touch->phase == TouchPhase::Began : input.GetMouseButtonDown(0);
+    const bool released = touching ? touch->phase == TouchPhase::Ended : input.GetMouseButtonUp(0);
+    if (pressed) {
+      dragStartPoint = world;
+      dragStartOffset = scrollPosition * cardSpacing;
+    }
+    // A finger has no threshold; a mouse must travel before the deck follows it.
+    const float travelSquared = (world - dragStartPoint).SqrMagnitude();
+    const bool moved = touching
+                           ? touch->phase == TouchPhase::Moved
+                           : input.GetMouseButton(0) && travelSquared > kMouseDragThresholdSquared;
+    if (moved) {
+      const float dx = world.x - dragStartPoint.x;
+      scrollPosition = (dx + dragStartOffset) / cardSpacing;
+      if (!wrapAround)
+        scrollPosition = ClampLowFirst(scrollPosition, 0, static_cast<float>(Size() - 1));
+      isDragging = true;
+      currentIndex = RoundHalfToEven(scrollPosition);
+    }
+    if (released) {
+      RaycastHit hit;
+      if (!isDragging && engine().Raycast(tapRay, hit) && hit.collider) {
+        // Only card copies should be reachable; anything else is ignored rather than trusted.
+        if (const Card* card = hit.collider->gameObject().GetComponent<Card>())
+          SetCurrentIndex(card->id);
+      }
+      isDragging = false;
+    }
+  }
+  WrapCurrentIndex();
+}
+
+void CardDeckInterface::WrapCurrentIndex() {
+  const int count = Size();
+  if (currentIndex < 0) currentIndex += count;
+  if (currentIndex > count - 1) currentIndex -= count;
+  if (count != 0) currentIndex %= count;
+}
+
+int CardDeckInterface::DisplayFromTemplate(int index) const {
+  return sortingMode == SortingMode::ASCENDING ? Size() - 1 - index : index;
+}
+
+void CardDeckInterface::SetCurrentIndex(int index) {
+  const int count = Size();
+  int display = DisplayFromTemplate(index);
+  if (wrapAround) {
+    if (display < 0) display = count - 1;
+    if (display > count - 1) display = 0;
+  }
+  if (display >= 0 && display < count) currentIndex = display;
+  if (OnIndexChanged) OnIndexChanged(currentIndex);
+}
+
+int CardDeckInterface::GetCurrentIndex() const {
+  // The same mirror maps display to template indexes.
+  return DisplayFromTemplate(currentIndex);
+}
+
+Card* CardDeckInterface::GetCard(int index) const {
+  if (introRunning || index < 0 || index >= Size()) return nullptr;
+  return _cards[index].get();
+}
+
+Card* CardDeckInterface::GetCurrentCard() const {
+  // Bounds-checked too: an empty deck leaves currentIndex at -1.
+  return introRunning ? nullptr : GetCard(GetCurrentIndex());
+}
+
+float CardDeckInterface::EasingFactor() const {
+  return std::clamp(cardMoveSpeed * 0.1f, 0.0f, 1.0f);
+}
+
+void CardDeckInterface::ClampCurrentToSpawned() {
+  const int n = static_cast<int>(spawnedCards.size());
+  if (currentIndex < 0) currentIndex = 0;
+  if (currentIndex > n - 1) currentIndex = n - 1;
+}
+
+void CardDeckInterface::ScrollToCurrent() {
+  ClampCurrentToSpawned();
+  const auto target = static_cast<float>(currentIndex);
+  if (scrollPosition == target) return;
+  scrollPosition += (target - scrollPosition) * EasingFactor();
+  if (std::fabs(target - scrollPosition) < kArrivalDistance) {
+    scrollPosition = target;
+    if (OnCardSelected) OnCardSelected(currentIndex);
+  }
+}
+
+REGISTER_COMPONENT(CardDeckInterface) {
+  ReflectCardDeckFields(b);
+}

@@ -1,0 +1,82 @@
+#include "main slide/ClickSlider.h"
+
+#include <array>
+
+#include "platform/Engine.h"
+#include "platform/Reflection.h"
+
+namespace {
+
+constexpr const char* kBurstTemplate = "ParticlePrefab";
+constexpr std::array<const char*, 3> kCardScenes{"Liora", "Couple", "Prom"};
+
+}  // namespace
+
+std::string ClickSlider::SceneForIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(kCardScenes.size())) return "";
+  return kCardScenes[static_cast<size_t>(index)];
+}
+
+void ClickSlider::OnStart() {
+  if (cardDeck) {
+    // The deck may outlive this selector; a destroyed selector simply stops listening.
+    Ref<ClickSlider> self(this);
+    cardDeck->OnCardSelected = [self](int index) {
+      if (self) self->OnCardSelected(index);
+    };
+    cardDeck->OnIndexChanged = [self](int index) {
+      if (self) self->OnCardClicked(index);
+    };
+  } else {
+    engine().log().Error("ClickSlider on " + gameObject().Path() + ": no cardDeck configured");
+  }
+
+  // Each visit to the menu makes its own burst and keeps it across loads.
+  GameObject* burstTemplate = engine().LoadTemplate(kBurstTemplate);
+  if (!burstTemplate) {
+    engine().log().Error(std::string("ClickSlider: no template ") + kBurstTemplate);
+    return;
+  }
+  GameObject* burst = engine().Instantiate(*burstTemplate, particlePosition, Quaternion{});
+  burstObject = burst;
+  burstParticles = burst->GetComponent<ParticleSystem>();
+  if (burstParticles) burstParticles->Stop();
+  engine().KeepAcrossLoads(burst);
+}
+
+void ClickSlider::OnCardSelected(int index) {
+  selectedIndex = index;
+}
+
+void ClickSlider::OnCardClicked(int index) {
+  if (index == selectedIndex) StartRoutine(LoadCardScene(index));
+}
+
+void ClickSlider::OpenUrl(const std::string& url) {
+  engine().device().OpenUrl(url);
+}
+
+void ClickSlider::PlayBurst() {
+  if (burstObject) burstObject->SetPosition(particlePosition);
+  if (burstParticles) burstParticles->Play();
+}
+
+Routine ClickSlider::LoadCardScene(int index) {
+  PlayBurst();
+  co_await WaitForSeconds{particleDuration};
+  engine().LoadScene(SceneForIndex(index));
+  co_await WaitForSeconds{1.0f};
+  // Reached only where the scene data keeps this selector across the load.
+  PlayBurst();
+  co_await WaitForSeconds{3.0f};
+  if (burstParticles) burstParticles->Stop();
+}
+
+REGISTER_COMPONENT(ClickSlider) {
+  b.Field("cardDeck", &ClickSlider::cardDeck)
+      .Field("particleDuration", &ClickSlider::particleDuration)
+      .Field("particlePosition", &ClickSlider::particlePosition)
+      .Method("OnCardSelected", &ClickSlider::OnCardSelected)
+      .Method("OnCardClicked", &ClickSlider::OnCardClicked)
+      .Method("OpenUrl", &ClickSlider::OpenUrl);
+}

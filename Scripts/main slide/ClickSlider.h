@@ -1,0 +1,37 @@
+#pragma once
+// Turns the carousel into the scene chooser: a tap on the card the deck rests on plays a burst
+// and then opens that card's dress-up scene; a tap on another card only turns the deck to it.
+
+#include <cstdint>
+#include <string>
+
+#include "main slide/CardDeckInterface.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Particles.h"
+#include "platform/Timing.h"
+
+class ClickSlider : public Component {
+ public:
+  // Configuration.
+  Ref<CardDeckInterface> cardDeck;
+  float particleDuration = 2;          // seconds between the burst and the scene load
+  Vector3 particlePosition{0, 0, 46};  // world position of the burst
+
+  // Runtime state.
+  int32_t selectedIndex = 0;  // display index the deck last came to rest on
+  Ref<GameObject> burstObject;
+  Ref<ParticleSystem> burstParticles;
+
+  void OnStart() override;
+  void OnCardSelected(int index);
+  void OnCardClicked(int index);
+  void OpenUrl(const std::string& url);
+
+  // The scene behind a display index: "Liora", "Couple", "Prom", and "" for any other index.
+  static std::string SceneForIndex(int index);
+
+ private:
+  Routine LoadCardScene(int index);
+  void PlayBurst();
+};

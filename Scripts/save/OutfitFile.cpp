@@ -1,0 +1,241 @@
+#include "save/OutfitFile.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+#include "save/NrbfReader.h"
+#include "save/NrbfWriter.h"
+
+namespace save {
+namespace {
+
+constexpr std::string_view kOutfitClass = "Liora+OutfitData";
+constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[Liora+OutfitData, ";
+constexpr std::string_view kListSuffix = "]]";
+constexpr std::string_view kVersionPart = ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// Ids as a .NET formatter numbers them: one counter for objects and libraries, in the order
+// they are first reached.
+constexpr std::int32_t kListId = 1;
+constexpr std::int32_t kLibraryId = 2;
+constexpr std::int32_t kArrayId = 3;
+constexpr std::int32_t kFirstOutfitId = 4;
+
+nrbf::ClassLayout ListLayout(const std::string& libraryName) {
+  nrbf::ClassLayout layout;
+  layout.name = std::string(kListPrefix) + libraryName + std::string(kListSuffix);
+  layout.memberNames = {"_items", "_size", "_version"};
+  layout.memberTypes = {
+      nrbf::MemberType::Class(std::string(kOutfitClass) + "[]", kLibraryId),
+      nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32),
+      nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32),
+  };
+  return layout;
+}
+
+nrbf::ClassLayout OutfitLayout() {
+  nrbf::ClassLayout layout;
+  layout.name = kOutfitClass;
+  layout.libraryId = kLibraryId;
+  layout.memberNames.assign(kOutfitFieldNames.begin(), kOutfitFieldNames.end());
+  layout.memberTypes.assign(kOutfitFieldCount,
+                            nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32));
+  return layout;
+}
+
+std::int32_t GrownCapacity(std::size_t count) {
+  if (count == 0) return 0;
+  std::int64_t capacity = 4;
+  while (capacity < static_cast<std::int64_t>(count)) capacity *= 2;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(capacity, INT32_MAX));
+}
+
+[[noreturn]] void Reject(const std::string& why) {
+  throw nrbf::FormatError(why);
+}
+
+bool HasMembers(const nrbf::ClassLayout& layout, const nrbf::ClassLayout& expected,
+                const nrbf::Graph& graph, const std::string& library) {
+  if (layout.memberNames != expected.memberNames) return false;
+  for (std::size_t i = 0; i < layout.memberTypes.size(); ++i) {
+    const auto& actual = layout.memberTypes[i];
+    const auto& wanted = expected.memberTypes[i];
+    if (actual.binaryType != wanted.binaryType || actual.primitive != wanted.primitive ||
+        actual.className != wanted.className) {
+      return false;
+    }
+    if (actual.binaryType == nrbf::BinaryType::Class &&
+        *graph.LibraryName(actual.libraryId) != library) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string MemberList(const nrbf::ClassLayout& layout) {
+  std::string list;
+  for (const auto& name : layout.memberNames) {
+    list += (list.empty() ? "" : ", ") + nrbf::Printable(name, 40);
+    if (list.size() > 200) return list + ", ...";
+  }
+  return list;
+}
+
+class OutfitReader {
+ public:
+  explicit OutfitReader(const nrbf::Graph& graph) : graph_(graph) {}
+
+  std::vector<OutfitData> Read() {
+    const nrbf::Object& root = *graph_.Find(graph_.rootId);
+    if (root.kind != nrbf::Object::Kind::Class) Reject("the root object is not a list");
+    const nrbf::ClassLayout& list = graph_.LayoutOf(root);
+    const std::string_view name = list.name;
+    if (list.libraryId != nrbf::kSystemLibrary || !name.starts_with(kListPrefix) ||
+        !name.ends_with(kListSuffix) || name.size() < kListPrefix.size() + kListSuffix.size()) {
+      Reject("the root object is a '" + nrbf::Printable(list.name) + "', not a list of " +
+             std::string(kOutfitClass));
+    }
+    library_ = std::string(
+        name.substr(kListPrefix.size(), name.size() - kListPrefix.size() - kListSuffix.size()));
+    if (!HasMembers(list, ListLayout(library_), graph_, library_)) {
+      Reject("the list's members (" + MemberList(list) +
+             ") are not _items: Liora+OutfitData[], _size: Int32, _version: Int32");
+    }
+    const nrbf::Value itemsMember = graph_.Member(root, 0);
+    const std::int32_t size = graph_.Member(root, 1).AsInt32();
+    if (size < 0) Reject("the list's _size is negative (" + std::to_string(size) + ")");
+    if (itemsMember.kind != nrbf::Value::Kind::Reference) Reject("the list's _items is null");
+    const nrbf::ArrayData& items = ItemsArray(*graph_.Find(itemsMember.ReferencedId()));
+    if (size > items.size) {
+      Reject("the list's _size " + std::to_string(size) + " is larger than its _items array (" +
+             std::to_string(items.size) + " slots)");
+    }
+    // Slots are stored by ascending index, so the first _size ones are all present exactly
+    // when the last of them holds index _size - 1.
+    const auto count = static_cast<std::size_t>(size);
+    if (count > 0 && (items.items.size() < count ||
+                      items.items[count - 1].first != static_cast<std::int64_t>(count - 1))) {
+      Reject("the list holds a null outfit");
+    }
+    std::vector<OutfitData> outfits;
+    outfits.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      ReadOutfit(items.items[k].second, k, outfits.emplace_back());
+    }
+    return outfits;
+  }
+
+ private:
+  const nrbf::ArrayData& ItemsArray(const nrbf::Object& object) {
+    if (object.kind != nrbf::Object::Kind::Array) Reject("the list's _items is not an array");
+    const nrbf::ArrayData& array = graph_.ArrayOf(object);
+    const auto& type = array.itemType;
+    if (array.kind != nrbf::ArrayKind::Single || array.lengths.size() != 1 ||
+        type.binaryType != nrbf::BinaryType::Class || type.className != kOutfitClass ||
+        *graph_.LibraryName(type.libraryId) != library_) {
+      Reject("the list's _items is not a single-dimension array of " + std::string(kOutfitClass) +
+             " from " + nrbf::Printable(library_));
+    }
+    return array;
+  }
+
+  void ReadOutfit(const nrbf::Value& slot, std::size_t position, OutfitData& outfit) {
+    const nrbf::Object* object =
+        slot.kind == nrbf::Value::Kind::Reference ? graph_.Find(slot.ReferencedId()) : nullptr;
+    if (object == nullptr || object->kind != nrbf::Object::Kind::Class) {
+      Reject("item " + std::to_string(position) + " of the list is not an outfit");
+    }
+    CheckOutfitLayout(object->layout);
+    // A checked layout is fifteen Int32s, kept as the stream's bytes.
+    const std::uint8_t* values = graph_.RawMembers(*object);
+    for (std::size_t field = 0; field < kOutfitFieldCount; ++field) {
+      outfit.*kOutfitFields[field] = static_cast<std::int32_t>(
+          static_cast<std::uint32_t>(nrbf::LoadLittleEndian<4>(values + 4 * field)));
+    }
+  }
+
+  // Every outfit usually shares one layout, so the last one checked is remembered.
+  void CheckOutfitLayout(std::uint32_t index) {
+    if (checkedLayout_ == index) return;
+    const nrbf::ClassLayout& layout = graph_.classes[index];
+    const std::string* library = graph_.LibraryName(layout.libraryId);
+    if (layout.name != kOutfitClass || library == nullptr || *library != library_) {
+      Reject("a list item is a '" + nrbf::Printable(layout.name) + "', not a " +
+             std::string(kOutfitClass) + " from " + nrbf::Printable(library_));
+    }
+    if (!HasMembers(layout, OutfitLayout(), graph_, library_)) {
+      Reject("the outfit's members (" + MemberList(layout) +
+             ") are not the fifteen Int32 fields hairIndex ... outfitIndex");
+    }
+    checkedLayout_ = index;
+  }
+
+  const nrbf::Graph& graph_;
+  std::string library_;
+  std::optional<std::uint32_t> checkedLayout_;
+};
+
+}  // namespace
+
+std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options) {
+  constexpr std::size_t kMostOutfits = INT32_MAX - kFirstOutfitId;
+  if (outfits.size() > kMostOutfits) throw std::invalid_argument("too many outfits to save");
+  const auto count = static_cast<std::int32_t>(outfits.size());
+  const std::int32_t capacity = options.capacity.value_or(GrownCapacity(outfits.size()));
+  if (capacity < count) throw std::invalid_argument("capacity below the number of outfits");
+  const std::string& simpleName = options.librarySimpleName;
+  if (simpleName.empty() || simpleName.find_first_of(",=[]") != std::string::npos) {
+    throw std::invalid_argument("'" + simpleName + "' cannot be a library's simple name");
+  }
+  const std::string library = simpleName + std::string(kVersionPart);
+
+  nrbf::Writer writer;
+  // Headers take about 600 bytes; each outfit 5 for its slot and 69 for its record.
+  writer.Reserve(1024 + library.size() * 2 + outfits.size() * 74);
+  writer.Header(kListId);
+  writer.Library(kLibraryId, library);
+  writer.ClassWithMembersAndTypes(kListId, ListLayout(library));
+  writer.Reference(kArrayId);
+  writer.Int32(count);
+  writer.Int32(options.version.value_or(count));
+
+  const std::int32_t length = capacity;
+  writer.BinaryArray(kArrayId, nrbf::ArrayKind::Single, {&length, 1},
+                     nrbf::MemberType::Class(std::string(kOutfitClass), kLibraryId));
+  for (std::int32_t k = 0; k < count; ++k) writer.Reference(kFirstOutfitId + k);
+  writer.Nulls(capacity - count);
+
+  for (std::int32_t k = 0; k < count; ++k) {
+    if (k == 0) {
+      writer.ClassWithMembersAndTypes(kFirstOutfitId, OutfitLayout());
+    } else {
+      writer.ClassWithId(kFirstOutfitId + k, kFirstOutfitId);
+    }
+    const OutfitData& outfit = outfits[static_cast<std::size_t>(k)];
+    std::array<std::int32_t, kOutfitFieldCount> values;
+    for (std::size_t field = 0; field < kOutfitFieldCount; ++field) {
+      values[field] = outfit.*kOutfitFields[field];
+    }
+    writer.Int32s(values);
+  }
+  writer.MessageEnd();
+  return writer.Take();
+}
+
+DecodeResult DecodeOutfits(std::string_view bytes) {
+  DecodeResult result;
+  try {
+    const nrbf::Graph graph = nrbf::Read(bytes);
+    result.outfits = OutfitReader(graph).Read();
+    result.trailingBytes = bytes.size() - graph.endOffset;
+    result.ok = true;
+  } catch (const nrbf::FormatError& error) {
+    result.outfits.clear();
+    result.error = error.what();
+  }
+  return result;
+}
+
+}  // namespace save

@@ -1,0 +1,41 @@
+#pragma once
+// The save file's stream: the outfit list as a .NET binary formatter writes a
+// List<Liora.OutfitData>, so files move between the game and .NET tools unchanged.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "save/OutfitData.h"
+
+namespace save {
+
+// The simple name of the library that holds Liora+OutfitData in the stream. The build names
+// its game library so; readers accept any name.
+inline constexpr std::string_view kGameLibraryName = "DressUpGame";
+
+struct EncodeOptions {
+  std::string librarySimpleName{kGameLibraryName};
+  // Slots of _items; default as a list grown by Add: 0 when empty, else 4, 8, 16, ...
+  std::optional<std::int32_t> capacity{};
+  // The list's change counter; default the number of outfits (one Add each).
+  std::optional<std::int32_t> version{};
+};
+
+// Throws std::invalid_argument for a capacity below the number of outfits or a library name
+// that an assembly name cannot hold.
+std::string EncodeOutfits(const std::vector<OutfitData>& outfits,
+                          const EncodeOptions& options = {});
+
+struct DecodeResult {
+  bool ok = false;
+  std::vector<OutfitData> outfits;
+  std::string error;              // one line, when !ok
+  std::size_t trailingBytes = 0;  // bytes after the stream's end, which are ignored
+};
+
+DecodeResult DecodeOutfits(std::string_view bytes);
+
+}  // namespace save

@@ -1,0 +1,44 @@
+#pragma once
+// What the player sees of the stand-in networks: house ads for our sibling games drawn with
+// engine objects (banner strips, full-screen interstitials) and the consent dialog. Each view is
+// a persistent canvas of its own above the game. Sprites are optional: without the art file an
+// image draws as its colour.
+
+#include <functional>
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace ad_views {
+
+struct HouseGame {
+  const char* title;
+  const char* tagline;
+  const char* icon;  // sprite path under the assets folder
+  Color color;
+};
+
+// The sibling games, taken in turn by successive ads.
+const HouseGame& HouseGameAt(int index);
+
+// Sorting orders: banners under interstitials under the consent dialog.
+inline constexpr int kBannerSortingOrder = 900;
+inline constexpr int kInterstitialSortingOrder = 1000;
+inline constexpr int kConsentSortingOrder = 1100;
+
+// A bottom strip `size` canvas units large, horizontally centred. With `onTap` the strip is a
+// button.
+GameObject* BuildBanner(Engine& engine, const std::string& name, Vector2 size,
+                        const HouseGame& game, std::function<void()> onTap = {});
+
+// A full-screen overlay that takes every tap until its close button is pressed.
+GameObject* BuildInterstitial(Engine& engine, const std::string& name, const HouseGame& game,
+                              std::function<void()> onClose);
+
+// The first-run consent question with accept and decline buttons.
+GameObject* BuildConsentDialog(Engine& engine, std::function<void(bool accepted)> onAnswer);
+
+// The button named `name` under `view`, or null.
+Button* FindButton(const GameObject& view, const std::string& name);
+
+}  // namespace ad_views

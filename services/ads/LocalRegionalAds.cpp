@@ -1,0 +1,210 @@
+#include "services/ads/LocalRegionalAds.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "services/ads/AdEventQueue.h"
+#include "services/ads/AdViews.h"
+
+RegionalAdsBehaviour RegionalAdsBehaviour::FromConfig(const IConfig& config) {
+  RegionalAdsBehaviour b;
+  b.failBannerLoad = config.GetBool("ads.fake.failRegionalBannerLoad", false);
+  b.failInterstitialLoad = config.GetBool("ads.fake.failRegionalInterstitialLoad", false);
+  b.failShow = config.GetBool("ads.fake.failRegionalShow", false);
+  b.loadSeconds = static_cast<float>(config.GetNumber("ads.fake.loadSeconds", b.loadSeconds));
+  b.density = static_cast<float>(config.GetNumber("ads.fake.density", b.density));
+  if (b.density <= 0) b.density = 3.0f;
+  return b;
+}
+
+class LocalRegionalAds::Banner : public IRegionalBanner,
+                                 public std::enable_shared_from_this<LocalRegionalAds::Banner> {
+ public:
+  Banner(LocalRegionalAds& network, RegionalBannerSize size) : network_(network), size_(size) {}
+
+  void LoadAd(const RegionalAdRequest&) override {
+    network_.log.Record("LoadBanner");
+    const bool fail = network_.behaviour.failBannerLoad;
+    network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
+      if (self->destroyed_) return;
+      if (fail) {
+        self->onAdFailedToLoad.Raise(RegionalAdError{3, "No fill"});
+        return;
+      }
+      self->loaded_ = true;
+      self->onAdLoaded.Raise();
+    });
+  }
+
+  void Show() override {
+    network_.log.Record("ShowBanner");
+    if (destroyed_ || !loaded_ || view_) return;
+    const float density = network_.behaviour.density;
+    const float height = static_cast<float>(std::min(size_.maxHeight, 50)) * density;
+    view_ = ad_views::BuildBanner(
+        network_.engine_, "RegionalBanner", {static_cast<float>(size_.width) * density, height},
+        ad_views::HouseGameAt(network_.nextHouseGame_++), [weak = weak_from_this()] {
+          if (auto self = weak.lock()) self->Tapped();
+        });
+    network_.queue_.Post(0, [self = shared_from_this()] {
+      if (!self->destroyed_) self->onImpression.Raise(RegionalImpressionData{"{\"house\":true}"});
+    });
+  }
+
+  void Destroy() override {
+    network_.log.Record("DestroyBanner");
+    destroyed_ = true;
+    if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
+    view_ = nullptr;
+  }
+
+  GameObject* view() const { return view_.get(); }
+
+ private:
+  void Tapped() {
+    network_.engine_.log().Info("Regional banner tapped");
+    auto self = shared_from_this();
+    network_.queue_.Post(0, [self] {
+      if (self->destroyed_) return;
+      self->onAdClicked.Raise();
+      self->onLeftApplication.Raise();
+    });
+    network_.queue_.Post(network_.behaviour.awaySeconds, [self] {
+      if (!self->destroyed_) self->onReturnedToApplication.Raise();
+    });
+  }
+
+  LocalRegionalAds& network_;
+  RegionalBannerSize size_;
+  bool loaded_ = false;
+  bool destroyed_ = false;
+  Ref<GameObject> view_;
+};
+
+class LocalRegionalAds::Interstitial
+    : public IRegionalInterstitial,
+      public std::enable_shared_from_this<LocalRegionalAds::Interstitial> {
+ public:
+  explicit Interstitial(LocalRegionalAds& network) : network_(network) {}
+
+  void Show() override {
+    network_.log.Record("ShowInterstitial");
+    if (destroyed_ || view_) return;
+    auto self = shared_from_this();
+    if (shown_ || network_.behaviour.failShow) {
+      network_.engine_.log().Info("Interstitial failed to show (regional)");
+      network_.queue_.Post(0, [self] {
+        if (!self->destroyed_) self->onAdFailedToShow.Raise(RegionalAdError{4, "Show failed"});
+      });
+      return;
+    }
+    shown_ = true;
+    const ad_views::HouseGame& game = ad_views::HouseGameAt(network_.nextHouseGame_++);
+    network_.engine_.log().Info(std::string("Interstitial shown (regional): ") + game.title);
+    view_ = ad_views::BuildInterstitial(network_.engine_, "RegionalInterstitial", game,
+                                        [weak = weak_from_this()] {
+                                          if (auto live = weak.lock()) live->Close();
+                                        });
+    network_.queue_.Post(0, [self] {
+      if (self->destroyed_) return;
+      self->onAdShown.Raise();
+      self->onAdImpression.Raise(RegionalImpressionData{"{\"house\":true}"});
+    });
+  }
+
+  void Destroy() override {
+    network_.log.Record("DestroyInterstitial");
+    destroyed_ = true;
+    if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
+    view_ = nullptr;
+  }
+
+  GameObject* view() const { return view_.get(); }
+
+ private:
+  void Close() {
+    GameObject* view = view_.get();
+    if (!view) return;
+    network_.engine_.log().Info("Interstitial closed (regional)");
+    network_.engine_.Destroy(view);
+    view_ = nullptr;
+    network_.queue_.Post(0, [self = shared_from_this()] {
+      if (!self->destroyed_) self->onAdDismissed.Raise();
+    });
+  }
+
+  LocalRegionalAds& network_;
+  bool shown_ = false;
+  bool destroyed_ = false;
+  Ref<GameObject> view_;
+};
+
+class LocalRegionalAds::Loader : public IRegionalInterstitialLoader,
+                                 public std::enable_shared_from_this<LocalRegionalAds::Loader> {
+ public:
+  explicit Loader(LocalRegionalAds& network) : network_(network) {}
+
+  void LoadAd(const RegionalAdRequestConfiguration& configuration) override {
+    network_.log.Record("LoadInterstitial unit=" + configuration.adUnitId());
+    const bool fail = network_.behaviour.failInterstitialLoad;
+    network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
+      if (fail) {
+        self->onAdFailedToLoad.Raise(RegionalAdError{3, "No fill"});
+        return;
+      }
+      auto ad = std::make_shared<Interstitial>(self->network_);
+      self->network_.interstitials_.push_back(ad);
+      self->onAdLoaded.Raise(ad);
+    });
+  }
+
+ private:
+  LocalRegionalAds& network_;
+};
+
+LocalRegionalAds::LocalRegionalAds(Engine& engine, AdEventQueue& queue, RegionalAdsBehaviour b)
+    : behaviour(std::move(b)), engine_(engine), queue_(queue) {}
+
+int LocalRegionalAds::ScreenPixelsToDp(int pixels) const {
+  const int dp = static_cast<int>(static_cast<float>(pixels) / behaviour.density);
+  log.Record("ScreenPixelsToDp " + std::to_string(pixels) + " -> " + std::to_string(dp));
+  return dp;
+}
+
+RegionalBannerSize LocalRegionalAds::InlineBannerSize(int width, int maxHeight) const {
+  log.Record("InlineBannerSize width=" + std::to_string(width) +
+             " maxHeight=" + std::to_string(maxHeight));
+  return {width, maxHeight};
+}
+
+std::shared_ptr<IRegionalBanner> LocalRegionalAds::CreateBanner(const std::string& adUnitId,
+                                                                RegionalBannerSize size,
+                                                                RegionalBannerPosition position) {
+  log.Record("CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
+             std::to_string(size.maxHeight) +
+             (position == RegionalBannerPosition::BottomCenter ? " position=bottomCenter"
+                                                               : " position=topCenter"));
+  auto banner = std::make_shared<Banner>(*this, size);
+  banners_.push_back(banner);
+  return banner;
+}
+
+std::shared_ptr<IRegionalInterstitialLoader> LocalRegionalAds::CreateInterstitialLoader() {
+  log.Record("CreateInterstitialLoader");
+  auto loader = std::make_shared<Loader>(*this);
+  loaders_.push_back(loader);
+  return loader;
+}
+
+std::vector<GameObject*> LocalRegionalAds::VisibleBanners() const {
+  std::vector<GameObject*> out;
+  for (const auto& banner : banners_)
+    if (GameObject* view = banner->view()) out.push_back(view);
+  return out;
+}
+
+GameObject* LocalRegionalAds::VisibleInterstitial() const {
+  for (const auto& ad : interstitials_)
+    if (GameObject* view = ad->view()) return view;
+  return nullptr;
+}

@@ -1,0 +1,69 @@
+#include "services/gameservices/LeaderboardScreen.h"
+
+namespace {
+constexpr int kOverlaySortingOrder = 1000;  // above every scene canvas
+constexpr Color kShade{0, 0, 0, 0.6f};
+constexpr Color kPanel{0.98f, 0.94f, 0.97f, 1};
+constexpr Color kCloseButton{0.85f, 0.35f, 0.55f, 1};
+}  // namespace
+
+Text* LeaderboardScreen::AddText(GameObject* parent, const std::string& name, Vector3 position,
+                                 Vector2 size, float fontSize) {
+  GameObject* object = engine_.CreateObject(name, parent);
+  object->SetLocalPosition(position);
+  object->SetSize(size);
+  auto* text = object->AddComponent<Text>();
+  text->fontSize = fontSize;
+  return text;
+}
+
+void LeaderboardScreen::Build() {
+  const ScreenInfo& screen = engine_.screen();
+  const Vector2 screenSize{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+
+  GameObject* root = engine_.CreateObject("LeaderboardScreen");
+  engine_.KeepAcrossLoads(root);
+  auto* canvas = root->AddComponent<Canvas>();
+  canvas->sortingOrder = kOverlaySortingOrder;
+  canvas->blocksInput = true;
+
+  GameObject* shade = engine_.CreateObject("Shade", root);
+  shade->SetSize(screenSize);
+  shade->AddComponent<Image>()->color = kShade;
+
+  GameObject* panel = engine_.CreateObject("Panel", root);
+  panel->SetSize({screenSize.x * 0.8f, screenSize.y * 0.6f});
+  panel->AddComponent<Image>()->color = kPanel;
+
+  const float panelHeight = screenSize.y * 0.6f;
+  const float panelWidth = screenSize.x * 0.8f;
+  title_ = AddText(panel, "Title", {0, panelHeight * 0.4f, 0}, {panelWidth, 120}, 72);
+  title_->bold = true;
+  entries_ = AddText(panel, "Entries", {0, 0, 0}, {panelWidth * 0.9f, panelHeight * 0.5f}, 56);
+
+  GameObject* close = engine_.CreateObject("Close", panel);
+  close->SetLocalPosition({0, -panelHeight * 0.38f, 0});
+  close->SetSize({panelWidth * 0.5f, 140});
+  close->AddComponent<Image>()->color = kCloseButton;
+  Ref<GameObject> overlay(root);
+  close->AddComponent<Button>()->AddListener([overlay] {
+    if (overlay) overlay->SetActive(false);
+  });
+  AddText(close, "Label", {0, 0, 0}, {panelWidth * 0.5f, 140}, 56)->text = "Close";
+
+  root_ = root;
+  closeButton_ = close;
+}
+
+void LeaderboardScreen::Show(const std::string& title, const std::vector<std::string>& entries) {
+  if (!root_) Build();
+  title_->text = title;
+  std::string joined;
+  for (const auto& entry : entries) joined += (joined.empty() ? "" : "\n") + entry;
+  entries_->text = joined;
+  root_->SetActive(true);
+}
+
+void LeaderboardScreen::Hide() {
+  if (root_) root_->SetActive(false);
+}

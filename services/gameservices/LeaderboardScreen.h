@@ -1,0 +1,32 @@
+#pragma once
+// The stand-in's leaderboard screen: a modal overlay of engine UI objects (a canvas that takes
+// the pointer, a panel, a title, the entries and a close button), kept across scene loads.
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+class LeaderboardScreen {
+ public:
+  explicit LeaderboardScreen(Engine& engine) : engine_(engine) {}
+
+  void Show(const std::string& title, const std::vector<std::string>& entries);
+  void Hide();
+  bool shown() const { return root_ && root_->activeSelf(); }
+  // The overlay's objects (null until first shown), for tests that tap them.
+  GameObject* root() const { return root_.get(); }
+  GameObject* closeButton() const { return closeButton_.get(); }
+  std::string EntriesText() const { return entries_ ? entries_->text : std::string(); }
+
+ private:
+  void Build();
+  Text* AddText(GameObject* parent, const std::string& name, Vector3 position, Vector2 size,
+                float fontSize);
+
+  Engine& engine_;
+  Ref<GameObject> root_;
+  Ref<GameObject> closeButton_;
+  Ref<Text> title_;
+  Ref<Text> entries_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// A dress-up scene with the battle and everything it talks to, built as scene data so the real
+// loader wires it as the game's scenes are wired.
+
+#include <string>
+#include <vector>
+
+enum class DollKind { Single, Couple, None };
+
+struct WardrobeCategory {
+  std::string name;
+  int sprites;                // size of the sprite set
+  std::string rendererField;  // the wardrobe's field for the category's renderer
+};
+
+// The categories of each wardrobe. Set sizes differ so each random draw can be told by its range.
+const std::vector<WardrobeCategory>& CategoriesOf(DollKind kind);
+
+struct BattleSceneOptions {
+  DollKind doll = DollKind::Single;
+  bool withAdService = false;
+  int configuredCrowns = 1;
+};
+
+std::string BattleSceneJson(const BattleSceneOptions& options);
+
+// An assets folder holding every sprite the scenes name (made once per test run).
+const std::string& BattleAssetsRoot();

@@ -1,0 +1,188 @@
+// After the outcome: a new try, the crowns of a win, the OK control; the no-internet notice; and
+// a second submit while a battle runs.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Couple.h"
+#include "Liora.h"
+#include "RateGame.h"
+#include "battle_fixture.h"
+#include "platform/Animation.h"
+
+namespace {
+
+class TryAgainTest : public BattleTest {
+ protected:
+  // A doll wearing hair and clips (rated 2) fights a battle with the given outcome.
+  void FightTo(Outcome outcome) {
+    Launch("Liora");
+    Liora& doll = *Object("Doll").GetComponent<Liora>();
+    doll.ChangeHair(3);
+    doll.ChangeClips(1);
+    crownCount::instance->rateAmount = 2;  // with the doll's 2 points: tally 4, scores 40..59
+    const int player = outcome == Outcome::Win ? 55 : outcome == Outcome::Draw ? 50 : 40;
+    QueueBattle(player, 50);
+    ASSERT_TRUE(RunBattle());
+    ASSERT_EQ(ShownOutcome(), outcome);
+    if (outcome == Outcome::Win) runtime.StepFor(4.1f);  // the pop-up and its crown
+  }
+};
+
+TEST_F(TryAgainTest, RestoresTheSceneForDressingAfterEveryOutcome) {
+  for (Outcome outcome : {Outcome::Loss, Outcome::Win, Outcome::Draw}) {
+    SCOPED_TRACE(static_cast<int>(outcome));
+    runtime.Restart();
+    runtime.log().Clear();
+    FightTo(outcome);
+    Ref<GameObject> competitor = Battle().competitorDoll;
+    ASSERT_TRUE(competitor);
+    ASSERT_EQ(TextOf("Canvas/Tally"), "4");
+
+    Battle().TryAgain();
+    EXPECT_EQ(crownCount::instance->rateAmount, 0);
+    EXPECT_EQ(TextOf("Canvas/Tally"), "4");  // stale until the next rating
+    for (const char* hidden : {"Canvas/VSbg", "Canvas/TryAgainBtn", "Canvas/WinPopUp",
+                               "Canvas/GeneratedNum", "Canvas/WinnetTextRight",
+                               "Canvas/WinnerTextLeft", "Canvas/BackBtn", "Canvas/RateAnimation"})
+      EXPECT_FALSE(Shown(hidden)) << hidden;
+    EXPECT_FALSE(Object("WinnerParticles").GetComponent<ParticleSystem>()->isPlaying());
+    EXPECT_EQ(TextOf("Canvas/GeneratedNum/Number1"), "0");
+    EXPECT_EQ(TextOf("Canvas/GeneratedNum/Number2"), "0");
+    EXPECT_EQ(Battle().playerScore, 0);
+    EXPECT_EQ(Battle().competitorScore, 0);
+
+    GameObject& doll = Object("Doll");
+    EXPECT_TRUE(doll.activeSelf());
+    EXPECT_EQ(doll.localPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(doll.localScale(), Vector3(1, 1, 1));
+    Liora& wardrobe = *doll.GetComponent<Liora>();
+    EXPECT_EQ(wardrobe.currentHairIndex, 0);
+    EXPECT_EQ(wardrobe.currentClipsIndex, 0);
+    EXPECT_EQ(runtime.log().Count("Liora"), 1);
+
+    // The competitor goes 0.02 s later, not at the end of this frame.
+    runtime.Step(0.01f);
+    EXPECT_TRUE(competitor);
+    runtime.StepFor(0.05f);
+    EXPECT_FALSE(competitor);
+    EXPECT_TRUE(Battle().competitorDoll.IsStale());
+    // No ad service in this scene: the try is not followed by an ad request.
+    EXPECT_FALSE(runtime.log().Contains("nterstitial"));
+
+    // The next rating counts from 0.
+    QueueBattle(5, 50);
+    ASSERT_TRUE(RunBattle());
+    EXPECT_EQ(TextOf("Canvas/Tally"), "0");
+  }
+}
+
+TEST_F(TryAgainTest, ResetLogsTheWardrobeOfTheScene) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Prom", "Liora"}, {"Couple", "ResetAllClothes Couple"}, {"Garden", "Reset"}};
+  for (const auto& [scene, line] : cases) {
+    SCOPED_TRACE(scene);
+    runtime.Restart();
+    runtime.log().Clear();
+    Launch(scene);
+    if (std::string(scene) == "Couple") Object("Doll").GetComponent<Couple>()->ChangeHairM(2);
+    Battle().ResetClothes();
+    EXPECT_EQ(runtime.log().Count(line), 1);
+    if (std::string(scene) == "Couple") {
+      EXPECT_EQ(Object("Doll").GetComponent<Couple>()->currentHairMIndex, 0);
+    }
+  }
+}
+
+TEST_F(TryAgainTest, AWinCanAddASecondCrownAndBringsTheButtonOnlyThrough) {
+  runtime.settings().values["crowns"] = 7;
+  FightTo(Outcome::Win);
+  EXPECT_TRUE(Shown("Canvas/WinPopUp"));
+  EXPECT_EQ(runtime.settings().saved.at("crowns"), 8);
+  EXPECT_FALSE(Shown("Canvas/TryAgainBtn"));
+
+  Battle().PlayParticleCrown();
+  EXPECT_EQ(TextOf("Canvas/Crowns"), "9");
+  EXPECT_EQ(runtime.settings().saved.at("crowns"), 9);
+  runtime.StepFor(0.9f);
+  EXPECT_FALSE(Shown("Canvas/TryAgainBtn"));
+  runtime.StepFor(0.2f);
+  EXPECT_TRUE(Shown("Canvas/TryAgainBtn"));
+
+  // A relaunch reads the crowns back.
+  runtime.Restart();
+  Launch("Liora");
+  EXPECT_EQ(TextOf("Canvas/Crowns"), "9");
+}
+
+TEST_F(TryAgainTest, OkControlCountsARatingOpportunity) {
+  FightTo(Outcome::Win);
+  for (int press = 1; press <= 3; ++press) Battle().OkBtn();
+  EXPECT_TRUE(Shown("Rate/Popup"));
+  EXPECT_EQ(runtime.settings().GetInt("RateCount", -1), 0);
+}
+
+TEST_F(TryAgainTest, WithoutNetworkTheNoticeShowsAndFadesAndNothingElseHappens) {
+  Launch("Liora");
+  Object("Doll").GetComponent<Liora>()->ChangeHair(2);
+  Object("Canvas/BackBtn").SetActive(false);
+  runtime.device().reachability = NetworkReachability::NotReachable;
+  Battle().SubmitBtn();
+  EXPECT_TRUE(Shown("Canvas/NoInternetPopUp"));
+  EXPECT_TRUE(Shown("Canvas/BackBtn"));
+  runtime.StepFor(6);
+  EXPECT_FALSE(runtime.log().Contains("internet connection!"));
+  EXPECT_TRUE(runtime.random().draws().empty());
+  EXPECT_FALSE(Shown("Canvas/RateAnimation"));
+  EXPECT_FALSE(Shown("Canvas/VSbg"));
+  EXPECT_FALSE(Battle().competitorDoll);
+  EXPECT_EQ(crownCount::instance->rateAmount, 0);
+
+  Battle().CloseNoInternet();
+  const auto& history = Object("Canvas/NoInternetPopUp").GetComponent<Animator>()->history();
+  EXPECT_NE(std::find(history.begin(), history.end(), "Trigger:FadeOut"), history.end());
+  runtime.StepFor(0.35f);
+  EXPECT_TRUE(Shown("Canvas/NoInternetPopUp"));
+  runtime.StepFor(0.1f);
+  EXPECT_FALSE(Shown("Canvas/NoInternetPopUp"));
+  EXPECT_TRUE(Shown("Canvas/BackBtn"));
+
+  // With the network back, the same look goes to battle.
+  runtime.device().reachability = NetworkReachability::ViaCarrierData;
+  QueueBattle(5, 50);
+  ASSERT_TRUE(RunBattle());
+  EXPECT_FALSE(Shown("Canvas/BackBtn"));
+  EXPECT_EQ(TextOf("Canvas/Tally"), "1");
+}
+
+TEST_F(TryAgainTest, ASecondSubmitDuringABattleRatesAgainAndLeavesTheFirstCopyBehind) {
+  Launch("Liora");
+  Liora& doll = *Object("Doll").GetComponent<Liora>();
+  doll.ChangeHair(3);
+  doll.ChangeClips(1);
+  Battle().SubmitBtn();
+  ASSERT_TRUE(runtime.StepUntil([&] { return Shown("Canvas/VSbg"); }, 4));
+  Ref<GameObject> first = Battle().competitorDoll;
+  EXPECT_EQ(crownCount::instance->rateAmount, 2);
+
+  Battle().SubmitBtn();
+  ASSERT_TRUE(runtime.StepUntil([&] { return Battle().competitorDoll != first.get(); }, 4));
+  Ref<GameObject> second = Battle().competitorDoll;
+  EXPECT_EQ(crownCount::instance->rateAmount, 4);
+  EXPECT_EQ(TextOf("Canvas/Tally"), "4");
+  EXPECT_EQ(runtime.engine().FindComponents<Liora>().size(), 3u);
+
+  // Both score routines run to their end over the same fields.
+  runtime.StepFor(12);
+  EXPECT_EQ(runtime.log().Count("StartAnalayzer"), 2);
+  EXPECT_TRUE(ShownOutcome().has_value());
+
+  // A new try removes only the copy it still knows.
+  Battle().TryAgain();
+  runtime.StepFor(0.1f);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(first);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Probe.h"
+#include "engine/Headless.h"
+
+// A dress-up screen in miniature: orthographic camera of size 32 (64 world units tall), a canvas
+// of 1080 x 1920 units, a button and a horizontal list.
+class UiTest : public ::testing::Test {
+ protected:
+  HeadlessRuntime rt;
+  Journal journal;
+  void SetUp() override {
+    Probe::journal = &journal;
+    ASSERT_TRUE(rt.LoadScene(R"({"objects":[
+      {"name":"Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":32}]},
+      {"name":"Target","components":[{"type":"Probe","label":"t"}]},
+      {"name":"Canvas","components":[{"type":"Canvas","planeDistance":10}],"children":[
+        {"name":"Btn","position":[300,-600,0],"size":[200,100],"components":[
+          {"type":"Image"},{"type":"Button","onClick":[{"target":"Target","method":"Add","arg":1}]}]},
+        {"name":"List","position":[0,-800,0],"size":[600,200],"components":[
+          {"type":"ScrollList","content":"Canvas/List/Content"}],"children":[
+          {"name":"Content","size":[0,200],"components":[{"type":"LayoutGroup","spacing":20,"padding":10}]}]}
+      ]}]})"));
+    rt.Step();
+  }
+  void TearDown() override { Probe::journal = nullptr; }
+  Probe* target() { return rt.engine().Find("Target")->GetComponent<Probe>(); }
+};
+
+TEST_F(UiTest, CanvasCoversTheCameraViewInCanvasUnits) {
+  GameObject* canvas = rt.engine().Find("Canvas");
+  EXPECT_FLOAT_EQ(canvas->localScale().x, 64.0f / 1920);
+  EXPECT_EQ(canvas->size(), (Vector2{1080, 1920}));
+  Vector2 at = rt.ScreenPointOf(*rt.engine().Find("Canvas/Btn"));
+  EXPECT_NEAR(at.x, 540 + 300, 0.01);
+  EXPECT_NEAR(at.y, 960 - 600, 0.01);
+  Vector2 local;
+  Camera& cam = *rt.engine().MainCamera();
+  ASSERT_TRUE(ScreenPointToLocalPointInRectangle(*canvas, {840, 360}, cam, local));
+  EXPECT_NEAR(local.x, 300, 0.01);
+  EXPECT_NEAR(local.y, -600, 0.01);
+}
+
+TEST_F(UiTest, ATapClicksTheButtonUnderItAndAMissClicksNothing) {
+  rt.TapObject(*rt.engine().Find("Canvas/Btn"));
+  EXPECT_EQ(target()->counter, 1);
+  rt.Tap({840 + 150, 360});  // beside the button
+  EXPECT_EQ(target()->counter, 1);
+  // Pressing on the button and releasing elsewhere is no click either.
+  rt.MouseDown({840, 360});
+  rt.Step();
+  rt.MouseUp({100, 100});
+  rt.Step();
+  EXPECT_EQ(target()->counter, 1);
+}
+
+TEST_F(UiTest, ListLaysOutChildrenInOrderAndScrollsByDragWithinItsContent) {
+  Engine& e = rt.engine();
+  GameObject* content = e.Find("Canvas/List/Content");
+  GameObject* button = e.Find("Canvas/Btn");
+  for (int i = 0; i < 5; ++i) {
+    GameObject* item = e.Instantiate(*button, content);
+    item->SetName("Item" + std::to_string(i));
+  }
+  rt.Step();
+  // 5 items of 200 with 20 between and 10 padding: 1,100 units; the view shows 600.
+  EXPECT_FLOAT_EQ(content->size().x, 1100);
+  EXPECT_LT(content->Child(0)->position().x, content->Child(1)->position().x);
+  auto* list = e.Find("Canvas/List")->GetComponent<ScrollList>();
+  EXPECT_FLOAT_EQ(list->MaxOffset(), 500);
+  Vector2 start = rt.ScreenPointOf(*e.Find("Canvas/List"));
+  rt.MouseDown(start);
+  rt.Step();
+  rt.MouseMove({start.x - 200, start.y});
+  rt.Step();
+  rt.MouseUp({start.x - 200, start.y});
+  rt.Step();
+  EXPECT_NEAR(list->scrollOffset, 200, 0.5);
+  EXPECT_EQ(target()->counter, 0);  // a drag is no click
+  for (int i = 0; i < 10; ++i) list->ScrollBy(100);
+  EXPECT_FLOAT_EQ(list->scrollOffset, 500);
+}
+
+TEST_F(UiTest, CopiedButtonKeepsSceneBindingsButNotCodeListeners) {
+  Engine& e = rt.engine();
+  auto* original = e.Find("Canvas/Btn")->GetComponent<Button>();
+  int calls = 0;
+  original->AddListener([&] { ++calls; });
+  GameObject* copy =
+      e.Instantiate(*original->gameObject().parent()->FindChild("Btn"), e.Find("Canvas"));
+  copy->GetComponent<Button>()->Click();
+  EXPECT_EQ(target()->counter, 1);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(AnimatorTest, StatesAnimateTriggersSwitchEventsFireAndShowingAgainRewinds) {
+  HeadlessRuntime rt;
+  Journal journal;
+  Probe::journal = &journal;
+  ASSERT_TRUE(rt.LoadScene(R"({"objects":[{"name":"Pop","components":[
+    {"type":"Probe","label":"pop"},
+    {"type":"Animator","defaultState":"Shown","states":[
+      {"name":"Shown","tracks":[{"property":"alpha","keys":[[0,1]]}]},
+      {"name":"FadeOut","duration":0.4,"tracks":[{"property":"alpha","keys":[[0,1],[0.4,0]]}],
+       "events":[{"time":0.2,"method":"Ping"}]}],
+    "transitions":[{"trigger":"FadeOut","state":"FadeOut"}]}]}]})"));
+  rt.Step();
+  GameObject* pop = rt.engine().Find("Pop");
+  auto* animator = pop->GetComponent<Animator>();
+  EXPECT_EQ(animator->currentState(), "Shown");
+  animator->SetTrigger("FadeOut");
+  rt.StepFor(0.1f);
+  EXPECT_NEAR(pop->alpha(), 0.75f, 0.05f);
+  journal.entries.clear();
+  rt.StepFor(0.4f);
+  EXPECT_FLOAT_EQ(pop->alpha(), 0);
+  EXPECT_EQ(std::count_if(journal.entries.begin(), journal.entries.end(),
+                          [](const std::string& e) { return e.find("ping") != std::string::npos; }),
+            1);
+  pop->SetActive(false);
+  pop->SetActive(true);
+  EXPECT_FLOAT_EQ(pop->alpha(), 1);
+  EXPECT_EQ(animator->currentState(), "Shown");
+  Probe::journal = nullptr;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The whole game on the headless runtime: the real scenes, configuration and stand-in services.
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Headless.h"
+#include "platform/sdk/GameServices.h"
+#include "platform/sdk/Haptics.h"
+#include "services/ads/LocalAdNetworks.h"
+#include "services/gameservices/LocalGameServices.h"
+#include "services/haptics/RecordingHaptics.h"
+
+class GameRuntime {
+ public:
+  explicit GameRuntime(HeadlessOptions options = {}) : rt(std::move(options)) {
+    LoadConfig();
+    Provide();
+  }
+  ~GameRuntime() {
+    ads.reset();
+    games.reset();
+  }
+
+  void Relaunch() {
+    ads.reset();
+    games.reset();
+    rt.Restart();
+    Provide();
+  }
+
+  HeadlessRuntime rt;
+  RecordingHaptics haptics;
+  std::unique_ptr<LocalGameServices> games;
+  std::unique_ptr<LocalAdNetworks> ads;
+
+ private:
+  void LoadConfig() {
+    std::ifstream in(rt.engine().assetsRoot() + "/config.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = nlohmann::json::parse(text.str());
+    Flatten(json, "");
+  }
+  void Flatten(const nlohmann::json& j, const std::string& prefix) {
+    for (auto& [k, v] : j.items()) {
+      std::string key = prefix.empty() ? k : prefix + "." + k;
+      if (v.is_object())
+        Flatten(v, key);
+      else
+        rt.config().values[key] = v.is_string() ? v.get<std::string>() : v.dump();
+    }
+  }
+  void Provide() {
+    Engine& e = rt.engine();
+    e.ProvideService<IHaptics>(&haptics);
+    games = std::make_unique<LocalGameServices>(e);
+    e.ProvideService<IGameServices>(games.get());
+    ads = std::make_unique<LocalAdNetworks>(e);
+  }
+};

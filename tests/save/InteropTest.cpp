@@ -1,0 +1,154 @@
+// Files move between the game and a real .NET binary formatter (Mono) in both directions, and
+// our writer produces the formatter's very bytes for the same list.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ListStream.h"
+#include "peer/DotNetPeer.h"
+#include "save/OutfitFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using save::OutfitData;
+using save_test::DotNetPeer;
+using save_test::SampleOutfits;
+
+const std::string kOurs{save::kGameLibraryName};
+const std::string kOther = "OtherLibrary";
+const std::string kLong = "ALongerLibraryName19";  // the list's name then needs 2 length bytes
+
+struct PeerList {
+  int size = 0;
+  int capacity = 0;
+  int version = 0;
+  std::vector<OutfitData> outfits;
+};
+
+class InteropTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto why = DotNetPeer::Unavailable()) GTEST_SKIP() << "no .NET peer: " << *why;
+    folder_ = fs::temp_directory_path() / ("outfit-interop-" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  static const DotNetPeer& Peer(const std::string& library) {
+    static std::map<std::string, std::unique_ptr<DotNetPeer>> peers;
+    auto& peer = peers[library];
+    if (!peer) peer = std::make_unique<DotNetPeer>(library);
+    return *peer;
+  }
+
+  std::string PeerWrites(const std::string& library, int count, int capacity, int removals) {
+    const fs::path file = folder_ / "peer.save";
+    std::string output;
+    const int status = Peer(library).Run({"write", file.string(), std::to_string(count),
+                                          std::to_string(capacity), std::to_string(removals)},
+                                         output);
+    EXPECT_EQ(status, 0) << Peer(library).Error();
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Only ever given files our reader accepted: the peer's reader aborts
+  // the whole runtime on some malformed input.
+  PeerList PeerReads(const std::string& library, const std::string& bytes) {
+    const fs::path file = folder_ / "ours.save";
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::string output;
+    EXPECT_EQ(Peer(library).Run({"read", file.string()}, output), 0) << Peer(library).Error();
+    std::istringstream lines(output);
+    PeerList list;
+    lines >> list.size >> list.capacity >> list.version;
+    for (int k = 0; k < list.size; ++k) {
+      OutfitData outfit;
+      for (auto field : save::kOutfitFields) lines >> outfit.*field;
+      list.outfits.push_back(outfit);
+    }
+    EXPECT_TRUE(lines) << output;
+    return list;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(InteropTest, PeerReadsOurFiles) {
+  struct Case {
+    std::string library;
+    int count;
+    save::EncodeOptions options;
+    int capacity;
+    int version;
+  };
+  const Case cases[] = {
+      {kOurs, 0, {}, 0, 0},
+      {kOurs, 1, {}, 4, 1},
+      {kOurs, 3, {}, 4, 3},
+      {kOurs, 1000, {}, 1024, 1000},
+      {kOurs, 3, {.capacity = 300, .version = 17}, 300, 17},
+      {kOther, 3, {.librarySimpleName = kOther}, 4, 3},
+      {kLong, 2, {.librarySimpleName = kLong}, 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library + " " + std::to_string(c.count));
+    const auto outfits = SampleOutfits(c.count);
+    const std::string bytes = save::EncodeOutfits(outfits, c.options);
+    ASSERT_TRUE(save::DecodeOutfits(bytes).ok);
+    const PeerList list = PeerReads(c.library, bytes);
+    EXPECT_EQ(list.size, c.count);
+    EXPECT_EQ(list.capacity, c.capacity);
+    EXPECT_EQ(list.version, c.version);
+    EXPECT_EQ(list.outfits, outfits);
+  }
+}
+
+TEST_F(InteropTest, WeReadPeerFilesAndWriteTheSameBytes) {
+  struct Case {
+    std::string library;
+    int count;
+    int capacity;  // -1: new List<T>() grown by Add
+    int removals;  // RemoveAt(0) calls after the adds
+  };
+  const Case cases[] = {
+      {kOurs, 0, -1, 0}, {kOurs, 1, -1, 0},  {kOurs, 3, -1, 0}, {kOurs, 1000, -1, 0},
+      {kOurs, 3, 5, 0},  {kOurs, 2, 258, 0}, {kOurs, 0, 7, 0},  {kOurs, 5, -1, 2},
+      {kOurs, 2, -1, 2}, {kOther, 3, -1, 0}, {kLong, 2, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library + " count " + std::to_string(c.count) + " capacity " +
+                 std::to_string(c.capacity) + " removals " + std::to_string(c.removals));
+    const std::string peerBytes = PeerWrites(c.library, c.count, c.capacity, c.removals);
+    ASSERT_FALSE(peerBytes.empty());
+
+    auto all = SampleOutfits(c.count);
+    const std::vector<OutfitData> expected(all.begin() + c.removals, all.end());
+    const auto decoded = save::DecodeOutfits(peerBytes);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.outfits, expected);
+    EXPECT_EQ(decoded.trailingBytes, 0u);
+
+    // The same list, library, capacity and change count give the same bytes.
+    save::EncodeOptions options{.librarySimpleName = c.library};
+    if (c.capacity >= 0 || c.removals > 0) {
+      const PeerList shape = PeerReads(c.library, peerBytes);
+      options.capacity = shape.capacity;
+      options.version = shape.version;
+    }
+    EXPECT_EQ(save::EncodeOutfits(expected, options), peerBytes);
+  }
+}
+
+}  // namespace

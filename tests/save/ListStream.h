@@ -1,0 +1,131 @@
+#pragma once
+// Builds outfit-list streams record by record, with knobs to make each part deviate from what
+// the game writes, for the reader's acceptance and rejection tests.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "save/NrbfWriter.h"
+#include "save/OutfitData.h"
+
+namespace save_test {
+
+inline std::string FullLibraryName(const std::string& simpleName) {
+  return simpleName + ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+}
+
+inline std::vector<nrbf::MemberType> Int32Types(std::size_t count) {
+  return std::vector<nrbf::MemberType>(count,
+                                       nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32));
+}
+
+struct ListSpec {
+  std::string library = FullLibraryName("DressUpGame");
+  std::string listLibrary;  // the library named in the list's class name; empty: `library`
+  std::string listClass;    // empty: the generic list of Liora+OutfitData
+  bool listInGameLibrary = false;
+  std::vector<std::string> listMembers = {"_items", "_size", "_version"};
+  std::vector<nrbf::MemberType> listTypes = {
+      nrbf::MemberType::Class("Liora+OutfitData[]", 2),
+      nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32),
+      nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32)};
+  std::optional<std::int32_t> size;  // default: the number of outfits
+  std::int32_t version = 0;
+  std::optional<std::int32_t> arrayLength;  // default: the number of outfits
+  std::string itemClass = "Liora+OutfitData";
+  std::string outfitClass = "Liora+OutfitData";
+  std::vector<std::string> outfitMembers{save::kOutfitFieldNames.begin(),
+                                         save::kOutfitFieldNames.end()};
+  std::vector<nrbf::MemberType> outfitTypes = Int32Types(save::kOutfitFieldCount);
+  std::vector<save::OutfitData> outfits;
+  bool reverseOutfitRecords = false;  // outfit records after the array in reverse slot order
+  bool inlineOutfits = false;         // outfit records inside the array's slots
+};
+
+// Writes one member value of `type`, taking object ids for strings from `nextId`.
+inline void WriteMember(nrbf::Writer& writer, const nrbf::MemberType& type, std::int32_t value,
+                        std::int32_t& nextId) {
+  if (type.binaryType == nrbf::BinaryType::String) {
+    writer.ObjectString(nextId++, std::to_string(value));
+  } else if (type.binaryType != nrbf::BinaryType::Primitive) {
+    writer.Nulls(1);
+  } else {
+    writer.Primitive({nrbf::Value::Kind::Primitive, type.primitive,
+                      static_cast<std::uint64_t>(static_cast<std::int64_t>(value))});
+  }
+}
+
+inline std::string BuildList(const ListSpec& spec) {
+  const auto count = static_cast<std::int32_t>(spec.outfits.size());
+  const std::string listLibrary = spec.listLibrary.empty() ? spec.library : spec.listLibrary;
+  nrbf::ClassLayout list{
+      spec.listClass.empty()
+          ? "System.Collections.Generic.List`1[[Liora+OutfitData, " + listLibrary + "]]"
+          : spec.listClass,
+      spec.listInGameLibrary ? 2 : nrbf::kSystemLibrary, spec.listMembers, spec.listTypes};
+  nrbf::ClassLayout outfit{spec.outfitClass, 2, spec.outfitMembers, spec.outfitTypes};
+  std::int32_t nextId = 4 + count;  // ids after the outfits, for strings
+
+  nrbf::Writer writer;
+  writer.Header(1);
+  writer.Library(2, spec.library);
+  writer.ClassWithMembersAndTypes(1, list);
+  for (std::size_t i = 0; i < list.memberTypes.size(); ++i) {
+    const std::int32_t values[] = {3, spec.size.value_or(count), spec.version};
+    if (i == 0 && list.memberTypes[0].binaryType != nrbf::BinaryType::Primitive) {
+      writer.Reference(3);
+    } else {
+      WriteMember(writer, list.memberTypes[i], values[std::min<std::size_t>(i, 2)], nextId);
+    }
+  }
+
+  auto writeOutfit = [&](std::int32_t k) {
+    if (k == 0) {
+      writer.ClassWithMembersAndTypes(4, outfit);
+    } else {
+      writer.ClassWithId(4 + k, 4);
+    }
+    const auto& data = spec.outfits[static_cast<std::size_t>(k)];
+    for (std::size_t f = 0; f < outfit.memberTypes.size(); ++f) {
+      const int value = f < save::kOutfitFieldCount ? data.*save::kOutfitFields[f] : 0;
+      WriteMember(writer, outfit.memberTypes[f], value, nextId);
+    }
+  };
+
+  const std::int32_t length = spec.arrayLength.value_or(count);
+  writer.BinaryArray(3, nrbf::ArrayKind::Single, {&length, 1},
+                     nrbf::MemberType::Class(spec.itemClass, 2));
+  for (std::int32_t k = 0; k < count; ++k) {
+    if (spec.inlineOutfits) {
+      writeOutfit(k);
+    } else {
+      writer.Reference(4 + k);
+    }
+  }
+  writer.Nulls(length - count);
+  if (!spec.inlineOutfits) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      // The class description must come first in the stream, whichever outfit carries it.
+      writeOutfit(spec.reverseOutfitRecords ? (i == 0 ? 0 : count - i) : i);
+    }
+  }
+  writer.MessageEnd();
+  return writer.Take();
+}
+
+inline std::vector<save::OutfitData> SampleOutfits(int count) {
+  std::vector<save::OutfitData> outfits(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f) {
+      // Same values as the .NET peer's Sample(): distinct, signed, wide.
+      const int field = static_cast<int>(f);
+      const int value = (k * 15 + field) * 40503 - 7 * field * field - 1000;
+      outfits[static_cast<std::size_t>(k)].*save::kOutfitFields[f] = field % 2 ? -value : value;
+    }
+  }
+  return outfits;
+}
+
+}  // namespace save_test

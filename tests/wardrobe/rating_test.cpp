@@ -1,0 +1,90 @@
+// Rating a look: one point per worn category into the crown counter's tally.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CoupleCategories.h"
+#include "LioraCategories.h"
+#include "WardrobeTest.h"
+#include "crownCount.h"
+
+namespace {
+
+class Rating : public WardrobeTest {
+ protected:
+  crownCount& counter() { return *crownCount::instance; }
+  std::string Shown() { return counter().rateAmountText->text; }
+};
+
+TEST_F(Rating, LioraEarnsAPointPerRatedCategoryWithTopDressAndSkirtAsOne) {
+  struct Case {
+    const char* label;
+    std::vector<std::string_view> worn;
+    int points;
+  };
+  const std::vector<Case> cases = {
+      {"base state", {}, 0},
+      {"top and skirt", {"top", "skirt"}, 1},
+      {"dress alone", {"dress"}, 1},
+      {"top, dress and skirt", {"top", "dress", "skirt"}, 1},
+      {"unrated categories", {"fire", "jacketUnder", "vest", "skin", "bg"}, 0},
+      {"hair, clips, crown", {"hair", "clips", "crown"}, 3},
+      {"ear, jacket, nec, shoes", {"ear", "jacket", "nec", "shoes"}, 4},
+      {"everything",
+       {"hair", "clips", "crown", "dress", "top", "skirt", "ear", "fire", "jacket", "jacketUnder",
+        "nec", "shoes", "skin", "vest", "bg"},
+       8},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.label);
+    Load("liora.json", "Liora");
+    Liora& liora = Get<Liora>();
+    for (std::string_view name : test.worn) liora.*LioraCategoryNamed(name).choice = 1;
+    counter().rateAmount = 5;  // the tally may already hold points
+    Call(liora, "CalculateLiora");
+    EXPECT_EQ(counter().rateAmount, 5 + test.points);
+    EXPECT_EQ(Shown(), std::to_string(5 + test.points));
+  }
+}
+
+TEST_F(Rating, CoupleEarnsAPointPerWornCategoryButTheBackground) {
+  struct Case {
+    const char* label;
+    std::vector<std::string_view> worn;
+    int points;
+  };
+  std::vector<std::string_view> all;
+  for (const CoupleCategory& c : kCoupleCategories) all.push_back(c.name);
+  const std::vector<Case> cases = {
+      {"base state", {}, 0},
+      {"background only", {"bg"}, 0},
+      {"dress, tie, vest, jacket", {"dress", "tieM", "vestM", "jacketM"}, 4},
+      {"girl only", {"hair", "crown", "dress", "ear", "nec", "shoes"}, 6},
+      {"everything", all, 14},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.label);
+    Load("couple.json", "Couple");
+    Couple& couple = Get<Couple>();
+    for (std::string_view name : test.worn)
+      for (const CoupleCategory& c : kCoupleCategories)
+        if (c.name == name) couple.*c.choice = 2;
+    Call(couple, "CalculateCouple");
+    EXPECT_EQ(counter().rateAmount, test.points);
+    EXPECT_EQ(Shown(), std::to_string(test.points));
+  }
+}
+
+TEST_F(Rating, RatingTheSameLookTwiceAddsItsPointsTwice) {
+  Load("liora.json", "Liora");
+  Liora& liora = Get<Liora>();
+  liora.ChangeHair(1);
+  liora.ChangeDress(2);
+  liora.CalculateLiora();
+  liora.CalculateLiora();
+  EXPECT_EQ(counter().rateAmount, 4);
+  EXPECT_EQ(Shown(), "4");
+}
+
+}  // namespace

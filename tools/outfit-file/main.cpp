@@ -1,0 +1,56 @@
+// outfit-file: shows a save file as JSON lines, or writes one from them, as the game does.
+#include <iostream>
+#include <string>
+
+#include "OutfitJson.h"
+#include "save/OutfitStore.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: outfit-file to-json FILE | outfit-file from-json FILE < lines.json\n";
+  return 2;
+}
+
+int ToJson(const std::string& path) {
+  const auto loaded = save::LoadOutfitsFromFile(path);
+  if (loaded.status == save::LoadStatus::Missing) {
+    std::cerr << "outfit-file: " << path << ": no such file\n";
+    return 1;
+  }
+  if (loaded.status == save::LoadStatus::Unreadable) {
+    std::cerr << "outfit-file: " << loaded.error << '\n';
+    return 1;
+  }
+  outfit_file::WriteJsonLines(loaded.outfits, std::cout);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "outfit-file: cannot write standard output\n";
+    return 1;
+  }
+  return 0;
+}
+
+int FromJson(const std::string& path) {
+  std::vector<save::OutfitData> outfits;
+  std::string error;
+  if (!outfit_file::ReadJsonLines(std::cin, outfits, error)) {
+    std::cerr << "outfit-file: standard input, " << error << '\n';
+    return 1;
+  }
+  if (!save::SaveOutfitsToFile(path, outfits, error)) {
+    std::cerr << "outfit-file: " << error << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return Usage();
+  const std::string command = argv[1];
+  if (command == "to-json") return ToJson(argv[2]);
+  if (command == "from-json") return FromJson(argv[2]);
+  return Usage();
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# End-to-end check of outfit-file: usage TOOL DATA_FOLDER (files written by the .NET formatter).
+set -euo pipefail
+tool=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A file written by .NET: three outfits, fields in declaration order.
+"$tool" to-json "$data/three.save" >"$work/three.json"
+[ "$(wc -l <"$work/three.json")" -eq 3 ] || fail "three.save gave $(wc -l <"$work/three.json") lines"
+head -c 40 "$work/three.json" | grep -q '^{"hairIndex":-1000,"clipsIndex":-39496' ||
+  fail "unexpected first line: $(head -1 "$work/three.json")"
+
+# JSON lines back to a file, byte-identical to what the formatter wrote for the same list.
+"$tool" from-json "$work/copy.save" <"$work/three.json"
+cmp "$work/copy.save" "$data/three.save" || fail "from-json did not reproduce three.save"
+"$tool" to-json "$data/empty.save" | cmp - /dev/null || fail "empty.save is not empty"
+
+# Unreadable input: non-zero exit with one line on stderr, and no file written.
+expect_error() {
+  local what=$1 pattern=$2
+  shift 2
+  if "$@" >"$work/out" 2>"$work/err"; then fail "$what: exit status 0"; fi
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: stderr is not one line: $(cat "$work/err")"
+  grep -q -- "$pattern" "$work/err" || fail "$what: stderr lacks '$pattern': $(cat "$work/err")"
+}
+expect_error "missing file" "no such file" "$tool" to-json "$work/none.save"
+printf 'not a save file' >"$work/bad.save"
+expect_error "garbage file" "not a saved outfit list" "$tool" to-json "$work/bad.save"
+head -c 400 "$data/three.save" >"$work/cut.save"
+expect_error "truncated file" "truncated input" "$tool" to-json "$work/cut.save"
+for line in 'not json' '[1,2]' '{"hairIndex":1}' \
+  "$(sed 's/"vestIndex":[-0-9]*/"vestIndex":"x"/;q' "$work/three.json")" \
+  "$(sed 's/"vestIndex":[-0-9]*/"vestIndex":4294967296/;q' "$work/three.json")" \
+  "$(sed 's/}$/,"extra":1}/;q' "$work/three.json")"; do
+  expect_error "input '$line'" "line 1" "$tool" from-json "$work/new.save" <<<"$line"
+  [ ! -e "$work/new.save" ] || fail "a file was written for bad input '$line'"
+done
+expect_error "no arguments" "usage" "$tool"
+echo "outfit-file: all checks passed"

@@ -1,0 +1,742 @@
+#!/usr/bin/env python3
+"""Writes the game's scene files, build list and configuration from the art catalogue.
+
+    python3 tools/scenegen/generate.py        (from the repository root)
+
+The scenes are data; this tool keeps their many objects consistent (paths, references, layout)
+so that a change of layout or art is one edit here. The output is committed.
+
+Coordinates: the canvas is 1080 x 1920 units with the origin at the centre of the screen, y up.
+Dress-up scenes use an orthographic camera of size 32, so one world unit is 30 canvas units.
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+CATALOG = json.load(open(os.path.join(ASSETS, "art", "catalog.json")))
+
+FONT_DARK = "#4a2b5c"
+FONT_LIGHT = "#ffffff"
+PINK = "#ff6fa8"
+
+
+def art(path):
+    """Catalogue paths start with "assets/"; the engine's asset paths do not."""
+    return path[len("assets/"):] if path.startswith("assets/") else path
+
+
+UI = {group: {k: art(v) for k, v in items.items()} for group, items in CATALOG["ui"].items()}
+
+
+# --- Object builders ----------------------------------------------------------------------------
+
+def obj(name, pos=None, scale=None, size=None, comps=(), children=(), active=True,
+        persistent=False, rot=None, alpha=None):
+    o = {"name": name}
+    if pos is not None:
+        o["position"] = list(pos)
+    if scale is not None:
+        o["scale"] = list(scale)
+    if rot is not None:
+        o["rotation"] = list(rot)
+    if size is not None:
+        o["size"] = list(size)
+    if alpha is not None:
+        o["alpha"] = alpha
+    if not active:
+        o["active"] = False
+    if persistent:
+        o["persistent"] = True
+    if comps:
+        o["components"] = list(comps)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def image(sprite=None, order=0, **kw):
+    c = comp("Image", sortingOrder=order, **kw)
+    if sprite:
+        c["sprite"] = sprite
+    return c
+
+
+def text(value, size=48, color=FONT_DARK, order=0, bold=True, align=1):
+    return comp("Text", text=value, fontSize=size, color=color, sortingOrder=order, bold=bold,
+                alignment=align)
+
+
+def button(*bindings):
+    return comp("Button", onClick=[b for b in bindings])
+
+
+def bind(target, method, arg=None, component=None):
+    b = {"target": target, "method": method}
+    if arg is not None:
+        b["arg"] = arg
+    if component:
+        b["component"] = component
+    return b
+
+
+def icon_button(name, pos, sprite, bindings, size=140, order=20, active=True, children=()):
+    return obj(name, pos=pos, size=[size, size], active=active,
+               comps=[image(sprite, order), button(*bindings)], children=children)
+
+
+def pill_button(name, pos, label, bindings, sprite=None, size=(420, 140), order=20, active=True,
+                font=54):
+    return obj(name, pos=pos, size=list(size), active=active,
+               comps=[image(sprite or UI["buttons"]["pillPrimary"], order), button(*bindings)],
+               children=[obj("Label", size=[size[0] - 40, size[1] - 30],
+                             comps=[text(label, font, FONT_LIGHT, order + 1)])])
+
+
+def camera_ortho(size=32, background="#fbe7f1"):
+    return obj("Main Camera", pos=[0, 0, -10],
+               comps=[comp("Camera", orthographic=True, orthographicSize=size, farClip=1000,
+                           background=background)])
+
+
+def canvas(name, children, order=0, plane=10, blocks=False, persistent=False):
+    fields = {"planeDistance": plane, "sortingOrder": order}
+    if blocks:
+        fields["blocksInput"] = True
+    return obj(name, comps=[comp("Canvas", **fields)], children=children, persistent=persistent)
+
+
+# --- Shared pieces ----------------------------------------------------------------------------
+
+def audio_object():
+    """The audio manager and the music holder share one kept object; its sources are children."""
+    def source(name, clip, loop=False, play=False, volume=1.0):
+        return obj(name, comps=[comp("AudioSource", clip=clip, loop=loop, playOnAwake=play,
+                                     volume=volume)])
+    return obj("Audio", comps=[
+        comp("AudioManager", musicSource="Audio/Music", clickSource="Audio/Click",
+             battleSource="Audio/Battle", winSource="Audio/Win", failSource="Audio/Fail",
+             shutterSource="Audio/Shutter"),
+        comp("Music"),
+    ], children=[
+        source("Music", "sounds/music.wav", loop=True, play=True, volume=0.6),
+        source("Click", "sounds/click.wav"),
+        source("Battle", "sounds/battle.wav", loop=True),
+        source("Win", "sounds/win.wav"),
+        source("Fail", "sounds/fail.wav"),
+        source("Shutter", "sounds/shutter.wav"),
+    ])
+
+
+def fade_animator(default="Shown"):
+    return comp("Animator", defaultState=default, states=[
+        {"name": "Shown", "tracks": [{"property": "alpha", "keys": [[0, 1]]}]},
+        {"name": "FadeOut", "duration": 0.4,
+         "tracks": [{"property": "alpha", "keys": [[0, 1], [0.4, 0]]}]},
+    ], transitions=[{"trigger": "FadeOut", "state": "FadeOut"}])
+
+
+def rate_prompt():
+    """The rate prompt is kept across scenes with its own canvas, so its pop-up goes with it."""
+    panel = obj("RatePopup", size=[860, 900], active=False, comps=[
+        image(UI["panels"]["popup"], 90), fade_animator()], children=[
+        obj("Title", pos=[0, 300], size=[760, 120], comps=[text("Enjoying the game?", 62, order=91)]),
+        obj("Stars", pos=[0, 120], size=[520, 120], comps=[image(UI["icons140"]["rate"], 91)]),
+        obj("Body", pos=[0, -40], size=[740, 160],
+            comps=[text("Give us five stars in the store!", 46, order=91, bold=False)]),
+        pill_button("Accept", [0, -200], "Rate now", [bind("RateGame", "AcceptRate")], order=92),
+        pill_button("Decline", [0, -350], "Later", [bind("RateGame", "DeclineRate")],
+                    sprite=UI["buttons"]["pillSecondary"], order=92),
+    ])
+    return obj("RateGame", comps=[comp("Canvas", planeDistance=9, sortingOrder=0),
+                                  comp("RateGame", ratePopup="RateGame/RatePopup")],
+               children=[panel])
+
+
+def ad_service_object():
+    return obj("Ads", comps=[comp("AdService"), comp("RegionalAdService")])
+
+
+def transition(name, target, pos, sprite, order=20):
+    """A control bound to a scene transition towards `target`."""
+    return obj(name, pos=pos, size=[140, 140], comps=[
+        image(sprite, order),
+        comp("SceneTransition", nextSceneName=target, particleDuration=1.2,
+             particlePosition=[0, 0, 46]),
+        button(bind(f"__SELF__", "TriggerTransition")),
+    ])
+
+
+def resolve_self(node, path=""):
+    """Bindings to "__SELF__" name the object that holds the button."""
+    here = f"{path}/{node['name']}" if path else node["name"]
+    for c in node.get("components", []):
+        for b in c.get("onClick", []):
+            if b.get("target") == "__SELF__":
+                b["target"] = here
+    for child in node.get("children", []):
+        resolve_self(child, here)
+
+
+# --- Splash -----------------------------------------------------------------------------------
+
+def splash_scene():
+    ui = canvas("Canvas", [
+        obj("Title", pos=[0, 560], size=[900, 160], comps=[text("Style Stars", 110, PINK, 5)]),
+        obj("Emblem", pos=[0, 180], size=[640, 640], comps=[image(UI["screens"]["titleEmblem"], 4)]),
+        obj("Subtitle", pos=[0, -240], size=[900, 90],
+            comps=[text("Dress up · Battle · Win crowns", 46, FONT_DARK, 5, bold=False)]),
+        obj("BarFrame", pos=[0, -520], size=[800, 70], comps=[image(UI["loading"]["frame"], 5)]),
+        obj("LoadingBarFill", pos=[0, -520], size=[780, 50],
+            comps=[image(UI["loading"]["fill"], 6, filled=True, fillAmount=0, preserveAspect=False)]),
+        obj("Loading", pos=[0, -610], size=[600, 70],
+            comps=[text("Loading…", 40, FONT_DARK, 6, bold=False)]),
+    ])
+    background = obj("Background", pos=[0, 0, 50], scale=[15, 15, 1], comps=[
+        comp("SpriteRenderer", sprite=UI["screens"]["splashBackground"], sortingOrder=-100),
+        comp("FullscreenSprite", KeepAspectRatio=True)])
+    return {"objects": [
+        camera_ortho(),
+        background,
+        ui,
+        obj("Splash", comps=[comp("SplashScene", LoadingBarFill="Canvas/LoadingBarFill")]),
+        audio_object(),
+        ad_service_object(),
+    ]}
+
+
+# --- Menu -------------------------------------------------------------------------------------
+
+CARD_SCALE = 5.4 / 760  # card art is 760 units tall; the front card stands 5.4 world units tall
+
+
+def menu_scene():
+    cards = [("Liora", UI["cards"]["liora"]), ("Couple", UI["cards"]["couple"]),
+             ("Prom", UI["cards"]["prom"])]
+    # Templates stay under a hidden holder; their copies on the ring are shown. The art is turned
+    # to face the camera, since the deck points each card's forward axis at the camera.
+    templates = obj("CardTemplates", active=False, children=[
+        obj(f"Card{name}", comps=[comp("Card", id=i), comp("BoxCollider", size=[520 * CARD_SCALE,
+                                                                           760 * CARD_SCALE, 0.05])],
+            children=[obj("Art", rot=[0, 180, 0], scale=[CARD_SCALE, CARD_SCALE, 1],
+                          comps=[comp("SpriteRenderer", sprite=sprite, sortingOrder=0)])])
+        for i, (name, sprite) in enumerate(cards)])
+    deck = obj("Deck", pos=[0, 0.4, 0], comps=[
+        comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=3, introDuration=1.2,
+             cardMoveSpeed=1.5, startingIndex=0,
+             _cards=[f"CardTemplates/Card{name}" for name, _ in cards]),
+        comp("ClickSlider", cardDeck="Deck", particleDuration=1.5, particlePosition=[0, 0, 46]),
+    ])
+
+    def toggle_row(label, y, key, on_icon, off_icon):
+        return obj(f"{key}Row", pos=[0, y], size=[700, 150], children=[
+            obj("Icon", pos=[-260, 0], size=[120, 120], comps=[image(on_icon, 62)]),
+            obj("Label", pos=[-60, 0], size=[300, 100],
+                comps=[text(label, 50, order=62, align=0)]),
+            obj(f"{key}Toggle", pos=[220, 0], size=[200, 100], comps=[button()], children=[
+                obj("On", size=[200, 100], comps=[image(UI["buttons"]["toggleOn"], 63)]),
+                obj("Off", size=[200, 100], comps=[image(UI["buttons"]["toggleOff"], 63)]),
+            ]),
+        ])
+    settings = obj("Settings", size=[860, 900], active=False, comps=[
+        image(UI["panels"]["popup"], 60),
+        comp("AudioSettingsUI",
+             musicToggleButton="Canvas/Settings/MusicRow/MusicToggle",
+             effectsToggleButton="Canvas/Settings/EffectsRow/EffectsToggle",
+             vibrationToggleButton="Canvas/Settings/VibrationRow/VibrationToggle",
+             musicOnImage="Canvas/Settings/MusicRow/MusicToggle/On",
+             musicOffImage="Canvas/Settings/MusicRow/MusicToggle/Off",
+             effectsOnImage="Canvas/Settings/EffectsRow/EffectsToggle/On",
+             effectsOffImage="Canvas/Settings/EffectsRow/EffectsToggle/Off",
+             vibrationOnImage="Canvas/Settings/VibrationRow/VibrationToggle/On",
+             vibrationOffImage="Canvas/Settings/VibrationRow/VibrationToggle/Off"),
+    ], children=[
+        obj("Title", pos=[0, 330], size=[700, 110], comps=[text("Settings", 70, order=61)]),
+        toggle_row("Music", 150, "Music", UI["icons140"]["music_on"], UI["icons140"]["music_off"]),
+        toggle_row("Effects", 0, "Effects", UI["icons140"]["effects_on"], UI["icons140"]["effects_off"]),
+        toggle_row("Vibration", -150, "Vibration", UI["icons140"]["vibration_on"],
+                   UI["icons140"]["vibration_off"]),
+        pill_button("Close", [0, -330], "Done", [bind("Canvas/Settings", "Hide", component="PanelToggle")],
+                    order=64),
+    ])
+    settings["components"].append(comp("PanelToggle", target="Canvas/Settings"))
+
+    games = [("BrambleGate", "bramble_gate", "BrambleGateApp", "Bramble Gate"),
+             ("LumenRow", "lumen_row", "LumenRowApp", "Lumen Row"),
+             ("AshGrove", "ash_grove", "AshGroveApp", "Ash Grove")]
+    game_buttons = [
+        obj(key, pos=[-300 + 300 * i, -640], size=[170, 170],
+            comps=[image(UI["siblingGames"][f"{art_key}Icon"], 20), button(bind("Canvas/Store", op))],
+            children=[obj("Name", pos=[0, -115], size=[280, 50],
+                          comps=[text(title, 34, FONT_DARK, 21, bold=False)])])
+        for i, (key, art_key, op, title) in enumerate(games)]
+
+    ui = canvas("Canvas", [
+        obj("Background", size=[1080, 1920], comps=[image(UI["screens"]["menuBackground"], -100,
+                                                          preserveAspect=False, raycastTarget=False)]),
+        obj("Title", pos=[0, 690], size=[1000, 150], comps=[text("Style Stars", 110, PINK, 5)]),
+        obj("Hint", pos=[0, -420], size=[1000, 70],
+            comps=[text("Swipe to choose, tap the front card to play", 40, FONT_DARK, 5, bold=False)]),
+        obj("Store", comps=[comp("Main")]),
+        icon_button("SettingsButton", [-440, 850], UI["icons140"]["settings"],
+                    [bind("Canvas/Settings", "Show", component="PanelToggle")]),
+        obj("MusicButton", pos=[-290, 850], size=[140, 140], comps=[
+            image(UI["icons140"]["music_on"], 20),
+            button(bind("Canvas/MusicButton", "PauseMusic")),
+            comp("SoundScript", musicToggleButton="Canvas/MusicButton",
+                 musicOnSprite=UI["icons140"]["music_on"], musicOffSprite=UI["icons140"]["music_off"])]),
+        icon_button("RateButton", [440, 850], UI["icons140"]["rate"], [bind("Canvas/Store", "RateAppBtn")]),
+        obj("MoreGames", pos=[0, -520], size=[600, 60],
+            comps=[text("More games", 42, FONT_DARK, 20)]),
+        *game_buttons,
+        settings,
+    ])
+    # The ring's camera looks along +z from in front of the deck.
+    cam = obj("Main Camera", pos=[0, 0, -15], comps=[
+        comp("Camera", orthographic=False, fieldOfView=60, nearClip=0.3, farClip=1000,
+             background="#fde6f0")])
+    return {"objects": [cam, ui, templates, deck, audio_object(), rate_prompt()]}
+
+
+# --- Dress-up scenes --------------------------------------------------------------------------
+
+# The battle moves the doll to fixed face-off placements (its parent's units) and puts the
+# competitor's copy at fixed scene units. The stage and the doll's body offset are chosen so that
+# at home the doll stands in the middle of the screen and in the face-off both dolls are the same
+# size, side by side: player at x = -270, competitor at x = +270 (canvas units).
+STAGE_POS = (295.6, 0.0)
+STAGE_SCALE = 1.65
+BODY_OFFSET_X = -183.0
+
+SINGLE_CATEGORIES = ["hair", "clips", "crown", "dress", "top", "skirt", "ear", "fire", "jacket",
+                     "jacketUnder", "nec", "shoes", "skin", "vest", "bg"]
+# Tabs in the order of the lists that LoadAllItems builds, then the three pages of fixed items.
+SINGLE_TABS = ["hair", "top", "ear", "clips", "nec", "fire", "crown", "skirt", "shoes", "dress",
+               "skin", "bg", "jacket", "jacketUnder", "vest"]
+SINGLE_FIXED = {"jacket": "ChangeJacket", "jacketUnder": "ChangeJacketUnder", "vest": "ChangeVest"}
+SINGLE_SPOT_FIELDS = {"top": "particleTopPosition", "hair": "particleHairPosition",
+                      "skirt": "particleSkirtPosition", "crown": "particleCrownPosition",
+                      "clips": "particleClipsPosition", "ear": "particleEarPosition",
+                      "fire": "particleFirePosition", "nec": "particleNecPosition",
+                      "shoes": "particleShoesPosition", "vest": "particleVestPosition",
+                      "dress": "particleDressPosition"}
+
+COUPLE_GIRL = ["hair", "crown", "dress", "ear", "nec", "shoes"]
+COUPLE_BOY = ["topM", "pantsM", "shoesM", "beltM", "tieM", "vestM", "jacketM", "hairM"]
+COUPLE_TABS = ["hair", "ear", "nec", "crown", "shoes", "dress", "bg", "hairM", "jacketM", "vestM",
+               "tieM", "beltM", "shoesM", "pantsM", "topM"]
+COUPLE_RENDERERS = {"hair": "hairRenderer", "crown": "crownRenderer", "dress": "dressRenderer",
+                    "ear": "earRenderer", "nec": "necRenderer", "shoes": "shoesRenderer",
+                    "bg": "bgRenderer", "hairM": "hairMPlace", "topM": "topMPlace",
+                    "pantsM": "pantsMPlace", "shoesM": "shoesMPlace", "beltM": "beltMPlace",
+                    "tieM": "tieMPlace", "vestM": "vestMPlace", "jacketM": "jacketMPlace"}
+COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPosition",
+                      "ear": "particleEarPosition", "nec": "particleNecPosition",
+                      "shoes": "particleShoesPosition", "dress": "particleDressPosition",
+                      "hairM": "particleHairM", "pantsM": "particlePantsM",
+                      "shoesM": "particleShoesM", "beltM": "particleBeltM", "tieM": "particleTieM",
+                      "vestM": "particleVestM", "jacketM": "particleJacketM",
+                      "topM": "particleTopM"}
+
+LIST_Y = -560
+TABS_Y = -400
+DOLL_ORDER_BASE = 40  # doll parts draw above the lists, so the face-off covers them
+
+
+def label_of(category):
+    names = {"nec": "Necklace", "ear": "Earrings", "fire": "Magic", "jacketUnder": "Cardigan",
+             "bg": "Scene", "hairM": "His hair", "topM": "Shirt", "pantsM": "Trousers",
+             "shoesM": "His shoes", "beltM": "Belt", "tieM": "Tie", "vestM": "Vest",
+             "jacketM": "Jacket"}
+    return names.get(category, category[:1].upper() + category[1:])
+
+
+class DressUp:
+    """One dress-up scene. Paths are computed here so every reference stays consistent."""
+
+    def __init__(self, name, kind, doll_key=None, mirror=False, title=""):
+        self.name, self.kind, self.mirror, self.title = name, kind, mirror, title
+        self.single = kind == "single"
+        self.body_scale = 0.6 if self.single else 0.5
+        self.body_offset_y = 103.0 if self.single else 91.0
+        self.doll_key = doll_key
+        k = STAGE_SCALE
+        self.body_canvas = (STAGE_POS[0] + k * BODY_OFFSET_X, STAGE_POS[1] + k * self.body_offset_y)
+        self.unit = k * self.body_scale  # canvas units per doll-space unit at home
+        self.wardrobe_type = "Liora" if self.single else "Couple"
+        self.wardrobe_path = "Canvas/Stage/Doll"
+        if self.single:
+            self.sets = {c: [art(p) for p in CATALOG["dolls"][doll_key]["categories"][c]["sprites"]]
+                         for c in SINGLE_CATEGORIES}
+            self.spots = {c: CATALOG["dolls"][doll_key]["categories"][c]["spot"]
+                          for c in SINGLE_CATEGORIES}
+            self.order = CATALOG["dolls"][doll_key]["drawOrder"]
+        else:
+            girl, boy = CATALOG["couple"]["girl"], CATALOG["couple"]["boy"]
+            self.sets = {c: [art(p) for p in girl["categories"][c]["sprites"]] for c in COUPLE_GIRL}
+            self.sets.update({c: [art(p) for p in boy["categories"][c]["sprites"]] for c in COUPLE_BOY})
+            self.sets["bg"] = [art(p) for p in CATALOG["couple"]["bg"]["sprites"]]
+            self.spots = {c: girl["categories"][c]["spot"] for c in COUPLE_GIRL}
+            self.spots.update({c: boy["categories"][c]["spot"] for c in COUPLE_BOY})
+            self.girl_order, self.boy_order = girl["drawOrder"], boy["drawOrder"]
+        # Where a body stands in doll units inside the doll (the couple has two).
+        self.body_x = {"girl": -100.0, "boy": 100.0}
+
+    # Columns swap sides in the mirrored layout.
+    def side(self, x):
+        return -x if self.mirror else x
+
+    def renderer_path(self, category):
+        if self.single:
+            return f"Canvas/Stage/Doll/Body/{category}"
+        body = "Girl" if category in COUPLE_GIRL else "Boy"
+        return f"Canvas/Stage/Doll/Body/{body}/{category}"
+
+    def anchor_canvas(self):
+        """Canvas position of the flight anchor (the top renderer, or the girl's hair)."""
+        if self.single:
+            return self.body_canvas
+        return (self.body_canvas[0] + self.unit * self.body_x["girl"], self.body_canvas[1])
+
+    def spot_canvas(self, category):
+        sx, sy = self.spots[category]
+        bx, by = self.body_canvas
+        if not self.single:
+            bx += self.unit * self.body_x["boy" if category in COUPLE_BOY else "girl"]
+        return (bx + self.unit * sx, by + self.unit * sy)
+
+    def spot_field(self, category):
+        # The flight ends at (spot - anchor) in canvas units and the click burst at
+        # FxAnchor + spot; with FxAnchor at -anchor both land on the category's place.
+        cx, cy = self.spot_canvas(category)
+        ax, ay = self.anchor_canvas()
+        return [round(cx + ax, 2), round(cy + ay, 2), 0]
+
+    # -- doll
+    def body(self):
+        if self.single:
+            parts = [obj(c, comps=[comp("SpriteRenderer", sprite=self.sets[c][0],
+                                        sortingOrder=DOLL_ORDER_BASE + i)])
+                     for i, c in enumerate(self.order)]
+            return obj("Body", pos=[BODY_OFFSET_X, self.body_offset_y],
+                       scale=[self.body_scale] * 2 + [1], children=parts)
+
+        def figure(name, order, base):
+            children = []
+            for i, c in enumerate(order):
+                sprite = art(base) if c == "base" else self.sets[c][0]
+                children.append(obj(c, comps=[comp("SpriteRenderer", sprite=sprite,
+                                                   sortingOrder=DOLL_ORDER_BASE + i)]))
+            return obj(name, pos=[self.body_x[name.lower()], 0], children=children)
+        girl = CATALOG["couple"]["girl"]
+        boy = CATALOG["couple"]["boy"]
+        return obj("Body", pos=[BODY_OFFSET_X, self.body_offset_y],
+                   scale=[self.body_scale] * 2 + [1],
+                   children=[figure("Girl", self.girl_order, girl["base"]),
+                             figure("Boy", self.boy_order, boy["base"])])
+
+    def wardrobe(self):
+        w = {}
+        lists = SINGLE_CATEGORIES if self.single else list(COUPLE_RENDERERS)
+        for c in lists:
+            w[c] = self.sets[c]
+        for c in lists:
+            field = f"{c}Renderer" if self.single else COUPLE_RENDERERS[c]
+            w[field] = "Canvas/Background" if c == "bg" else self.renderer_path(c)
+        for c in lists:
+            w[f"{c}ContentParent"] = f"Canvas/Lists/{c}/Content"
+        w["ParticleClick"] = "Canvas/FxAnchor/ParticleClick"
+        w["itemTemplate"] = "Canvas/Templates/ItemButton"
+        w["animationLayer"] = "Canvas/FlightLayer"
+        spots = SINGLE_SPOT_FIELDS if self.single else COUPLE_SPOT_FIELDS
+        for c, field in spots.items():
+            w[field] = self.spot_field(c)
+        if self.single:
+            w["buttonContainer"] = "Canvas/Planner/Outfits/Content"
+            w["outfitButtonTemplate"] = "Canvas/Templates/OutfitButton"
+            w["ExplainPopUp"] = "Canvas/ExplainPopUp"
+        return comp(self.wardrobe_type, **w)
+
+    # -- lists
+    def list_page(self, category):
+        items = []
+        if self.single and category in SINGLE_FIXED:
+            # No list is built for these; fixed-index buttons put their items on directly.
+            for i in range(1, len(self.sets[category])):
+                items.append(obj(f"Item{i}", size=[180, 180], comps=[
+                    image(UI["slots"]["item"], 30),
+                    button(bind(self.wardrobe_path, SINGLE_FIXED[category], i))],
+                    children=[obj("Picture", size=[150, 150],
+                                  comps=[image(self.sets[category][i], 31, raycastTarget=False)])]))
+        return obj(category, pos=[0, LIST_Y], size=[1080, 200], active=False, comps=[
+            image(UI["panels"]["notice"], 20, preserveAspect=False),
+            comp("ScrollList", content=f"Canvas/Lists/{category}/Content", horizontal=True)],
+            children=[obj("Content", size=[0, 200], children=items,
+                          comps=[comp("LayoutGroup", horizontal=True, spacing=16, padding=24)])])
+
+    def tabs(self):
+        order = SINGLE_TABS if self.single else COUPLE_TABS
+        buttons = [obj(f"Tab_{c}", size=[110, 110], comps=[
+            image(UI["tabs"][c], 22), button(bind("Canvas/Lists", "ShowOnly", i))])
+            for i, c in enumerate(order)]
+        tabs = obj("Tabs", pos=[0, TABS_Y], size=[1080, 130], comps=[
+            comp("ScrollList", content="Canvas/Tabs/Content", horizontal=True)],
+            children=[obj("Content", size=[0, 130], children=buttons,
+                          comps=[comp("LayoutGroup", horizontal=True, spacing=14, padding=20)])])
+        pages = obj("Lists", comps=[comp("PanelToggle", group=[f"Canvas/Lists/{c}" for c in order],
+                                         startIndex=0)],
+                    children=[self.list_page(c) for c in order])
+        return tabs, pages
+
+    # -- battle
+    def battle_objects(self):
+        face_y = -330 + 0.99 * self.body_offset_y  # centre of both dolls in the face-off
+        hx, hy = -6.0, self.body_canvas[1]  # the doll's middle at home
+
+        def at(t, dx, dy):
+            return [t, round(hx + dx, 1), round(hy + dy, 1), 0]
+        judge = obj("RateAnimation", pos=[hx, hy], size=[420, 420],
+                    active=False, comps=[
+                        image(UI["battle"]["judgeMagnifier"], 58, raycastTarget=False),
+                        comp("Animator", states=[
+                            {"name": "Judge", "duration": 1.6, "loop": True, "tracks": [
+                                {"property": "position", "keys": [
+                                    at(0, -140, 200), at(0.4, 140, 60), at(0.8, -120, -120),
+                                    at(1.2, 130, -20), at(1.6, -140, 200)]},
+                                {"property": "rotation", "keys": [[0, -12], [0.8, 12], [1.6, -12]]}],
+                             "events": [{"time": 0.1, "method": "PlayShutterSound",
+                                         "target": "Battle"}]},
+                            {"name": "JudgeBack", "duration": 0.8, "tracks": [
+                                {"property": "position", "keys": [[0, 0, face_y + 300, 0],
+                                                                  [0.8, 0, face_y + 420, 0]]},
+                                {"property": "scale", "keys": [[0, 1, 1, 1], [0.8, 0.6, 0.6, 1]]}]},
+                        ])])
+        vs = obj("VSbg", size=[1080, 1920], active=False, comps=[
+            image(UI["battle"]["vsBackground"], 35, preserveAspect=False)], children=[
+            obj("Badge", pos=[0, face_y], size=[260, 260], comps=[image(UI["battle"]["vsBadge"], 56)])])
+        numbers = obj("GeneratedNum", active=False, children=[
+            obj("PlayerScore", pos=[-270, face_y + 380], size=[360, 160],
+                comps=[text("0", 120, FONT_LIGHT, 57)]),
+            obj("CompetitorScore", pos=[270, face_y + 380], size=[360, 160],
+                comps=[text("0", 120, FONT_LIGHT, 57)]),
+        ])
+
+        def ribbon(name, x, words):
+            return obj(name, pos=[x, face_y - 360], size=[440, 150], active=False, comps=[
+                image(UI["battle"]["winnerRibbon"], 57, raycastTarget=False)], children=[
+                obj("Label", pos=[0, 8], size=[380, 90], comps=[text(words, 52, FONT_LIGHT, 58)])])
+        win = obj("WinPopUp", size=[860, 900], active=False, comps=[
+            image(UI["panels"]["popup"], 62),
+            comp("PanelToggle", target="Canvas/WinPopUp"),
+            comp("Animator", defaultState="Pop", states=[
+                {"name": "Pop", "duration": 0.6, "tracks": [
+                    {"property": "scale", "keys": [[0, 0.6, 0.6, 1], [0.3, 1.08, 1.08, 1],
+                                                   [0.6, 1, 1, 1]]}],
+                 # The pop-up's crown burst adds the bonus crown and brings the try-again button.
+                 "events": [{"time": 0.5, "method": "PlayParticleCrown", "target": "Battle"}]}])],
+            children=[
+                obj("Title", pos=[0, 300], size=[760, 130], comps=[text("You win!", 90, PINK, 63)]),
+                obj("Crown", pos=[0, 80], size=[260, 260], comps=[image(UI["battle"]["crownIcon"], 63)]),
+                obj("Body", pos=[0, -120], size=[760, 120],
+                    comps=[text("The judges loved your look!", 46, FONT_DARK, 63, bold=False)]),
+                pill_button("OkButton", [0, -300], "OK",
+                            [bind("Battle", "OkBtn"), bind("Canvas/WinPopUp", "Hide",
+                                                           component="PanelToggle")], order=64),
+            ])
+        notice = obj("NoInternetPopUp", pos=[0, 200], size=[760, 420], active=False, comps=[
+            image(UI["panels"]["notice"], 66), fade_animator()], children=[
+            obj("Icon", pos=[-250, 40], size=[140, 140], comps=[image(UI["icons140"]["no_wifi"], 67)]),
+            obj("Text", pos=[80, 60], size=[500, 200],
+                comps=[text("No internet connection.\nConnect to enter the battle!", 40, FONT_DARK, 67,
+                            bold=False)]),
+            pill_button("Close", [0, -120], "OK", [bind("Battle", "CloseNoInternet")], order=68,
+                        size=(300, 110), font=46),
+        ])
+        try_again = pill_button("TryAgainBtn", [0, -690], "Try again", [bind("Battle", "TryAgain")],
+                                sprite=UI["buttons"]["pillSecondary"], order=64, active=False)
+        winner_fx = obj("WinnerFx", pos=[-270, face_y], comps=[comp(
+            "ParticleSystem", burstCount=40, rate=30, duration=1, looping=True, lifetime=1.6,
+            speed=380, size=46, gravity=300, sprite=UI["particles"]["confetti"],
+            colorA="#ffd84d", colorB="#ff6fa8", sortingOrder=59)])
+        return [judge, vs, numbers, ribbon("WinnerTextLeft", -270, "Winner!"),
+                ribbon("WinnetTextRight", 270, "Winner!"), win, notice, try_again, winner_fx]
+
+    def battle_component(self):
+        fields = dict(Doll="Canvas/Stage/Doll", RateAnimation="Canvas/RateAnimation",
+                      TryAgainBtn="Canvas/TryAgainBtn", WinPopUp="Canvas/WinPopUp",
+                      NoInternetPopUp="Canvas/NoInternetPopUp",
+                      WinnetTextRight="Canvas/WinnetTextRight",
+                      WinnerTextLeft="Canvas/WinnerTextLeft", GeneratedNum="Canvas/GeneratedNum",
+                      VSbg="Canvas/VSbg", backBtn="Canvas/TopBar/Back",
+                      particleSystemWinner="Canvas/WinnerFx", animationName="Judge",
+                      animationNameBack="JudgeBack",
+                      numberText1="Canvas/GeneratedNum/PlayerScore",
+                      numberText2="Canvas/GeneratedNum/CompetitorScore")
+        fields["lioraScript" if self.single else "coupleScript"] = self.wardrobe_path
+        return comp("FindCompetitor", **fields)
+
+    # -- screen furniture
+    def top_bar(self):
+        w = self.wardrobe_path
+        return obj("TopBar", children=[
+            transition("Back", "Menu", [-460, 860], UI["icons140"]["back"]),
+            obj("CrownIcon", pos=[-320, 860], size=[100, 100], comps=[image(UI["battle"]["crownIcon"], 20)]),
+            obj("CrownText", pos=[-215, 860], size=[130, 90], comps=[text("1", 64, PINK, 21, align=0)]),
+            icon_button("Leaderboard", [-80, 860], UI["icons140"]["leaderboard"],
+                        [bind("Crowns", "OpenLeaderbord")], size=120),
+            obj("TallyIcon", pos=[60, 860], size=[80, 80], comps=[image(UI["particles"]["star"], 20)]),
+            obj("TallyText", pos=[140, 860], size=[100, 80], comps=[text("0", 54, FONT_DARK, 21, align=0)]),
+            *([icon_button("Explain", [460, 860], UI["icons140"]["camera"],
+                           [bind(w, "ExplainPopLabel")], size=120)] if self.single else []),
+        ])
+
+    def left_column(self):
+        x = self.side(-455)
+        w = self.wardrobe_path
+        rows = []
+        if self.single:
+            for i, (label, op) in enumerate([("Top", "ChangeTopRandom"), ("Skirt", "ChangeSkirtRandom"),
+                                             ("Vest", "ChangeVestRandom")]):
+                rows.append(icon_button(f"Random{label}", [x, 560 - 190 * i], UI["icons140"]["dice"],
+                                        [bind(w, op)], size=120, children=[
+                                            obj("Label", pos=[0, -80], size=[160, 44],
+                                                comps=[text(label, 32, FONT_DARK, 21)])]))
+        else:
+            for i, (label, op) in enumerate([("Hers", "ChangeDressRandom"),
+                                             ("His", "ChangeJacketMRandom")]):
+                rows.append(icon_button(f"Random{label}", [x, 560 - 190 * i], UI["icons140"]["dice"],
+                                        [bind(w, op)], size=120, children=[
+                                            obj("Label", pos=[0, -80], size=[160, 44],
+                                                comps=[text(label, 32, FONT_DARK, 21)])]))
+        rows.append(icon_button("Reset", [x, -10], UI["icons140"]["reset"],
+                                [bind(w, "ResetAllClothes")], size=120, children=[
+                                    obj("Label", pos=[0, -80], size=[160, 44],
+                                        comps=[text("Reset", 32, FONT_DARK, 21)])]))
+        return obj("Tools", children=rows)
+
+    def planner(self):
+        x = self.side(455)
+        return obj("Planner", children=[
+            icon_button("SaveLook", [x, 640], UI["icons140"]["save"], [bind(self.wardrobe_path, "CreateNewOutfit")],
+                        size=130, children=[obj("Label", pos=[0, -86], size=[200, 44],
+                                                comps=[text("Save look", 32, FONT_DARK, 21)])]),
+            obj("Outfits", pos=[x, 160], size=[170, 680], comps=[
+                image(UI["panels"]["notice"], 19, preserveAspect=False),
+                comp("ScrollList", content="Canvas/Planner/Outfits/Content", horizontal=False)],
+                children=[obj("Content", size=[170, 0],
+                              comps=[comp("LayoutGroup", horizontal=False, spacing=12, padding=12)])]),
+        ])
+
+    def templates(self):
+        item = obj("ItemButton", size=[180, 180], comps=[image(UI["slots"]["item"], 30), button()],
+                   children=[obj("Picture", size=[150, 150], comps=[image(None, 31, raycastTarget=False)])])
+        children = [item]
+        if self.single:
+            children.append(obj("OutfitButton", size=[150, 150], comps=[
+                image(UI["slots"]["outfit"], 30), button()], children=[
+                obj("DeleteButton", pos=[50, 50], size=[60, 60],
+                    comps=[image(UI["icons60"]["delete"], 32), button()])]))
+        return obj("Templates", active=False, children=children)
+
+    def popups(self):
+        out = []
+        if self.single:
+            out.append(obj("ExplainPopUp", pos=[0, 250], size=[760, 420], active=False, comps=[
+                image(UI["panels"]["notice"], 66, raycastTarget=False)], children=[
+                obj("Text", size=[660, 320], comps=[text(
+                    "Tap an item to dress her up.\nSave looks on the right,\nthen press Battle!", 44,
+                    FONT_DARK, 67, bold=False)])]))
+        out.append(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[
+            image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble")],
+            children=[
+                obj("Text", pos=[0, 40], size=[660, 260], comps=[text(
+                    "Judges reward every category you wear:\nhair, accessories, clothes and shoes!",
+                    40, FONT_DARK, 67, bold=False)]),
+                obj("Close", pos=[0, -140], size=[300, 100], comps=[
+                    image(UI["buttons"]["pillSecondary"], 68),
+                    comp("PanelToggle", target="TipSign"),
+                    button(bind("Canvas/TipBubble", "Hide", component="PanelToggle"),
+                           bind("Canvas/TipBubble/Close", "Show", component="PanelToggle"))],
+                    children=[obj("Label", size=[260, 70], comps=[text("Got it", 42, FONT_LIGHT, 69)])]),
+            ]))
+        return out
+
+    def scene(self):
+        ax, ay = self.anchor_canvas()
+        tabs, pages = self.tabs()
+        ui_children = [
+            obj("Background", comps=[comp("SpriteRenderer", sprite=self.sets["bg"][0], sortingOrder=-100)]),
+            obj("Title", pos=[0, 740], size=[700, 80], comps=[text(self.title, 50, PINK, 5)]),
+            obj("Stage", pos=list(STAGE_POS), scale=[STAGE_SCALE, STAGE_SCALE, 1], children=[
+                obj("Doll", comps=[self.wardrobe()], children=[self.body()])]),
+            obj("FxAnchor", pos=[round(-ax, 2), round(-ay, 2)], children=[
+                obj("ParticleClick", comps=[comp(
+                    "ParticleSystem", burstCount=26, duration=0.3, lifetime=0.7, speed=320,
+                    size=44, gravity=200, sprite=UI["particles"]["sparkle"], colorA="#fff3a6",
+                    colorB="#ff8fc8", sortingOrder=58)])]),
+            self.top_bar(),
+            self.left_column(),
+            *([self.planner()] if self.single else []),
+            tabs,
+            pages,
+            pill_button("Submit", [self.side(370), -300], "Battle!", [bind("Battle", "SubmitBtn")],
+                        sprite=UI["buttons"]["pillBattle"], size=(300, 120), order=24, font=52),
+            *self.popups(),
+            *self.battle_objects(),
+            obj("FlightLayer", comps=[comp("Canvas", sortingOrder=60)]),
+            self.templates(),
+        ]
+        ui = canvas("Canvas", ui_children)
+        battle = obj("Battle", comps=[self.battle_component()])
+        crowns = obj("Crowns", comps=[comp("crownCount", crownText="Canvas/TopBar/CrownText",
+                                          currentCrowns=1, rateAmountText="Canvas/TopBar/TallyText")])
+        services = obj("GameServices", comps=[comp("LeaderboardManager"), comp("AnalyticsSetup")])
+        # A world-space sign at the top of the screen: a tap shows the tips and hides the sign.
+        sign = obj("TipSign", pos=[11.0, 28.67, 0], scale=[1 / 30, 1 / 30, 1], comps=[
+            comp("SpriteRenderer", sprite=UI["icons140"]["rate"], sortingOrder=20),
+            comp("BoxCollider", size=[120, 120, 1]),
+            comp("ActivateBtn", BtActivate="Canvas/TipBubble", BtDeactivate1="TipSign")])
+        objects = [camera_ortho(background="#fde9f2"), ui, battle, crowns, services, sign,
+                   audio_object(), rate_prompt()]
+        if self.single:
+            # Shows the explanation once per installation, shortly after the scene opens.
+            objects.append(obj("Intro", comps=[comp("Animator", defaultState="Open", states=[
+                {"name": "Open", "duration": 1, "events": [
+                    {"time": 0.4, "method": "ExplainPopLabel", "target": self.wardrobe_path}]}])]))
+        return {"objects": objects}
+
+
+def main():
+    scenes = {
+        "Splash": splash_scene(),
+        "Menu": menu_scene(),
+        "Liora": DressUp("Liora", "single", "liora", title="Liora's Wardrobe").scene(),
+        "Couple": DressUp("Couple", "couple", title="Date Night").scene(),
+        "Prom": DressUp("Prom", "single", "prom", mirror=True, title="Prom Night").scene(),
+    }
+    os.makedirs(os.path.join(ASSETS, "scenes"), exist_ok=True)
+    build = {"scenes": []}
+    for name, scene in scenes.items():
+        for root in scene["objects"]:
+            resolve_self(root)
+        path = f"scenes/{name}.json"
+        with open(os.path.join(ASSETS, path), "w") as f:
+            json.dump(scene, f, indent=1)
+            f.write("\n")
+        build["scenes"].append({"name": name, "file": path})
+    with open(os.path.join(ASSETS, "build.json"), "w") as f:
+        json.dump(build, f, indent=2)
+        f.write("\n")
+    print(f"wrote {len(scenes)} scenes")
+
+
+if __name__ == "__main__":
+    sys.exit(main())

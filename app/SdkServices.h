@@ -1,7 +1,7 @@
 #pragma once
-// The stand-ins behind the phone SDK interfaces (platform/sdk/), made for the game and handed
-// to the engine with ProvideService. Each SDK kind gets its own line in SdkServices.cpp when
-// its stand-in exists in services/.
+// The services behind the phone SDK interfaces (platform/sdk/) for the desktop game: SDL
+// haptics where a device exists, and the local stand-ins of services/ for game services and
+// ads. Made right after the engine, ended before it.
 
 #include <memory>
 #include <vector>

@@ -90,8 +90,8 @@ void AdService::RequestConsent() {
     IConsentSdk* consent = engine().Service<IConsentSdk>();
     if (!consent) throw std::runtime_error("no consent SDK is provided");
     ConsentRequestParameters parameters;
-    parameters.tagForUnderAgeOfConsent = false;
-    consent->RequestConsentInfoUpdate(parameters, Bind(this, &AdService::HandleConsentInfoUpdated));
+    parameters.underAgeOfConsent = false;
+    consent->UpdateConsentInfo(parameters, Bind(this, &AdService::HandleConsentInfoUpdated));
   } catch (const std::exception& e) {
     engine().log().Warning(std::string("Consent request failed (") + e.what() +
                            "); initializing the primary ad network anyway.");
@@ -128,7 +128,7 @@ void AdService::InitializeAds(bool nonPersonalized) {
   nonPersonalizedAds = nonPersonalized;
   IPrimaryAdsSdk* sdk = PrimarySdk();
   if (!sdk) return;
-  sdk->SetRaiseAdEventsOnMainThread(true);
+  sdk->RaiseEventsOnMainThread(true);
   sdk->Initialize(Bind(this, &AdService::HandleInitializationComplete));
 }
 
@@ -141,10 +141,10 @@ void AdService::ApplyRequestConfiguration() {
 }
 
 void AdService::HandleInitializationComplete(const InitializationStatus& status) {
-  for (const auto& [name, adapter] : status.adapterStatusMap) {
-    if (adapter.initializationState == 0)
+  for (const auto& [name, adapter] : status.adapters) {
+    if (adapter.state == 0)
       engine().log().Info("Adapter: " + name + " not ready.");
-    else if (adapter.initializationState == 1)
+    else if (adapter.state == 1)
       engine().log().Info("Adapter: " + name + " is initialized.");
   }
   LoadBannerAd(nonPersonalizedAds);
@@ -161,11 +161,11 @@ void AdService::LoadBannerAd(bool nonPersonalized) {
   IPrimaryAdsSdk* sdk = PrimarySdk();
   if (!sdk) return;
   if (bannerView) bannerView->Destroy();
-  AdSize size = sdk->CurrentOrientationAnchoredAdaptiveBannerSize(AdSize::kFullWidth);
-  bannerView = sdk->CreateBannerView(bannerAdUnitId, size, AdPosition::Bottom);
+  AdSize size = sdk->AdaptiveBannerSize(AdSize::kFullWidth);
+  bannerView = sdk->CreateBanner(bannerAdUnitId, size, AdPosition::Bottom);
   if (!bannerView) return;
-  bannerView->onBannerAdLoaded.Subscribe(&AdService::HandleBannerLoaded);
-  bannerView->onBannerAdLoadFailed.Subscribe(&AdService::HandleBannerLoadFailed);
+  bannerView->loaded.Subscribe(&AdService::HandleBannerLoaded);
+  bannerView->loadFailed.Subscribe(&AdService::HandleBannerLoadFailed);
   bannerView->LoadAd(BuildAdRequest(nonPersonalized));
 }
 
@@ -188,8 +188,8 @@ void AdService::HandleInterstitialLoadResult(std::shared_ptr<IInterstitialAd> ad
 }
 
 void AdService::RegisterInterstitialEvents(IInterstitialAd& ad) {
-  ad.onAdFullScreenContentClosed.Subscribe(Bind(this, &AdService::HandleInterstitialClosed));
-  ad.onAdFullScreenContentFailed.Subscribe(Bind(this, &AdService::HandleInterstitialShowFailed));
+  ad.fullScreenClosed.Subscribe(Bind(this, &AdService::HandleInterstitialClosed));
+  ad.fullScreenFailed.Subscribe(Bind(this, &AdService::HandleInterstitialShowFailed));
 }
 
 void AdService::HandleInterstitialClosed() {

@@ -49,17 +49,17 @@ void RegionalAdService::RequestRegionalBanner() {
   if (!sdk) return;
   if (banner) banner->Destroy();
   const int widthPixels = static_cast<int>(std::trunc(engine().screen().safeArea.width));
-  const int width = sdk->ScreenPixelsToDp(widthPixels);
+  const int width = sdk->PixelsToDp(widthPixels);
   RegionalBannerSize size = sdk->InlineBannerSize(width, kBannerMaxHeight);
   banner = sdk->CreateBanner(regionalBannerAdUnitId, size, RegionalBannerPosition::BottomCenter);
   if (!banner) return;
-  banner->onAdLoaded.Subscribe(Bind(this, &RegionalAdService::HandleAdLoaded));
-  banner->onAdFailedToLoad.Subscribe(Bind(this, &RegionalAdService::HandleAdFailedToLoad));
-  banner->onLeftApplication.Subscribe(Bind(this, &RegionalAdService::HandleLeftApplication));
-  banner->onReturnedToApplication.Subscribe(
+  banner->loaded.Subscribe(Bind(this, &RegionalAdService::HandleAdLoaded));
+  banner->failedToLoad.Subscribe(Bind(this, &RegionalAdService::HandleAdFailedToLoad));
+  banner->leftApplication.Subscribe(Bind(this, &RegionalAdService::HandleLeftApplication));
+  banner->returnedToApplication.Subscribe(
       Bind(this, &RegionalAdService::HandleReturnedToApplication));
-  banner->onAdClicked.Subscribe(Bind(this, &RegionalAdService::HandleAdClicked));
-  banner->onImpression.Subscribe(Bind(this, &RegionalAdService::HandleImpression));
+  banner->clicked.Subscribe(Bind(this, &RegionalAdService::HandleAdClicked));
+  banner->impression.Subscribe(Bind(this, &RegionalAdService::HandleImpression));
   banner->LoadAd(RegionalAdRequest{});
 }
 
@@ -69,9 +69,9 @@ void RegionalAdService::RequestRegionalInterstitial() {
   if (interstitial) interstitial->Destroy();
   interstitialAdLoader = sdk->CreateInterstitialLoader();
   if (interstitialAdLoader) {
-    interstitialAdLoader->onAdLoaded.Subscribe(
+    interstitialAdLoader->loaded.Subscribe(
         Bind(this, &RegionalAdService::HandleInterstitialLoaded));
-    interstitialAdLoader->onAdFailedToLoad.Subscribe(
+    interstitialAdLoader->failedToLoad.Subscribe(
         Bind(this, &RegionalAdService::HandleInterstitialFailedToLoad));
     interstitialAdLoader->LoadAd(
         RegionalAdRequestConfiguration::Builder(regionalInterstitialAdUnitId).Build());
@@ -115,13 +115,12 @@ void RegionalAdService::HandleInterstitialLoaded(
     const std::shared_ptr<IRegionalInterstitial>& loaded) {
   interstitial = loaded;
   if (!interstitial) return;
-  interstitial->onAdClicked.Subscribe(Bind(this, &RegionalAdService::HandleAdClicked));
-  interstitial->onAdShown.Subscribe(Bind(this, &RegionalAdService::HandleInterstitialShown));
-  interstitial->onAdFailedToShow.Subscribe(
+  interstitial->clicked.Subscribe(Bind(this, &RegionalAdService::HandleAdClicked));
+  interstitial->shown.Subscribe(Bind(this, &RegionalAdService::HandleInterstitialShown));
+  interstitial->failedToShow.Subscribe(
       Bind(this, &RegionalAdService::HandleInterstitialFailedToShow));
-  interstitial->onAdImpression.Subscribe(Bind(this, &RegionalAdService::HandleImpression));
-  interstitial->onAdDismissed.Subscribe(
-      Bind(this, &RegionalAdService::HandleInterstitialDismissed));
+  interstitial->impression.Subscribe(Bind(this, &RegionalAdService::HandleImpression));
+  interstitial->dismissed.Subscribe(Bind(this, &RegionalAdService::HandleInterstitialDismissed));
 }
 
 void RegionalAdService::HandleInterstitialFailedToLoad(const RegionalAdError&) {

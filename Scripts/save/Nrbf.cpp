@@ -18,13 +18,7 @@ Value ArrayData::At(std::int64_t index) const {
   return found != items.end() && found->first == index ? found->second : Value{};
 }
 
-const Object* Graph::Find(std::int32_t id) const {
-  if (!denseIndex_.empty() || sparseIndex_.empty()) {
-    const std::int64_t slot = std::int64_t{id} - denseBase_;
-    if (slot < 0 || slot >= static_cast<std::int64_t>(denseIndex_.size())) return nullptr;
-    const std::int32_t index = denseIndex_[static_cast<std::size_t>(slot)];
-    return index < 0 ? nullptr : &objects[static_cast<std::size_t>(index)];
-  }
+const Object* Graph::FindSparse(std::int32_t id) const {
   auto found = std::lower_bound(sparseIndex_.begin(), sparseIndex_.end(), id,
                                 [](const auto& entry, std::int32_t i) { return entry.first < i; });
   return found != sparseIndex_.end() && found->first == id ? &objects[found->second] : nullptr;
@@ -34,9 +28,8 @@ Value Graph::Member(const Object& object, std::size_t index) const {
   const ClassLayout& layout = classes[object.layout];
   if (!layout.IsRaw()) return memberValues[object.data + index];
   const PrimitiveType type = layout.memberTypes[index].primitive;
-  return {
-      Value::Kind::Primitive, type,
-      LoadLittleEndian(&rawMembers[object.data + layout.rawOffsets[index]], PrimitiveSize(type))};
+  return {Value::Kind::Primitive, type,
+          LoadLittleEndian(RawMembers(object) + layout.rawOffsets[index], PrimitiveSize(type))};
 }
 
 const std::string* Graph::LibraryName(std::int32_t libraryId) const {

@@ -163,7 +163,7 @@ struct ClassLayout {
   std::vector<std::string> memberNames{};
   std::vector<MemberType> memberTypes{};
   // Set by the reader when every member is a fixed-size primitive: such objects keep their
-  // values as the stream's bytes (Graph::rawMembers), each member at its offset.
+  // values where they are in the stream (Graph::source), each member at its offset.
   std::vector<std::uint32_t> rawOffsets{};
   std::uint32_t rawSize = 0;
 
@@ -208,7 +208,7 @@ struct Object {
   std::int32_t id = 0;
   Kind kind = Kind::Class;
   std::uint32_t layout = 0;  // Class: index into Graph::classes
-  // Class: offset of its values in Graph::rawMembers if its layout is raw, else index of the
+  // Class: offset of its values in Graph::source if its layout is raw, else index of the
   // first in Graph::memberValues; Array, String: index into Graph::arrays, Graph::strings.
   std::uint32_t data = 0;
 };
@@ -220,17 +220,28 @@ struct Graph {
   std::vector<ClassLayout> classes;
   std::vector<Object> objects;  // in stream order
   std::vector<Value> memberValues;
-  std::vector<std::uint8_t> rawMembers;
+  // The stream read. The graph refers to it for raw member values: keep it alive meanwhile.
+  std::string_view source;
   std::vector<ArrayData> arrays;
   std::vector<std::string> strings;
   std::vector<std::string> decimals;
   std::size_t endOffset = 0;  // bytes up to and including the message end
 
-  const Object* Find(std::int32_t id) const;
+  const Object* Find(std::int32_t id) const {
+    if (sparseIndex_.empty()) {
+      const auto slot = static_cast<std::uint64_t>(std::int64_t{id} - denseBase_);
+      if (slot >= denseIndex_.size()) return nullptr;
+      const std::int32_t index = denseIndex_[slot];
+      return index < 0 ? nullptr : &objects[static_cast<std::size_t>(index)];
+    }
+    return FindSparse(id);
+  }
   // Member `index` of a class instance (index below its layout's member count).
   Value Member(const Object& object, std::size_t index) const;
   // The values of a raw layout's instance as they were in the stream.
-  const std::uint8_t* RawMembers(const Object& object) const { return &rawMembers[object.data]; }
+  const std::uint8_t* RawMembers(const Object& object) const {
+    return reinterpret_cast<const std::uint8_t*>(source.data()) + object.data;
+  }
   const ClassLayout& LayoutOf(const Object& object) const { return classes[object.layout]; }
   const ArrayData& ArrayOf(const Object& object) const { return arrays[object.data]; }
   const std::string& StringOf(const Object& object) const { return strings[object.data]; }
@@ -240,6 +251,8 @@ struct Graph {
   void IndexObjects();
 
  private:
+  const Object* FindSparse(std::int32_t id) const;
+
   // Ids are usually dense (a writer counts them), so a table; otherwise sorted pairs.
   std::int32_t denseBase_ = 0;
   std::vector<std::int32_t> denseIndex_;

@@ -38,8 +38,10 @@ class Parser {
         pos_(begin_),
         end_(begin_ + bytes.size()),
         options_(options) {
-    // Raw member values are copies of input bytes, so this is the most they can need.
-    graph_.rawMembers.reserve(bytes.size());
+    graph_.source = bytes;
+    // The smallest object record (ClassWithId) takes 9 bytes. Untouched capacity costs no
+    // memory, and this spares the copies of growing.
+    graph_.objects.reserve(bytes.size() / 9);
   }
 
   Graph Run() {
@@ -205,21 +207,11 @@ class Parser {
 
   Value ReadPrimitive(PrimitiveType type) {
     Value value{Value::Kind::Primitive, type, 0};
-    switch (PrimitiveSize(type)) {
-      case 1:
-        value.bits = Fixed<1>("primitive value");
-        return value;
-      case 2:
-        value.bits = Fixed<2>("primitive value");
-        return value;
-      case 4:
-        value.bits = Fixed<4>("primitive value");
-        return value;
-      case 8:
-        value.bits = Fixed<8>("primitive value");
-        return value;
-      default:
-        break;
+    if (const std::size_t size = PrimitiveSize(type); size > 0) {
+      Need(size, "primitive value");
+      value.bits = LoadLittleEndian(pos_, size);
+      pos_ += size;
+      return value;
     }
     if (type == PrimitiveType::Decimal) {
       value.bits = graph_.decimals.size();
@@ -338,8 +330,7 @@ class Parser {
     if (const std::size_t rawSize = graph_.classes[layout].rawSize; rawSize > 0) {
       // Fixed-size primitives only: keep the bytes, no slot of their own.
       Need(pendingSlots_ + rawSize, "member values");
-      AddObject(id, Object::Kind::Class, layout, graph_.rawMembers.size());
-      graph_.rawMembers.insert(graph_.rawMembers.end(), pos_, pos_ + rawSize);
+      AddObject(id, Object::Kind::Class, layout, Offset());
       pos_ += rawSize;
       return id;
     }
@@ -468,6 +459,7 @@ class Parser {
       frames_.pop_back();
       return;
     }
+    if (frame.isArray && ReadReferenceRun(frames_[top])) return;
     // Copied out: reading the slot may add layouts, arrays and frames.
     const MemberType& declared = frame.isArray
                                      ? graph_.arrays[frame.target].itemType
@@ -490,6 +482,28 @@ class Parser {
       }
     }
     frames_[top].next += covered;
+  }
+
+  // Arrays of objects are mostly consecutive references: read them in one go. Returns
+  // whether any slot was filled.
+  bool ReadReferenceRun(Frame& frame) {
+    const auto reference = static_cast<std::uint8_t>(RecordType::MemberReference);
+    auto& items = graph_.arrays[frame.target].items;
+    const std::int64_t start = frame.next;
+    // Counted first so the items grow once, by no more than the stream holds.
+    std::int64_t run = 0;
+    while (run < frame.count - frame.next && Left() >= 5 * (static_cast<std::size_t>(run) + 1) &&
+           pos_[5 * run] == reference) {
+      ++run;
+    }
+    items.reserve(items.size() + static_cast<std::size_t>(run));
+    while (frame.next < start + run) {
+      const auto id = static_cast<std::int32_t>(LoadLittleEndian<4>(pos_ + 1));
+      if (id == 0) break;  // left to the general path, which reports it
+      items.emplace_back(frame.next++, Value::Reference(id));
+      pos_ += 5;
+    }
+    return frame.next != start;
   }
 
   void CheckReferences() const {

@@ -18,6 +18,7 @@ struct ReadOptions {
 };
 
 // Throws FormatError with a one-line message for anything that is not a well-formed stream.
+// The graph refers to `bytes` (Graph::source), which must outlive it.
 Graph Read(std::string_view bytes, const ReadOptions& options = {});
 
 }  // namespace nrbf

@@ -1,26 +1,28 @@
 #include "save/NrbfWriter.h"
 
-#include <bit>
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace nrbf {
 
+void Writer::Reserve(std::size_t bytes) {
+  if (bytes > bytes_.size()) bytes_.resize(bytes);
+}
+
+std::string Writer::Take() {
+  bytes_.resize(used_);
+  used_ = 0;
+  return std::move(bytes_);
+}
+
+void Writer::Grow(std::size_t size) {
+  bytes_.resize(std::max(bytes_.size() * 2, used_ + size + 64));
+}
+
 void Writer::Fixed(std::uint64_t bits, std::size_t size) {
-  char little[8];
-  for (std::size_t i = 0; i < size; ++i) little[i] = static_cast<char>(bits >> (8 * i));
-  bytes_.append(little, size);
-}
-
-void Writer::Int32(std::int32_t value) {
-  Fixed(static_cast<std::uint32_t>(value), 4);
-}
-
-void Writer::Int32s(std::span<const std::int32_t> values) {
-  if constexpr (std::endian::native == std::endian::little) {
-    bytes_.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
-  } else {
-    for (std::int32_t value : values) Int32(value);
-  }
+  char* at = Room(size);
+  for (std::size_t i = 0; i < size; ++i) at[i] = static_cast<char>(bits >> (8 * i));
 }
 
 void Writer::String(std::string_view text) {
@@ -31,7 +33,7 @@ void Writer::String(std::string_view text) {
     length >>= 7;
   }
   Byte(static_cast<std::uint8_t>(length));
-  bytes_.append(text);
+  if (!text.empty()) std::memcpy(Room(text.size()), text.data(), text.size());
 }
 
 void Writer::Header(std::int32_t rootId, std::int32_t headerId) {
@@ -79,12 +81,6 @@ void Writer::ClassWithMembersAndTypes(std::int32_t objectId, const ClassLayout& 
   if (!system) Int32(layout.libraryId);
 }
 
-void Writer::ClassWithId(std::int32_t objectId, std::int32_t metadataId) {
-  Record(RecordType::ClassWithId);
-  Int32(objectId);
-  Int32(metadataId);
-}
-
 void Writer::BinaryArray(std::int32_t objectId, ArrayKind kind,
                          std::span<const std::int32_t> lengths, const MemberType& itemType,
                          std::span<const std::int32_t> lowerBounds) {
@@ -106,11 +102,6 @@ void Writer::ObjectString(std::int32_t objectId, std::string_view value) {
 
 void Writer::MessageEnd() {
   Record(RecordType::MessageEnd);
-}
-
-void Writer::Reference(std::int32_t objectId) {
-  Record(RecordType::MemberReference);
-  Int32(objectId);
 }
 
 void Writer::Nulls(std::int32_t count) {

@@ -63,4 +63,11 @@ inline constexpr std::array<int OutfitData::*, kOutfitFieldCount> kOutfitFields 
     &OutfitData::jacketUnderIndex, &OutfitData::necIndex,   &OutfitData::shoesIndex,
     &OutfitData::skinIndex,        &OutfitData::vestIndex,  &OutfitData::outfitIndex};
 
+// All fields in declaration order; plain code the compiler turns into a copy.
+inline std::array<int, kOutfitFieldCount> OutfitFields(const OutfitData& o) {
+  return {o.hairIndex,  o.clipsIndex, o.crownIndex, o.dressIndex,  o.topIndex,
+          o.skirtIndex, o.earIndex,   o.fireIndex,  o.jacketIndex, o.jacketUnderIndex,
+          o.necIndex,   o.shoesIndex, o.skinIndex,  o.vestIndex,   o.outfitIndex};
+}
+
 }  // namespace save

@@ -121,9 +121,7 @@ class OutfitReader {
     }
     std::vector<OutfitData> outfits;
     outfits.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-      ReadOutfit(items.items[k].second, k, outfits.emplace_back());
-    }
+    for (std::size_t k = 0; k < count; ++k) ReadOutfit(items.items[k].second, k, outfits);
     return outfits;
   }
 
@@ -141,7 +139,8 @@ class OutfitReader {
     return array;
   }
 
-  void ReadOutfit(const nrbf::Value& slot, std::size_t position, OutfitData& outfit) {
+  // Appends the outfit that `slot` refers to.
+  void ReadOutfit(const nrbf::Value& slot, std::size_t position, std::vector<OutfitData>& outfits) {
     const nrbf::Object* object =
         slot.kind == nrbf::Value::Kind::Reference ? graph_.Find(slot.ReferencedId()) : nullptr;
     if (object == nullptr || object->kind != nrbf::Object::Kind::Class) {
@@ -150,10 +149,13 @@ class OutfitReader {
     CheckOutfitLayout(object->layout);
     // A checked layout is fifteen Int32s, kept as the stream's bytes.
     const std::uint8_t* values = graph_.RawMembers(*object);
-    for (std::size_t field = 0; field < kOutfitFieldCount; ++field) {
-      outfit.*kOutfitFields[field] = static_cast<std::int32_t>(
-          static_cast<std::uint32_t>(nrbf::LoadLittleEndian<4>(values + 4 * field)));
-    }
+    auto field = [values](int i) {
+      return static_cast<std::int32_t>(
+          static_cast<std::uint32_t>(nrbf::LoadLittleEndian<4>(values + 4 * i)));
+    };
+    outfits.emplace_back(field(0), field(1), field(2), field(3), field(4), field(5), field(6),
+                         field(7), field(8), field(9), field(10), field(11), field(12), field(13),
+                         field(14));
   }
 
   // Every outfit usually shares one layout, so the last one checked is remembered.
@@ -213,12 +215,7 @@ std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOp
     } else {
       writer.ClassWithId(kFirstOutfitId + k, kFirstOutfitId);
     }
-    const OutfitData& outfit = outfits[static_cast<std::size_t>(k)];
-    std::array<std::int32_t, kOutfitFieldCount> values;
-    for (std::size_t field = 0; field < kOutfitFieldCount; ++field) {
-      values[field] = outfit.*kOutfitFields[field];
-    }
-    writer.Int32s(values);
+    writer.Int32s(OutfitFields(outfits[static_cast<std::size_t>(k)]));
   }
   writer.MessageEnd();
   return writer.Take();

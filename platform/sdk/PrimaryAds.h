@@ -3,7 +3,7 @@
 //
 // Reached with engine().Service<IConsentSdk>() and engine().Service<IPrimaryAdsSdk>(). Every
 // callback and event runs once per occasion, never inside the call that asked for it; once
-// SetRaiseAdEventsOnMainThread(true) was called, they run on the engine's main thread.
+// RaiseEventsOnMainThread(true) was called, they run on the engine's main thread.
 
 #include <functional>
 #include <map>
@@ -17,7 +17,7 @@
 // ---- consent -------------------------------------------------------------------------------
 
 struct ConsentRequestParameters {
-  bool tagForUnderAgeOfConsent = false;
+  bool underAgeOfConsent = false;
 };
 
 struct ConsentError {
@@ -32,8 +32,7 @@ class IConsentSdk {
   virtual ~IConsentSdk() = default;
   // Refreshes what is known about the player's consent. May throw; otherwise `done` runs once,
   // with an error or without.
-  virtual void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
-                                        Callback done) = 0;
+  virtual void UpdateConsentInfo(const ConsentRequestParameters& parameters, Callback done) = 0;
   // Shows the consent form when the player still has to answer it. `dismissed` runs once, after
   // the form was dismissed or was not needed, with an error or without.
   virtual void LoadAndShowConsentFormIfRequired(Callback dismissed) = 0;
@@ -55,12 +54,12 @@ struct RequestConfiguration {
 
 // One mediation adapter's state after initialisation: 0 not ready, 1 ready.
 struct AdapterStatus {
-  int initializationState = 0;
+  int state = 0;
   std::string description;
 };
 
 struct InitializationStatus {
-  std::map<std::string, AdapterStatus> adapterStatusMap;
+  std::map<std::string, AdapterStatus> adapters;
 };
 
 // Sizes in density-independent pixels.
@@ -84,8 +83,8 @@ class IBannerView {
   virtual void LoadAd(const AdRequest& request) = 0;
   virtual void Destroy() = 0;
 
-  SdkEvent<> onBannerAdLoaded;
-  SdkEvent<const AdError&> onBannerAdLoadFailed;
+  SdkEvent<> loaded;
+  SdkEvent<const AdError&> loadFailed;
 };
 
 class IInterstitialAd {
@@ -97,8 +96,8 @@ class IInterstitialAd {
   virtual void Destroy() = 0;
 
   // Each fires at most once per showing.
-  SdkEvent<> onAdFullScreenContentClosed;
-  SdkEvent<const AdError&> onAdFullScreenContentFailed;
+  SdkEvent<> fullScreenClosed;
+  SdkEvent<const AdError&> fullScreenFailed;
 };
 
 class IPrimaryAdsSdk {
@@ -110,12 +109,12 @@ class IPrimaryAdsSdk {
 
   virtual ~IPrimaryAdsSdk() = default;
   virtual void SetRequestConfiguration(const RequestConfiguration& configuration) = 0;
-  virtual void SetRaiseAdEventsOnMainThread(bool onMainThread) = 0;
+  virtual void RaiseEventsOnMainThread(bool onMainThread) = 0;
   virtual void Initialize(InitializationCallback done) = 0;
   // An anchored adaptive banner size for the current orientation; `width` may be kFullWidth.
-  virtual AdSize CurrentOrientationAnchoredAdaptiveBannerSize(int width) = 0;
-  virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                        AdPosition position) = 0;
+  virtual AdSize AdaptiveBannerSize(int width) = 0;
+  virtual std::shared_ptr<IBannerView> CreateBanner(const std::string& adUnitId, AdSize size,
+                                                    AdPosition position) = 0;
   // `done` receives the loaded ad and no error, or an error.
   virtual void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
                                 InterstitialLoadCallback done) = 0;

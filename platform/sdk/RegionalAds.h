@@ -38,12 +38,12 @@ class IRegionalBanner {
   virtual void Show() = 0;
   virtual void Destroy() = 0;
 
-  SdkEvent<> onAdLoaded;
-  SdkEvent<const RegionalAdError&> onAdFailedToLoad;
-  SdkEvent<> onLeftApplication;
-  SdkEvent<> onReturnedToApplication;
-  SdkEvent<> onAdClicked;
-  SdkEvent<const RegionalImpressionData&> onImpression;
+  SdkEvent<> loaded;
+  SdkEvent<const RegionalAdError&> failedToLoad;
+  SdkEvent<> leftApplication;
+  SdkEvent<> returnedToApplication;
+  SdkEvent<> clicked;
+  SdkEvent<const RegionalImpressionData&> impression;
 };
 
 class IRegionalInterstitial {
@@ -52,11 +52,11 @@ class IRegionalInterstitial {
   virtual void Show() = 0;
   virtual void Destroy() = 0;
 
-  SdkEvent<> onAdClicked;
-  SdkEvent<> onAdShown;
-  SdkEvent<const RegionalAdError&> onAdFailedToShow;
-  SdkEvent<const RegionalImpressionData&> onAdImpression;
-  SdkEvent<> onAdDismissed;
+  SdkEvent<> clicked;
+  SdkEvent<> shown;
+  SdkEvent<const RegionalAdError&> failedToShow;
+  SdkEvent<const RegionalImpressionData&> impression;
+  SdkEvent<> dismissed;
 };
 
 // What one interstitial load asks for.
@@ -84,14 +84,14 @@ class IRegionalInterstitialLoader {
   virtual ~IRegionalInterstitialLoader() = default;
   virtual void LoadAd(const RegionalAdRequestConfiguration& configuration) = 0;
 
-  SdkEvent<const std::shared_ptr<IRegionalInterstitial>&> onAdLoaded;
-  SdkEvent<const RegionalAdError&> onAdFailedToLoad;
+  SdkEvent<const std::shared_ptr<IRegionalInterstitial>&> loaded;
+  SdkEvent<const RegionalAdError&> failedToLoad;
 };
 
 class IRegionalAdsSdk {
  public:
   virtual ~IRegionalAdsSdk() = default;
-  virtual int ScreenPixelsToDp(int pixels) const = 0;
+  virtual int PixelsToDp(int pixels) const = 0;
   // An inline banner of `width` whose height the network chooses, at most `maxHeight`.
   virtual RegionalBannerSize InlineBannerSize(int width, int maxHeight) const = 0;
   virtual std::shared_ptr<IRegionalBanner> CreateBanner(const std::string& adUnitId,

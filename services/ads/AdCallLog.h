@@ -1,23 +1,45 @@
 #pragma once
-// Every call a stand-in network received, in order, as readable lines ("LoadBanner npa=1").
+// Every call a stand-in network received, in order, as readable lines ("LoadBanner
+// extras={npa=1}") with the game time of the call.
 
 #include <string>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
 class AdCallLog {
  public:
-  void Record(std::string call) { calls_.push_back(std::move(call)); }
+  void Record(double time, std::string call) {
+    times_.push_back(time);
+    calls_.push_back(std::move(call));
+  }
   const std::vector<std::string>& calls() const { return calls_; }
   // Calls whose line starts with `prefix`.
-  int Count(std::string_view prefix) const {
-    int n = 0;
-    for (const std::string& call : calls_)
-      if (std::string_view(call).starts_with(prefix)) ++n;
-    return n;
+  int Count(std::string_view prefix) const { return static_cast<int>(TimesOf(prefix).size()); }
+  // Game times of the calls whose line starts with `prefix`.
+  std::vector<double> TimesOf(std::string_view prefix) const {
+    std::vector<double> out;
+    for (size_t i = 0; i < calls_.size(); ++i)
+      if (std::string_view(calls_[i]).starts_with(prefix)) out.push_back(times_[i]);
+    return out;
   }
-  void Clear() { calls_.clear(); }
+  // The calls whose line starts with one of `prefixes`, in order.
+  std::vector<std::string> Filter(std::initializer_list<std::string_view> prefixes) const {
+    std::vector<std::string> out;
+    for (const std::string& call : calls_)
+      for (std::string_view prefix : prefixes)
+        if (std::string_view(call).starts_with(prefix)) {
+          out.push_back(call);
+          break;
+        }
+    return out;
+  }
+  void Clear() {
+    calls_.clear();
+    times_.clear();
+  }
 
  private:
   std::vector<std::string> calls_;
+  std::vector<double> times_;
 };

@@ -1,5 +1,6 @@
 #include "services/ads/AdViews.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <utility>
@@ -10,23 +11,34 @@ namespace {
 const std::array<HouseGame, 3> kHouseGames = {{
     {"Bramble Gate",
      "Find the way through the thorn maze",
-     "art/ads/bramble_gate.svg",
-     {0.36f, 0.55f, 0.32f, 1}},
+     "art/ui/games/bramble_gate_icon.svg",
+     "art/ui/games/bramble_gate_banner.svg",
+     "art/ui/games/bramble_gate_interstitial.svg",
+     {0.30f, 0.58f, 0.45f, 1}},
     {"Lumen Row",
      "Light every lamp of the old street",
-     "art/ads/lumen_row.svg",
-     {0.93f, 0.71f, 0.25f, 1}},
+     "art/ui/games/lumen_row_icon.svg",
+     "art/ui/games/lumen_row_banner.svg",
+     "art/ui/games/lumen_row_interstitial.svg",
+     {0.33f, 0.27f, 0.55f, 1}},
     {"Ash Grove",
      "Grow a forest from a single seed",
-     "art/ads/ash_grove.svg",
-     {0.55f, 0.47f, 0.62f, 1}},
+     "art/ui/games/ash_grove_icon.svg",
+     "art/ui/games/ash_grove_banner.svg",
+     "art/ui/games/ash_grove_interstitial.svg",
+     {0.62f, 0.45f, 0.35f, 1}},
 }};
 
-constexpr const char* kCloseIcon = "art/ads/close.svg";
+constexpr const char* kCloseIcon = "art/ui/icons/close.svg";
+constexpr const char* kConsentPanel = "art/ui/panels/consent.svg";
+constexpr const char* kAcceptPill = "art/ui/buttons/pill_pink.svg";
+constexpr const char* kDeclinePill = "art/ui/buttons/pill_mint.svg";
 constexpr Color kBackdrop{0.05f, 0.04f, 0.08f, 0.85f};
-constexpr Color kPanel{0.98f, 0.96f, 0.93f, 1};
-constexpr Color kInk{0.2f, 0.15f, 0.25f, 1};
+constexpr Color kCream{1.0f, 0.965f, 0.933f, 1};
+constexpr Color kPill{1.0f, 0.85f, 0.5f, 1};
+constexpr Color kInk{0.227f, 0.137f, 0.251f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr float kInterstitialAspect = 960.0f / 1600.0f;
 
 Vector2 CanvasSize(Engine& engine) {
   const ScreenInfo& screen = engine.screen();
@@ -51,15 +63,17 @@ GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortingOrder
   return root;
 }
 
-GameObject* AddImage(Engine& engine, GameObject* parent, const std::string& name, Vector3 position,
-                     Vector2 size, Color color, const std::string& spritePath = "") {
+// An image of the art at `spritePath`, or of `fallback` when the art is missing.
+Image* AddImage(Engine& engine, GameObject* parent, const std::string& name, Vector3 position,
+                Vector2 size, Color fallback, const std::string& spritePath = "") {
   GameObject* object = engine.CreateObject(name, parent);
   object->SetLocalPosition(position);
   object->SetSize(size);
   auto* image = object->AddComponent<Image>();
-  image->color = color;
+  image->preserveAspect = false;
   if (!spritePath.empty()) image->sprite = OptionalSprite(engine, spritePath);
-  return object;
+  image->color = image->sprite ? kWhite : fallback;
+  return image;
 }
 
 Text* AddText(Engine& engine, GameObject* parent, const std::string& name, Vector3 position,
@@ -77,13 +91,14 @@ Text* AddText(Engine& engine, GameObject* parent, const std::string& name, Vecto
 }
 
 Button* AddButton(Engine& engine, GameObject* parent, const std::string& name, Vector3 position,
-                  Vector2 size, Color color, const std::string& label,
-                  std::function<void()> onClick, const std::string& spritePath = "") {
-  GameObject* object = AddImage(engine, parent, name, position, size, color, spritePath);
-  auto* button = object->AddComponent<Button>();
+                  Vector2 size, Color fallback, const std::string& spritePath,
+                  const std::string& label, std::function<void()> onClick) {
+  Image* image = AddImage(engine, parent, name, position, size, fallback, spritePath);
+  auto* button = image->gameObject().AddComponent<Button>();
   button->AddListener(std::move(onClick));
   if (!label.empty())
-    AddText(engine, object, "Label", {0, 0, 0}, size, label, size.y * 0.45f, kInk, true);
+    AddText(engine, &image->gameObject(), "Label", {0, 0, 0}, size, label, size.y * 0.4f, kInk,
+            true);
   return button;
 }
 
@@ -99,16 +114,23 @@ GameObject* BuildBanner(Engine& engine, const std::string& name, Vector2 size,
   GameObject* root = MakeCanvas(engine, name, kBannerSortingOrder, false);
   const Vector2 canvas = CanvasSize(engine);
   const Vector3 bottom{0, -canvas.y / 2 + size.y / 2, 0};
-  GameObject* strip = AddImage(engine, root, "Strip", bottom, size, game.color);
-  if (onTap) strip->AddComponent<Button>()->AddListener(std::move(onTap));
-  const float iconSide = size.y * 0.8f;
-  AddImage(engine, strip, "Icon", {-size.x / 2 + size.y / 2, 0, 0}, {iconSide, iconSide}, kWhite,
-           game.icon);
-  const Vector2 textSize{size.x - size.y * 1.5f, size.y * 0.5f};
-  AddText(engine, strip, "Title", {size.y * 0.25f, size.y * 0.18f, 0}, textSize, game.title,
-          size.y * 0.32f, kWhite, true);
-  AddText(engine, strip, "Tagline", {size.y * 0.25f, -size.y * 0.22f, 0}, textSize, game.tagline,
-          size.y * 0.2f, kWhite);
+  Image* strip = AddImage(engine, root, "Strip", bottom, size, game.color, game.banner);
+  GameObject& s = strip->gameObject();
+  if (onTap) s.AddComponent<Button>()->AddListener(std::move(onTap));
+  // The banner art carries the icon and the pill; without it they are drawn here.
+  if (!strip->sprite) {
+    const float side = size.y * 0.8f;
+    AddImage(engine, &s, "Icon", {-size.x / 2 + size.y * 0.6f, 0, 0}, {side, side}, kCream,
+             game.icon);
+    AddImage(engine, &s, "Pill", {size.x * 0.36f, 0, 0}, {size.x * 0.2f, size.y * 0.55f}, kPill);
+  }
+  const Vector2 textSize{size.x * 0.5f, size.y * 0.4f};
+  AddText(engine, &s, "Title", {-size.x * 0.04f, size.y * 0.16f, 0}, textSize, game.title,
+          size.y * 0.3f, kWhite, true);
+  AddText(engine, &s, "Tagline", {-size.x * 0.04f, -size.y * 0.2f, 0}, textSize, game.tagline,
+          size.y * 0.18f, kWhite);
+  AddText(engine, &s, "Call", {size.x * 0.36f, 0, 0}, {size.x * 0.2f, size.y * 0.5f}, "Play",
+          size.y * 0.26f, kInk, true);
   return root;
 }
 
@@ -117,20 +139,30 @@ GameObject* BuildInterstitial(Engine& engine, const std::string& name, const Hou
   GameObject* root = MakeCanvas(engine, name, kInterstitialSortingOrder, true);
   const Vector2 canvas = CanvasSize(engine);
   AddImage(engine, root, "Backdrop", {0, 0, 0}, canvas, kBackdrop);
-  const Vector2 panelSize{canvas.x * 0.85f, canvas.y * 0.7f};
-  GameObject* panel =
-      AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, game.color, "art/ads/interstitial.svg");
-  const float iconSide = panelSize.x * 0.5f;
-  AddImage(engine, panel, "Icon", {0, panelSize.y * 0.12f, 0}, {iconSide, iconSide}, kWhite,
-           game.icon);
-  AddText(engine, panel, "Title", {0, -panelSize.y * 0.22f, 0}, {panelSize.x, 110}, game.title, 96,
-          kWhite, true);
-  AddText(engine, panel, "Tagline", {0, -panelSize.y * 0.32f, 0}, {panelSize.x, 70}, game.tagline,
-          48, kWhite);
+  const float height = std::min(canvas.y * 0.85f, canvas.x * 0.85f / kInterstitialAspect);
+  const Vector2 panelSize{height * kInterstitialAspect, height};
+  Image* panel =
+      AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, game.color, game.interstitial);
+  GameObject& p = panel->gameObject();
+  // The art has the icon, a light title bar and the pill; without it they are drawn here.
+  if (!panel->sprite) {
+    const float side = panelSize.x * 0.5f;
+    AddImage(engine, &p, "Icon", {0, panelSize.y * 0.2f, 0}, {side, side}, kCream, game.icon);
+    AddImage(engine, &p, "TitleBar", {0, -panelSize.y * 0.16f, 0},
+             {panelSize.x * 0.6f, panelSize.y * 0.08f}, kCream);
+    AddImage(engine, &p, "Pill", {0, -panelSize.y * 0.34f, 0},
+             {panelSize.x * 0.5f, panelSize.y * 0.09f}, kPill);
+  }
+  AddText(engine, &p, "Title", {0, -panelSize.y * 0.16f, 0}, {panelSize.x * 0.6f, 90}, game.title,
+          64, kInk, true);
+  AddText(engine, &p, "Tagline", {0, -panelSize.y * 0.25f, 0}, {panelSize.x * 0.8f, 60},
+          game.tagline, 40, kWhite);
+  AddText(engine, &p, "Call", {0, -panelSize.y * 0.34f, 0}, {panelSize.x * 0.5f, 80}, "Play now",
+          52, kInk, true);
   const float closeSide = 120;
-  AddButton(engine, panel, "Close",
-            {panelSize.x / 2 - closeSide * 0.75f, panelSize.y / 2 - closeSide * 0.75f, 0},
-            {closeSide, closeSide}, kPanel, "X", std::move(onClose), kCloseIcon);
+  AddButton(engine, &p, "Close",
+            {panelSize.x / 2 - closeSide * 0.7f, panelSize.y / 2 - closeSide * 0.7f, 0},
+            {closeSide, closeSide}, kCream, kCloseIcon, "", std::move(onClose));
   return root;
 }
 
@@ -138,22 +170,23 @@ GameObject* BuildConsentDialog(Engine& engine, std::function<void(bool accepted)
   GameObject* root = MakeCanvas(engine, "ConsentDialog", kConsentSortingOrder, true);
   const Vector2 canvas = CanvasSize(engine);
   AddImage(engine, root, "Backdrop", {0, 0, 0}, canvas, kBackdrop);
-  const Vector2 panelSize{canvas.x * 0.85f, canvas.y * 0.45f};
-  GameObject* panel =
-      AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, kPanel, "art/ads/consent.svg");
-  AddText(engine, panel, "Title", {0, panelSize.y * 0.35f, 0}, {panelSize.x, 90}, "Your privacy",
-          72, kInk, true);
-  AddText(engine, panel, "Question", {0, panelSize.y * 0.08f, 0},
-          {panelSize.x * 0.9f, panelSize.y * 0.35f},
+  const float width = canvas.x * 0.85f;
+  const Vector2 panelSize{width, std::min(width * 10 / 9, canvas.y * 0.8f)};
+  GameObject& p =
+      AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, kCream, kConsentPanel)->gameObject();
+  AddText(engine, &p, "Title", {0, panelSize.y * 0.36f, 0}, {panelSize.x * 0.9f, 90},
+          "Your privacy", 68, kInk, true);
+  AddText(engine, &p, "Question", {0, panelSize.y * 0.06f, 0},
+          {panelSize.x * 0.84f, panelSize.y * 0.45f},
           "Ads keep this game free. May our ad partners use data from this device to choose "
-          "ads for you? If you decline you still see ads, just not chosen for you.",
-          40, kInk);
+          "the ads you see? If you decline, you still see ads, only not chosen for you.",
+          42, kInk);
   const Vector2 buttonSize{panelSize.x * 0.4f, 130};
   const float buttonY = -panelSize.y / 2 + buttonSize.y;
-  AddButton(engine, panel, "Accept", {panelSize.x * 0.23f, buttonY, 0}, buttonSize,
-            {0.45f, 0.75f, 0.5f, 1}, "Accept", [onAnswer] { onAnswer(true); });
-  AddButton(engine, panel, "Decline", {-panelSize.x * 0.23f, buttonY, 0}, buttonSize,
-            {0.85f, 0.82f, 0.8f, 1}, "Decline", [onAnswer] { onAnswer(false); });
+  AddButton(engine, &p, "Accept", {panelSize.x * 0.23f, buttonY, 0}, buttonSize, kPill, kAcceptPill,
+            "Accept", [onAnswer] { onAnswer(true); });
+  AddButton(engine, &p, "Decline", {-panelSize.x * 0.23f, buttonY, 0}, buttonSize, kCream,
+            kDeclinePill, "Decline", [onAnswer] { onAnswer(false); });
   return root;
 }
 

@@ -14,8 +14,11 @@ namespace ad_views {
 struct HouseGame {
   const char* title;
   const char* tagline;
-  const char* icon;  // sprite path under the assets folder
-  Color color;
+  // Sprite paths under the assets folder.
+  const char* icon;
+  const char* banner;        // 1080 x 170: icon at the left, a pill for the call at the right
+  const char* interstitial;  // 960 x 1600: icon above a title bar and a pill for the call
+  Color color;               // drawn instead of missing art
 };
 
 // The sibling games, taken in turn by successive ads.

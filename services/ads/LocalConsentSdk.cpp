@@ -21,10 +21,9 @@ ConsentBehaviour ConsentBehaviour::FromConfig(const IConfig& config) {
 LocalConsentSdk::LocalConsentSdk(Engine& engine, AdEventQueue& queue, ConsentBehaviour b)
     : behaviour(std::move(b)), engine_(engine), queue_(queue) {}
 
-void LocalConsentSdk::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters,
-                                               Callback done) {
-  log.Record(std::string("RequestConsentInfoUpdate underAge=") +
-             (parameters.tagForUnderAgeOfConsent ? "true" : "false"));
+void LocalConsentSdk::UpdateConsentInfo(const ConsentRequestParameters& parameters, Callback done) {
+  log.Record(engine_.time(), std::string("UpdateConsentInfo underAge=") +
+                                 (parameters.underAgeOfConsent ? "true" : "false"));
   if (behaviour.throwOnRequest) throw std::runtime_error("consent service unreachable");
   std::optional<ConsentError> error;
   if (behaviour.failUpdate) error = ConsentError{2, "consent information could not be updated"};
@@ -32,7 +31,7 @@ void LocalConsentSdk::RequestConsentInfoUpdate(const ConsentRequestParameters& p
 }
 
 void LocalConsentSdk::LoadAndShowConsentFormIfRequired(Callback dismissed) {
-  log.Record("LoadAndShowConsentFormIfRequired");
+  log.Record(engine_.time(), "LoadAndShowConsentFormIfRequired");
   if (behaviour.failForm) {
     ConsentError error{3, "consent form could not be loaded"};
     queue_.Post(behaviour.responseSeconds,
@@ -56,7 +55,7 @@ void LocalConsentSdk::LoadAndShowConsentFormIfRequired(Callback dismissed) {
 
 void LocalConsentSdk::Answer(bool accepted) {
   if (waiting_.empty()) return;  // a second tap before the dialog went away
-  log.Record(std::string("Answer ") + (accepted ? "accept" : "decline"));
+  log.Record(engine_.time(), std::string("Answer ") + (accepted ? "accept" : "decline"));
   engine_.log().Info(accepted ? "Consent accepted" : "Consent declined");
   engine_.settings().SetInt(kChoiceKey, accepted ? 1 : 0);
   if (GameObject* shown = dialog_.get()) engine_.Destroy(shown);

@@ -33,7 +33,7 @@ class LocalConsentSdk : public IConsentSdk {
 
   LocalConsentSdk(Engine& engine, AdEventQueue& queue, ConsentBehaviour behaviour);
 
-  void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, Callback done) override;
+  void UpdateConsentInfo(const ConsentRequestParameters& parameters, Callback done) override;
   void LoadAndShowConsentFormIfRequired(Callback dismissed) override;
   bool CanRequestAds() const override;
 

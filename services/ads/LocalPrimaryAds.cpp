@@ -35,21 +35,22 @@ class LocalPrimaryAds::Banner : public IBannerView,
   Banner(LocalPrimaryAds& network, AdSize size) : network_(network), size_(size) {}
 
   void LoadAd(const AdRequest& request) override {
-    network_.log.Record("LoadBanner extras=" + FormatExtras(request.extras));
+    network_.log.Record(network_.engine_.time(),
+                        "LoadBanner extras=" + FormatExtras(request.extras));
     const bool fail = network_.behaviour.failBannerLoad;
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (self->destroyed_) return;
       if (fail) {
-        self->onBannerAdLoadFailed.Raise(AdError{3, "No fill"});
+        self->loadFailed.Raise(AdError{3, "No fill"});
         return;
       }
       self->ShowView();
-      self->onBannerAdLoaded.Raise();
+      self->loaded.Raise();
     });
   }
 
   void Destroy() override {
-    network_.log.Record("DestroyBanner");
+    network_.log.Record(network_.engine_.time(), "DestroyBanner");
     destroyed_ = true;
     if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
     view_ = nullptr;
@@ -83,13 +84,13 @@ class LocalPrimaryAds::Interstitial
   bool CanShowAd() const override { return !shown_ && !destroyed_; }
 
   void Show() override {
-    network_.log.Record("ShowInterstitial");
+    network_.log.Record(network_.engine_.time(), "ShowInterstitial");
     if (destroyed_) return;
     if (shown_ || network_.behaviour.failShow) {
       shown_ = true;
       network_.engine_.log().Info("Interstitial failed to show (primary)");
       network_.queue_.Post(0, [self = shared_from_this()] {
-        if (!self->destroyed_) self->onAdFullScreenContentFailed.Raise(AdError{4, "Show failed"});
+        if (!self->destroyed_) self->fullScreenFailed.Raise(AdError{4, "Show failed"});
       });
       return;
     }
@@ -103,7 +104,7 @@ class LocalPrimaryAds::Interstitial
   }
 
   void Destroy() override {
-    network_.log.Record("DestroyInterstitial");
+    network_.log.Record(network_.engine_.time(), "DestroyInterstitial");
     destroyed_ = true;
     if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
     view_ = nullptr;
@@ -119,7 +120,7 @@ class LocalPrimaryAds::Interstitial
     network_.engine_.Destroy(view);
     view_ = nullptr;
     network_.queue_.Post(0, [self = shared_from_this()] {
-      if (!self->destroyed_) self->onAdFullScreenContentClosed.Raise();
+      if (!self->destroyed_) self->fullScreenClosed.Raise();
     });
   }
 
@@ -135,34 +136,37 @@ LocalPrimaryAds::LocalPrimaryAds(Engine& engine, AdEventQueue& queue, PrimaryAds
 void LocalPrimaryAds::SetRequestConfiguration(const RequestConfiguration& configuration) {
   std::string ids;
   for (const std::string& id : configuration.testDeviceIds) ids += (ids.empty() ? "" : ",") + id;
-  log.Record("SetRequestConfiguration testDevices=" + ids);
+  log.Record(engine_.time(), "SetRequestConfiguration testDevices=" + ids);
 }
 
-void LocalPrimaryAds::SetRaiseAdEventsOnMainThread(bool onMainThread) {
-  log.Record(std::string("SetRaiseAdEventsOnMainThread ") + (onMainThread ? "true" : "false"));
+void LocalPrimaryAds::RaiseEventsOnMainThread(bool onMainThread) {
+  log.Record(engine_.time(),
+             std::string("RaiseEventsOnMainThread ") + (onMainThread ? "true" : "false"));
 }
 
 void LocalPrimaryAds::Initialize(InitializationCallback done) {
-  log.Record("Initialize");
+  log.Record(engine_.time(), "Initialize");
   InitializationStatus status{behaviour.adapters};
   queue_.Post(behaviour.responseSeconds,
               [done = std::move(done), status = std::move(status)] { done(status); });
 }
 
-AdSize LocalPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerSize(int width) {
-  log.Record("AdaptiveBannerSize width=" +
-             (width == AdSize::kFullWidth ? std::string("full") : std::to_string(width)));
+AdSize LocalPrimaryAds::AdaptiveBannerSize(int width) {
+  log.Record(engine_.time(),
+             "AdaptiveBannerSize width=" +
+                 (width == AdSize::kFullWidth ? std::string("full") : std::to_string(width)));
   const int fullWidth =
       static_cast<int>(static_cast<float>(engine_.screen().width) / behaviour.density);
   const int dp = width == AdSize::kFullWidth ? fullWidth : width;
   return {dp, std::clamp(static_cast<int>(std::lround(dp * 0.15)), 50, 90)};
 }
 
-std::shared_ptr<IBannerView> LocalPrimaryAds::CreateBannerView(const std::string& adUnitId,
-                                                               AdSize size, AdPosition position) {
-  log.Record("CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
-             std::to_string(size.height) +
-             (position == AdPosition::Bottom ? " position=bottom" : " position=top"));
+std::shared_ptr<IBannerView> LocalPrimaryAds::CreateBanner(const std::string& adUnitId, AdSize size,
+                                                           AdPosition position) {
+  log.Record(engine_.time(),
+             "CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
+                 std::to_string(size.height) +
+                 (position == AdPosition::Bottom ? " position=bottom" : " position=top"));
   auto banner = std::make_shared<Banner>(*this, size);
   banners_.push_back(banner);
   return banner;
@@ -170,7 +174,8 @@ std::shared_ptr<IBannerView> LocalPrimaryAds::CreateBannerView(const std::string
 
 void LocalPrimaryAds::LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
                                        InterstitialLoadCallback done) {
-  log.Record("LoadInterstitial unit=" + adUnitId + " extras=" + FormatExtras(request.extras));
+  log.Record(engine_.time(),
+             "LoadInterstitial unit=" + adUnitId + " extras=" + FormatExtras(request.extras));
   const bool fail = behaviour.failInterstitialLoad;
   queue_.Post(behaviour.loadSeconds, [this, fail, done = std::move(done)] {
     if (fail) {
@@ -184,7 +189,7 @@ void LocalPrimaryAds::LoadInterstitial(const std::string& adUnitId, const AdRequ
 }
 
 void LocalPrimaryAds::OpenAdInspector(InspectorClosedCallback closed) {
-  log.Record("OpenAdInspector");
+  log.Record(engine_.time(), "OpenAdInspector");
   // There is nothing to inspect in the house network: the inspector closes at once.
   queue_.Post(0, [closed = std::move(closed)] { closed(std::nullopt); });
 }

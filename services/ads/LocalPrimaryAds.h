@@ -34,11 +34,11 @@ class LocalPrimaryAds : public IPrimaryAdsSdk {
   LocalPrimaryAds(Engine& engine, AdEventQueue& queue, PrimaryAdsBehaviour behaviour);
 
   void SetRequestConfiguration(const RequestConfiguration& configuration) override;
-  void SetRaiseAdEventsOnMainThread(bool onMainThread) override;
+  void RaiseEventsOnMainThread(bool onMainThread) override;
   void Initialize(InitializationCallback done) override;
-  AdSize CurrentOrientationAnchoredAdaptiveBannerSize(int width) override;
-  std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                AdPosition position) override;
+  AdSize AdaptiveBannerSize(int width) override;
+  std::shared_ptr<IBannerView> CreateBanner(const std::string& adUnitId, AdSize size,
+                                            AdPosition position) override;
   void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
                         InterstitialLoadCallback done) override;
   void OpenAdInspector(InspectorClosedCallback closed) override;

@@ -23,21 +23,21 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
   Banner(LocalRegionalAds& network, RegionalBannerSize size) : network_(network), size_(size) {}
 
   void LoadAd(const RegionalAdRequest&) override {
-    network_.log.Record("LoadBanner");
+    network_.log.Record(network_.engine_.time(), "LoadBanner");
     const bool fail = network_.behaviour.failBannerLoad;
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (self->destroyed_) return;
       if (fail) {
-        self->onAdFailedToLoad.Raise(RegionalAdError{3, "No fill"});
+        self->failedToLoad.Raise(RegionalAdError{3, "No fill"});
         return;
       }
       self->loaded_ = true;
-      self->onAdLoaded.Raise();
+      self->loaded.Raise();
     });
   }
 
   void Show() override {
-    network_.log.Record("ShowBanner");
+    network_.log.Record(network_.engine_.time(), "ShowBanner");
     if (destroyed_ || !loaded_ || view_) return;
     const float density = network_.behaviour.density;
     const float height = static_cast<float>(std::min(size_.maxHeight, 50)) * density;
@@ -47,12 +47,12 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
           if (auto self = weak.lock()) self->Tapped();
         });
     network_.queue_.Post(0, [self = shared_from_this()] {
-      if (!self->destroyed_) self->onImpression.Raise(RegionalImpressionData{"{\"house\":true}"});
+      if (!self->destroyed_) self->impression.Raise(RegionalImpressionData{"{\"house\":true}"});
     });
   }
 
   void Destroy() override {
-    network_.log.Record("DestroyBanner");
+    network_.log.Record(network_.engine_.time(), "DestroyBanner");
     destroyed_ = true;
     if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
     view_ = nullptr;
@@ -66,11 +66,11 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
     auto self = shared_from_this();
     network_.queue_.Post(0, [self] {
       if (self->destroyed_) return;
-      self->onAdClicked.Raise();
-      self->onLeftApplication.Raise();
+      self->clicked.Raise();
+      self->leftApplication.Raise();
     });
     network_.queue_.Post(network_.behaviour.awaySeconds, [self] {
-      if (!self->destroyed_) self->onReturnedToApplication.Raise();
+      if (!self->destroyed_) self->returnedToApplication.Raise();
     });
   }
 
@@ -88,13 +88,13 @@ class LocalRegionalAds::Interstitial
   explicit Interstitial(LocalRegionalAds& network) : network_(network) {}
 
   void Show() override {
-    network_.log.Record("ShowInterstitial");
+    network_.log.Record(network_.engine_.time(), "ShowInterstitial");
     if (destroyed_ || view_) return;
     auto self = shared_from_this();
     if (shown_ || network_.behaviour.failShow) {
       network_.engine_.log().Info("Interstitial failed to show (regional)");
       network_.queue_.Post(0, [self] {
-        if (!self->destroyed_) self->onAdFailedToShow.Raise(RegionalAdError{4, "Show failed"});
+        if (!self->destroyed_) self->failedToShow.Raise(RegionalAdError{4, "Show failed"});
       });
       return;
     }
@@ -107,13 +107,13 @@ class LocalRegionalAds::Interstitial
                                         });
     network_.queue_.Post(0, [self] {
       if (self->destroyed_) return;
-      self->onAdShown.Raise();
-      self->onAdImpression.Raise(RegionalImpressionData{"{\"house\":true}"});
+      self->shown.Raise();
+      self->impression.Raise(RegionalImpressionData{"{\"house\":true}"});
     });
   }
 
   void Destroy() override {
-    network_.log.Record("DestroyInterstitial");
+    network_.log.Record(network_.engine_.time(), "DestroyInterstitial");
     destroyed_ = true;
     if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
     view_ = nullptr;
@@ -129,7 +129,7 @@ class LocalRegionalAds::Interstitial
     network_.engine_.Destroy(view);
     view_ = nullptr;
     network_.queue_.Post(0, [self = shared_from_this()] {
-      if (!self->destroyed_) self->onAdDismissed.Raise();
+      if (!self->destroyed_) self->dismissed.Raise();
     });
   }
 
@@ -145,16 +145,17 @@ class LocalRegionalAds::Loader : public IRegionalInterstitialLoader,
   explicit Loader(LocalRegionalAds& network) : network_(network) {}
 
   void LoadAd(const RegionalAdRequestConfiguration& configuration) override {
-    network_.log.Record("LoadInterstitial unit=" + configuration.adUnitId());
+    network_.log.Record(network_.engine_.time(),
+                        "LoadInterstitial unit=" + configuration.adUnitId());
     const bool fail = network_.behaviour.failInterstitialLoad;
     network_.queue_.Post(network_.behaviour.loadSeconds, [self = shared_from_this(), fail] {
       if (fail) {
-        self->onAdFailedToLoad.Raise(RegionalAdError{3, "No fill"});
+        self->failedToLoad.Raise(RegionalAdError{3, "No fill"});
         return;
       }
       auto ad = std::make_shared<Interstitial>(self->network_);
       self->network_.interstitials_.push_back(ad);
-      self->onAdLoaded.Raise(ad);
+      self->loaded.Raise(ad);
     });
   }
 
@@ -165,32 +166,33 @@ class LocalRegionalAds::Loader : public IRegionalInterstitialLoader,
 LocalRegionalAds::LocalRegionalAds(Engine& engine, AdEventQueue& queue, RegionalAdsBehaviour b)
     : behaviour(std::move(b)), engine_(engine), queue_(queue) {}
 
-int LocalRegionalAds::ScreenPixelsToDp(int pixels) const {
+int LocalRegionalAds::PixelsToDp(int pixels) const {
   const int dp = static_cast<int>(static_cast<float>(pixels) / behaviour.density);
-  log.Record("ScreenPixelsToDp " + std::to_string(pixels) + " -> " + std::to_string(dp));
+  log.Record(engine_.time(), "PixelsToDp " + std::to_string(pixels) + " -> " + std::to_string(dp));
   return dp;
 }
 
 RegionalBannerSize LocalRegionalAds::InlineBannerSize(int width, int maxHeight) const {
-  log.Record("InlineBannerSize width=" + std::to_string(width) +
-             " maxHeight=" + std::to_string(maxHeight));
+  log.Record(engine_.time(), "InlineBannerSize width=" + std::to_string(width) +
+                                 " maxHeight=" + std::to_string(maxHeight));
   return {width, maxHeight};
 }
 
 std::shared_ptr<IRegionalBanner> LocalRegionalAds::CreateBanner(const std::string& adUnitId,
                                                                 RegionalBannerSize size,
                                                                 RegionalBannerPosition position) {
-  log.Record("CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
-             std::to_string(size.maxHeight) +
-             (position == RegionalBannerPosition::BottomCenter ? " position=bottomCenter"
-                                                               : " position=topCenter"));
+  log.Record(engine_.time(),
+             "CreateBanner unit=" + adUnitId + " size=" + std::to_string(size.width) + "x" +
+                 std::to_string(size.maxHeight) +
+                 (position == RegionalBannerPosition::BottomCenter ? " position=bottomCenter"
+                                                                   : " position=topCenter"));
   auto banner = std::make_shared<Banner>(*this, size);
   banners_.push_back(banner);
   return banner;
 }
 
 std::shared_ptr<IRegionalInterstitialLoader> LocalRegionalAds::CreateInterstitialLoader() {
-  log.Record("CreateInterstitialLoader");
+  log.Record(engine_.time(), "CreateInterstitialLoader");
   auto loader = std::make_shared<Loader>(*this);
   loaders_.push_back(loader);
   return loader;

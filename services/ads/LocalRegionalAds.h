@@ -31,7 +31,7 @@ class LocalRegionalAds : public IRegionalAdsSdk {
  public:
   LocalRegionalAds(Engine& engine, AdEventQueue& queue, RegionalAdsBehaviour behaviour);
 
-  int ScreenPixelsToDp(int pixels) const override;
+  int PixelsToDp(int pixels) const override;
   RegionalBannerSize InlineBannerSize(int width, int maxHeight) const override;
   std::shared_ptr<IRegionalBanner> CreateBanner(const std::string& adUnitId,
                                                 RegionalBannerSize size,

@@ -21,7 +21,7 @@ inline std::vector<nrbf::MemberType> Int32Types(std::size_t count) {
                                        nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32));
 }
 
-struct ListSpec {
+struct ListShape {
   std::string library = FullLibraryName("DressUpGame");
   std::string listLibrary;  // the library named in the list's class name; empty: `library`
   std::string listClass;    // empty: the generic list of Liora+OutfitData
@@ -57,23 +57,23 @@ inline void WriteMember(nrbf::Writer& writer, const nrbf::MemberType& type, std:
   }
 }
 
-inline std::string BuildList(const ListSpec& spec) {
-  const auto count = static_cast<std::int32_t>(spec.outfits.size());
-  const std::string listLibrary = spec.listLibrary.empty() ? spec.library : spec.listLibrary;
+inline std::string BuildList(const ListShape& shape) {
+  const auto count = static_cast<std::int32_t>(shape.outfits.size());
+  const std::string listLibrary = shape.listLibrary.empty() ? shape.library : shape.listLibrary;
   nrbf::ClassLayout list{
-      spec.listClass.empty()
+      shape.listClass.empty()
           ? "System.Collections.Generic.List`1[[Liora+OutfitData, " + listLibrary + "]]"
-          : spec.listClass,
-      spec.listInGameLibrary ? 2 : nrbf::kSystemLibrary, spec.listMembers, spec.listTypes};
-  nrbf::ClassLayout outfit{spec.outfitClass, 2, spec.outfitMembers, spec.outfitTypes};
+          : shape.listClass,
+      shape.listInGameLibrary ? 2 : nrbf::kSystemLibrary, shape.listMembers, shape.listTypes};
+  nrbf::ClassLayout outfit{shape.outfitClass, 2, shape.outfitMembers, shape.outfitTypes};
   std::int32_t nextId = 4 + count;  // ids after the outfits, for strings
 
   nrbf::Writer writer;
   writer.Header(1);
-  writer.Library(2, spec.library);
+  writer.Library(2, shape.library);
   writer.ClassWithMembersAndTypes(1, list);
   for (std::size_t i = 0; i < list.memberTypes.size(); ++i) {
-    const std::int32_t values[] = {3, spec.size.value_or(count), spec.version};
+    const std::int32_t values[] = {3, shape.size.value_or(count), shape.version};
     if (i == 0 && list.memberTypes[0].binaryType != nrbf::BinaryType::Primitive) {
       writer.Reference(3);
     } else {
@@ -87,28 +87,28 @@ inline std::string BuildList(const ListSpec& spec) {
     } else {
       writer.ClassWithId(4 + k, 4);
     }
-    const auto& data = spec.outfits[static_cast<std::size_t>(k)];
+    const auto& data = shape.outfits[static_cast<std::size_t>(k)];
     for (std::size_t f = 0; f < outfit.memberTypes.size(); ++f) {
       const int value = f < save::kOutfitFieldCount ? data.*save::kOutfitFields[f] : 0;
       WriteMember(writer, outfit.memberTypes[f], value, nextId);
     }
   };
 
-  const std::int32_t length = spec.arrayLength.value_or(count);
+  const std::int32_t length = shape.arrayLength.value_or(count);
   writer.BinaryArray(3, nrbf::ArrayKind::Single, {&length, 1},
-                     nrbf::MemberType::Class(spec.itemClass, 2));
+                     nrbf::MemberType::Class(shape.itemClass, 2));
   for (std::int32_t k = 0; k < count; ++k) {
-    if (spec.inlineOutfits) {
+    if (shape.inlineOutfits) {
       writeOutfit(k);
     } else {
       writer.Reference(4 + k);
     }
   }
   writer.Nulls(length - count);
-  if (!spec.inlineOutfits) {
+  if (!shape.inlineOutfits) {
     for (std::int32_t i = 0; i < count; ++i) {
       // The class description must come first in the stream, whichever outfit carries it.
-      writeOutfit(spec.reverseOutfitRecords ? (i == 0 ? 0 : count - i) : i);
+      writeOutfit(shape.reverseOutfitRecords ? (i == 0 ? 0 : count - i) : i);
     }
   }
   writer.MessageEnd();

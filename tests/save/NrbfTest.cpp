@@ -78,7 +78,8 @@ std::string GraphOfEveryKind() {
 }
 
 TEST(NrbfTest, ReadsAGraphOfEveryRecordKind) {
-  const nrbf::Graph graph = nrbf::Read(GraphOfEveryKind());
+  const std::string bytes = GraphOfEveryKind();
+  const nrbf::Graph graph = nrbf::Read(bytes);
   ASSERT_EQ(graph.rootId, 1);
   EXPECT_EQ(graph.headerId, -1);
   EXPECT_EQ(*graph.LibraryName(30), "Second");
@@ -169,7 +170,6 @@ std::string RootHolding(const std::string& value) {
 }
 
 TEST(NrbfTest, RejectsMalformedStreams) {
-  const std::string header = nrbf::Writer().Bytes();
   struct Case {
     const char* name;
     std::string bytes;
@@ -208,9 +208,11 @@ TEST(NrbfTest, RejectsMalformedStreams) {
 
 TEST(NrbfTest, ReadsTypedPrimitivesAndChars) {
   // Char is UTF-8 of one character; a typed primitive carries its own type code.
-  const nrbf::Graph euro = nrbf::Read(RootHolding("\x08\x03\xE2\x82\xAC"));
+  const std::string euroBytes = RootHolding("\x08\x03\xE2\x82\xAC");
+  const nrbf::Graph euro = nrbf::Read(euroBytes);
   EXPECT_EQ(euro.Member(*euro.Find(1), 0).bits, 0x20ACu);
-  const nrbf::Graph number = nrbf::Read(RootHolding(std::string("\x08\x07\xFE\xFF", 4)));
+  const std::string numberBytes = RootHolding(std::string("\x08\x07\xFE\xFF", 4));
+  const nrbf::Graph number = nrbf::Read(numberBytes);
   EXPECT_EQ(number.Member(*number.Find(1), 0).type, PrimitiveType::Int16);
   EXPECT_EQ(number.Member(*number.Find(1), 0).bits, 0xFFFEu);
 }

@@ -14,7 +14,7 @@ namespace {
 using save::DecodeOutfits;
 using save::EncodeOutfits;
 using save_test::BuildList;
-using save_test::ListSpec;
+using save_test::ListShape;
 using save_test::SampleOutfits;
 
 std::string Splice(std::string bytes, std::size_t at, std::size_t remove, std::string insert) {
@@ -84,11 +84,11 @@ TEST(OutfitFileTest, SizeFollowsTheFormattersLayout) {
 TEST(OutfitFileTest, WriterMatchesTheHandBuiltStream) {
   // The test builder is the reference for the rejection cases below, so it must agree with
   // the writer when no knob is turned.
-  ListSpec spec;
-  spec.outfits = SampleOutfits(3);
-  spec.arrayLength = 4;
-  spec.version = 3;
-  EXPECT_EQ(BuildList(spec), EncodeOutfits(spec.outfits));
+  ListShape shape;
+  shape.outfits = SampleOutfits(3);
+  shape.arrayLength = 4;
+  shape.version = 3;
+  EXPECT_EQ(BuildList(shape), EncodeOutfits(shape.outfits));
 }
 
 TEST(OutfitFileTest, CapacityAndNullRuns) {
@@ -148,38 +148,39 @@ TEST(OutfitFileTest, LongLibraryNameTakesATwoByteLengthPrefix) {
 TEST(OutfitFileTest, AcceptsWhatTheFormatAllows) {
   struct Case {
     const char* name;
-    ListSpec spec;
+    ListShape shape;
     std::size_t expectedCount;
   };
-  auto spec = [](auto change) {
-    ListSpec s;
+  auto shape = [](auto change) {
+    ListShape s;
     s.outfits = SampleOutfits(4);
     change(s);
     return s;
   };
   const Case cases[] = {
-      {"spare capacity: _size 2 of 4 slots", spec([](ListSpec& s) {
+      {"spare capacity: _size 2 of 4 slots", shape([](ListShape& s) {
          s.outfits.resize(2);
          s.arrayLength = 4;
        }),
        2},
-      {"_size below the outfits present", spec([](ListSpec& s) { s.size = 1; }), 1},
-      {"empty list, no slots", spec([](ListSpec& s) { s.outfits.clear(); }), 0},
-      {"empty list with slots", spec([](ListSpec& s) {
+      {"_size below the outfits present", shape([](ListShape& s) { s.size = 1; }), 1},
+      {"empty list, no slots", shape([](ListShape& s) { s.outfits.clear(); }), 0},
+      {"empty list with slots", shape([](ListShape& s) {
          s.outfits.clear();
          s.arrayLength = 16;
        }),
        0},
       {"another library",
-       spec([](ListSpec& s) { s.library = save_test::FullLibraryName("Other"); }), 4},
-      {"any _version", spec([](ListSpec& s) { s.version = -12345; }), 4},
-      {"outfits in reverse id order", spec([](ListSpec& s) { s.reverseOutfitRecords = true; }), 4},
-      {"outfits inline in the array", spec([](ListSpec& s) { s.inlineOutfits = true; }), 4},
+       shape([](ListShape& s) { s.library = save_test::FullLibraryName("Other"); }), 4},
+      {"any _version", shape([](ListShape& s) { s.version = -12345; }), 4},
+      {"outfits in reverse id order", shape([](ListShape& s) { s.reverseOutfitRecords = true; }),
+       4},
+      {"outfits inline in the array", shape([](ListShape& s) { s.inlineOutfits = true; }), 4},
   };
   for (const Case& c : cases) {
-    const auto decoded = DecodeOutfits(BuildList(c.spec));
+    const auto decoded = DecodeOutfits(BuildList(c.shape));
     ASSERT_TRUE(decoded.ok) << c.name << ": " << decoded.error;
-    std::vector<save::OutfitData> expected = c.spec.outfits;
+    std::vector<save::OutfitData> expected = c.shape.outfits;
     expected.resize(c.expectedCount);
     EXPECT_EQ(decoded.outfits, expected) << c.name;
   }
@@ -188,11 +189,11 @@ TEST(OutfitFileTest, AcceptsWhatTheFormatAllows) {
 TEST(OutfitFileTest, RejectsStreamsThatAreNoOutfitList) {
   struct Case {
     const char* name;
-    ListSpec spec;
+    ListShape shape;
     const char* error;  // part of the message
   };
-  auto spec = [](auto change) {
-    ListSpec s;
+  auto shape = [](auto change) {
+    ListShape s;
     s.outfits = SampleOutfits(3);
     s.arrayLength = 4;
     change(s);
@@ -202,56 +203,57 @@ TEST(OutfitFileTest, RejectsStreamsThatAreNoOutfitList) {
   const auto text = nrbf::MemberType{nrbf::BinaryType::String, {}, {}, 0};
   const Case cases[] = {
       {"another root class",
-       spec([](ListSpec& s) { s.listClass = "System.Collections.Generic.Dictionary`2"; }),
+       shape([](ListShape& s) { s.listClass = "System.Collections.Generic.Dictionary`2"; }),
        "not a list of Liora+OutfitData"},
-      {"root class name with a line break", spec([](ListSpec& s) { s.listClass = "Evil\nName"; }),
+      {"root class name with a line break", shape([](ListShape& s) { s.listClass = "Evil\nName"; }),
        "a 'Evil?Name', not a list"},
-      {"a list of another class", spec([](ListSpec& s) {
+      {"a list of another class", shape([](ListShape& s) {
          s.listClass = "System.Collections.Generic.List`1[[Liora+Other, " + s.library + "]]";
        }),
        "not a list of Liora+OutfitData"},
-      {"list class from the game library", spec([](ListSpec& s) { s.listInGameLibrary = true; }),
+      {"list class from the game library", shape([](ListShape& s) { s.listInGameLibrary = true; }),
        "not a list of Liora+OutfitData"},
-      {"renamed list member", spec([](ListSpec& s) { s.listMembers[1] = "_count"; }),
+      {"renamed list member", shape([](ListShape& s) { s.listMembers[1] = "_count"; }),
        "_items, _count, _version"},
-      {"missing list member", spec([](ListSpec& s) {
+      {"missing list member", shape([](ListShape& s) {
          s.listMembers.pop_back();
          s.listTypes.pop_back();
        }),
        "list's members"},
-      {"_size of type Int64", spec([&](ListSpec& s) { s.listTypes[1] = int64; }), "list's members"},
-      {"_items of type Object", spec([](ListSpec& s) { s.listTypes[0] = nrbf::MemberType{}; }),
+      {"_size of type Int64", shape([&](ListShape& s) { s.listTypes[1] = int64; }),
+       "list's members"},
+      {"_items of type Object", shape([](ListShape& s) { s.listTypes[0] = nrbf::MemberType{}; }),
        "list's members"},
       {"_items typed as another class",
-       spec([](ListSpec& s) { s.listTypes[0].className = "Liora+Other[]"; }), "list's members"},
-      {"negative _size", spec([](ListSpec& s) { s.size = -5; }), "negative"},
-      {"_size larger than the array", spec([](ListSpec& s) { s.size = 5; }),
+       shape([](ListShape& s) { s.listTypes[0].className = "Liora+Other[]"; }), "list's members"},
+      {"negative _size", shape([](ListShape& s) { s.size = -5; }), "negative"},
+      {"_size larger than the array", shape([](ListShape& s) { s.size = 5; }),
        "_size 5 is larger than its _items array (4 slots)"},
-      {"null outfit within _size", spec([](ListSpec& s) { s.size = 4; }), "null outfit"},
-      {"array of another class", spec([](ListSpec& s) { s.itemClass = "Liora+Other"; }),
+      {"null outfit within _size", shape([](ListShape& s) { s.size = 4; }), "null outfit"},
+      {"array of another class", shape([](ListShape& s) { s.itemClass = "Liora+Other"; }),
        "not a single-dimension array of Liora+OutfitData"},
       {"list names another library",
-       spec([](ListSpec& s) { s.listLibrary = save_test::FullLibraryName("Other"); }),
+       shape([](ListShape& s) { s.listLibrary = save_test::FullLibraryName("Other"); }),
        "list's members"},
-      {"item of another class", spec([](ListSpec& s) { s.outfitClass = "Liora+Other"; }),
+      {"item of another class", shape([](ListShape& s) { s.outfitClass = "Liora+Other"; }),
        "is a 'Liora+Other', not a Liora+OutfitData"},
-      {"renamed outfit member", spec([](ListSpec& s) { s.outfitMembers[9] = "jacketUnder"; }),
+      {"renamed outfit member", shape([](ListShape& s) { s.outfitMembers[9] = "jacketUnder"; }),
        "outfit's members"},
-      {"outfit member of type Int64", spec([&](ListSpec& s) { s.outfitTypes[3] = int64; }),
+      {"outfit member of type Int64", shape([&](ListShape& s) { s.outfitTypes[3] = int64; }),
        "outfit's members"},
-      {"outfit member of type String", spec([&](ListSpec& s) { s.outfitTypes[0] = text; }),
+      {"outfit member of type String", shape([&](ListShape& s) { s.outfitTypes[0] = text; }),
        "outfit's members"},
-      {"outfit with a sixteenth member", spec([](ListSpec& s) {
+      {"outfit with a sixteenth member", shape([](ListShape& s) {
          s.outfitMembers.push_back("extraIndex");
          s.outfitTypes.push_back(s.outfitTypes[0]);
        }),
        "outfit's members"},
       {"outfit members out of order",
-       spec([](ListSpec& s) { std::swap(s.outfitMembers[0], s.outfitMembers[1]); }),
+       shape([](ListShape& s) { std::swap(s.outfitMembers[0], s.outfitMembers[1]); }),
        "outfit's members"},
   };
   for (const Case& c : cases) {
-    const auto decoded = DecodeOutfits(BuildList(c.spec));
+    const auto decoded = DecodeOutfits(BuildList(c.shape));
     EXPECT_FALSE(decoded.ok) << c.name;
     EXPECT_TRUE(decoded.outfits.empty()) << c.name;
     EXPECT_NE(decoded.error.find(c.error), std::string::npos)

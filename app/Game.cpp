@@ -211,6 +211,7 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
       // A scene that arrived at the end of this frame has its canvases placed only by the next
       // one: drawing it now would flash its UI at the wrong scale, so this frame keeps the last.
       if (engine.ActiveSceneName() != sceneBefore) {
+        log.Info("Scene: " + engine.ActiveSceneName());
         if (o.frames > 0 && frames >= o.frames) running = false;
         continue;
       }

@@ -19,7 +19,8 @@ class GameSandbox {
   ~GameSandbox();
   const std::filesystem::path& dataDir() const { return data_; }
   const std::filesystem::path& shots() const { return shots_; }
-  // Runs the game on the fixture assets `fixture` with `script` and extra arguments.
+  // Runs the game on the fixture assets `fixture` ("": the game's own assets) with `script` and
+  // extra arguments.
   GameRun Run(const std::string& fixture, const std::string& script,
               const std::vector<std::string>& extraArgs = {});
 

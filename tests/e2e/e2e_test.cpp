@@ -146,3 +146,21 @@ TEST(Options, LanguageNetworkKeysAndBadInput) {
   EXPECT_EQ(noScenes.exitCode, 1);
   EXPECT_TRUE(noScenes.Logged("No scenes to play")) << noScenes.log;
 }
+
+TEST(Game, SplashLeadsToTheMenuAndATapOnTheFrontCardOpensItsScene) {
+  GameSandbox box;
+  GameRun run = box.Run("",
+                        "2 tap @ConsentDialog/Panel/Accept\n"
+                        "7 screenshot menu\n7.5 tap 540 960\n10 screenshot liora\n10.5 quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_TRUE(run.Logged("Scene: Splash"));
+  EXPECT_TRUE(run.Logged("Scene: Menu")) << run.log;
+  EXPECT_TRUE(run.Logged("Scene: Liora")) << run.log;
+  Picture menu = Shot(box, "menu"), liora = Shot(box, "liora");
+  ASSERT_EQ(menu.pixels.size(), liora.pixels.size());
+  int changed = 0;
+  for (size_t i = 0; i < menu.pixels.size(); ++i)
+    changed += menu.pixels[i].Distance(liora.pixels[i]) > 48;
+  EXPECT_GT(changed, static_cast<int>(menu.pixels.size() / 4));
+  EXPECT_TRUE(fs::exists(box.dataDir() / "settings.json"));
+}

@@ -1,0 +1,97 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      size_t used = 0;
+      out = static_cast<T>(std::stod(std::string(text), &used));
+      return used == text.size();
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
+}
+}  // namespace
+
+const char* OptionsUsage() {
+  return "usage: dressup [options]\n"
+         "  --assets DIR          assets folder (default: ./assets, else the built-in one)\n"
+         "  --data-dir DIR        persistent data folder (default: the user's data folder)\n"
+         "  --lang CODE           system language code, e.g. en, ru, de-DE\n"
+         "  --offline             report no network\n"
+         "  --seed N              seed of the random source\n"
+         "  --video DRIVER        offscreen | dummy | x11 | wayland\n"
+         "  --software            use the software renderer\n"
+         "  --script FILE         play timed input from FILE (see app/README.md)\n"
+         "  --screenshot-dir DIR  where screenshots go (default: .)\n"
+         "  --frames N            quit after N frames\n"
+         "  --quit-after SECONDS  quit after SECONDS of game time\n"
+         "  --fixed-dt SECONDS    steady frame duration (reproducible runs)\n"
+         "  --help                this text\n";
+}
+
+std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error) {
+  AppOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    auto bad = [&] {
+      error = "bad value for " + std::string(arg) + ": " + std::string(v);
+      return std::nullopt;
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--offline") {
+      o.offline = true;
+    } else if (arg == "--software") {
+      o.software = true;
+    } else if (arg == "--assets" || arg == "--data-dir" || arg == "--lang" || arg == "--video" ||
+               arg == "--script" || arg == "--screenshot-dir") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) return bad();
+      std::string& target = arg == "--assets"     ? o.assets
+                            : arg == "--data-dir" ? o.dataDir
+                            : arg == "--lang"     ? o.lang
+                            : arg == "--video"    ? o.video
+                            : arg == "--script"   ? o.script
+                                                  : o.screenshotDir;
+      target = v;
+    } else if (arg == "--seed") {
+      uint32_t seed = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, seed)) return bad();
+      o.seed = seed;
+    } else if (arg == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.frames) || o.frames < 1) return bad();
+    } else if (arg == "--quit-after") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.quitAfter) || !(o.quitAfter >= 0)) return bad();
+    } else if (arg == "--fixed-dt") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1)) return bad();
+    } else {
+      error = "unknown option: " + std::string(arg);
+      return std::nullopt;
+    }
+  }
+  return o;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Command-line options of the game executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+  std::string assets;    // assets folder; empty: ./assets if present, else the built-in one
+  std::string dataDir;   // persistent data folder; empty: SDL's preference path
+  std::string lang;      // language code overriding the system's preferred locales
+  bool offline = false;  // report no network reachability
+  std::optional<uint32_t> seed;
+  std::string video;      // SDL video driver: offscreen, dummy, x11, wayland
+  bool software = false;  // the software renderer even where an accelerated one exists
+  std::string script;     // timed input script
+  std::string screenshotDir = ".";
+  long frames = -1;       // quit after this many frames (-1: no limit)
+  double quitAfter = -1;  // quit after this many seconds of game time (-1: no limit)
+  double fixedDt = 0;     // steady frame duration in seconds (0: real time)
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns nothing and says why in `error`.
+std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::string& error);
+const char* OptionsUsage();

@@ -1,0 +1,109 @@
+#include "app/ScriptPlayer.h"
+
+#include <algorithm>
+
+namespace {
+constexpr double kEpsilon = 1e-6;
+bool IsOutput(ScriptCommand::Kind k) {
+  return k == ScriptCommand::Kind::Screenshot || k == ScriptCommand::Kind::Quit;
+}
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(Script script, ILog& log, int screenHeight)
+    : commands_(std::move(script.commands)), log_(log), height_(screenHeight) {}
+
+bool ScriptPlayer::PointOf(const ScriptCommand& c, Engine& engine, Vector2& point) {
+  if (c.object.empty()) {
+    point = FromScript(c.point);
+    return true;
+  }
+  GameObject* object = engine.Find(c.object);
+  Camera* camera = engine.MainCamera();
+  if (!object || !object->activeInHierarchy() || !camera) {
+    log_.Warning("Script line " + std::to_string(c.line) + ": no active object " + c.object);
+    return false;
+  }
+  Vector3 s = camera->WorldToScreenPoint(object->position());
+  point = {s.x, s.y};
+  return true;
+}
+
+void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
+                             const std::function<void(const std::string&)>& onKey) {
+  using Kind = ScriptCommand::Kind;
+  for (; nextInput_ < commands_.size() && commands_[nextInput_].time <= frameEnd + kEpsilon;
+       ++nextInput_) {
+    const ScriptCommand& c = commands_[nextInput_];
+    if (IsOutput(c.kind)) continue;
+    Vector2 p;
+    if (c.kind != Kind::Key && (c.hasPoint || !c.object.empty()) && !PointOf(c, engine, p))
+      continue;
+    switch (c.kind) {
+      case Kind::Tap:
+        feed.TouchDown(c.finger, p);
+        feed.TouchUp(c.finger, p);
+        break;
+      case Kind::Click:
+        feed.MouseMove(p);
+        feed.MouseDown(p);
+        feed.MouseUp(p);
+        break;
+      case Kind::Press:
+        feed.TouchDown(c.finger, p);
+        break;
+      case Kind::Move:
+        feed.TouchMove(c.finger, p);
+        break;
+      case Kind::Release:
+        feed.TouchUp(c.finger, p);
+        break;
+      case Kind::Drag:
+        drags_.push_back({c, p, FromScript(c.to)});
+        break;
+      case Kind::Wheel:
+        if (c.hasPoint || !c.object.empty()) feed.MouseMove(p);
+        feed.Wheel(c.amount);
+        break;
+      case Kind::Key:
+        onKey(c.text);
+        break;
+      case Kind::Screenshot:
+      case Kind::Quit:
+        break;
+    }
+  }
+  // Drags move a step every frame until they end.
+  for (auto it = drags_.begin(); it != drags_.end();) {
+    const ScriptCommand& c = it->command;
+    if (!it->pressed) {
+      feed.TouchDown(c.finger, it->from);
+      it->pressed = true;
+    }
+    double t = c.duration > 0 ? std::clamp((frameEnd - c.time) / c.duration, 0.0, 1.0) : 1.0;
+    Vector2 at = it->from + (it->to - it->from) * static_cast<float>(t);
+    feed.TouchMove(c.finger, at);
+    if (t >= 1.0 - kEpsilon) {
+      feed.TouchUp(c.finger, it->to);
+      it = drags_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::vector<std::string> ScriptPlayer::DueScreenshots(double now) {
+  std::vector<std::string> names;
+  while (nextOutput_ < commands_.size() && commands_[nextOutput_].time <= now + kEpsilon) {
+    const ScriptCommand& c = commands_[nextOutput_];
+    if (c.kind == ScriptCommand::Kind::Quit) break;  // QuitDue consumes it
+    if (c.kind == ScriptCommand::Kind::Screenshot) names.push_back(c.text);
+    ++nextOutput_;
+  }
+  return names;
+}
+
+bool ScriptPlayer::QuitDue(double now) {
+  return nextOutput_ < commands_.size() &&
+         commands_[nextOutput_].kind == ScriptCommand::Kind::Quit &&
+         commands_[nextOutput_].time <= now + kEpsilon;
+}

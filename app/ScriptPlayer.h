@@ -1,0 +1,39 @@
+#pragma once
+// Plays a script against the running game: pointer commands go to the pointer feed before the
+// frame that reaches their time; screenshots and quitting happen after the frame that reaches
+// theirs is drawn.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+#include "engine/sdl/PointerFeed.h"
+#include "platform/Engine.h"
+
+class ScriptPlayer {
+ public:
+  ScriptPlayer(Script script, ILog& log, int screenHeight);
+  // Feeds what is due by `frameEnd`, the game time the coming frame reaches. Key presses go to
+  // `onKey` (SDL key names).
+  void FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
+                 const std::function<void(const std::string&)>& onKey);
+  // After the frame drawn at `now`: the screenshots due, and whether the script asks to quit.
+  std::vector<std::string> DueScreenshots(double now);
+  bool QuitDue(double now);
+
+ private:
+  struct Drag {
+    ScriptCommand command;
+    Vector2 from, to;
+    bool pressed = false;
+  };
+  bool PointOf(const ScriptCommand& c, Engine& engine, Vector2& point);
+  Vector2 FromScript(Vector2 p) const { return {p.x, static_cast<float>(height_) - p.y}; }
+
+  std::vector<ScriptCommand> commands_;
+  ILog& log_;
+  int height_;
+  size_t nextInput_ = 0, nextOutput_ = 0;
+  std::vector<Drag> drags_;
+};

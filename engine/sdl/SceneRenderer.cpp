@@ -1,0 +1,297 @@
+#include "engine/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Particles.h"
+
+namespace {
+constexpr float kAligned = 0.01f;
+
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+float Distance(SDL_FPoint a, SDL_FPoint b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+  return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts,
+                             int width, int height)
+    : renderer_(renderer), textures_(textures), texts_(texts), width_(width), height_(height) {}
+
+void SceneRenderer::Draw(const Engine& engine) {
+  camera_ = engine.MainCamera();
+  drawn_ = 0;
+  items_.clear();
+  for (const GameObject* root : engine.Roots()) Collect(*root, Context{});
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return a.order < b.order; });
+  clipSet_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  for (const Item& item : items_) {
+    ApplyClip(item);
+    switch (item.kind) {
+      case Kind::Sprite:
+        DrawSpriteRenderer(static_cast<const SpriteRenderer&>(*item.component), item);
+        break;
+      case Kind::Image:
+        DrawImage(static_cast<const Image&>(*item.component), item);
+        break;
+      case Kind::Text:
+        DrawText(static_cast<const Text&>(*item.component), item);
+        break;
+      case Kind::Particles:
+        DrawParticles(static_cast<const ParticleSystem&>(*item.component), item);
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  textures_.EndFrame();
+  texts_.EndFrame();
+}
+
+void SceneRenderer::Collect(const GameObject& object, Context context) {
+  if (!object.activeSelf()) return;
+  context.alpha *= object.alpha();
+  if (context.alpha <= 0) return;  // a faded-out subtree draws nothing
+  for (const auto& c : object.components()) {
+    if (!c->enabled || !c->IsAlive()) continue;
+    if (auto* canvas = dynamic_cast<const Canvas*>(c.get()))
+      context.canvasOrder = canvas->sortingOrder;
+  }
+  for (const auto& c : object.components()) {
+    if (!c->enabled || !c->IsAlive()) continue;
+    const Component& comp = *c;
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(&comp))
+      Add(Kind::Sprite, comp, s->sortingOrder, context);
+    else if (auto* i = dynamic_cast<const Image*>(&comp))
+      Add(Kind::Image, comp, i->sortingOrder, context);
+    else if (auto* t = dynamic_cast<const Text*>(&comp))
+      Add(Kind::Text, comp, t->sortingOrder, context);
+    else if (auto* p = dynamic_cast<const ParticleSystem*>(&comp))
+      Add(Kind::Particles, comp, p->sortingOrder, context);
+  }
+  // A scroll list shows its content only inside its own rectangle.
+  if (auto* list = object.GetComponent<ScrollList>(); list && list->enabled) {
+    Vector2 size = object.size();
+    Quad q;
+    if (Project(object, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, q)) {
+      float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+      for (const SDL_FPoint& p : q.corners) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+      }
+      SDL_Rect own{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                   static_cast<int>(std::ceil(maxX - std::floor(minX))),
+                   static_cast<int>(std::ceil(maxY - std::floor(minY)))};
+      if (context.clipped) {
+        if (!Intersect(context.clip, own, context.clip)) context.clip = SDL_Rect{0, 0, 0, 0};
+      } else {
+        context.clip = own;
+      }
+      context.clipped = true;
+    }
+  }
+  for (const GameObject* child : object.children()) Collect(*child, context);
+}
+
+void SceneRenderer::Add(Kind kind, const Component& component, int order, const Context& context) {
+  Item item;
+  item.kind = kind;
+  item.order = order + context.canvasOrder;
+  item.sequence = static_cast<int>(items_.size());
+  item.component = &component;
+  item.alpha = context.alpha;
+  item.clipped = context.clipped;
+  item.clip = context.clip;
+  items_.push_back(item);
+}
+
+Vector3 SceneRenderer::ToScreen(Vector3 world) const {
+  // Without a camera the engine lays canvases out in screen pixels.
+  return camera_ ? camera_->WorldToScreenPoint(world) : world;
+}
+
+bool SceneRenderer::Project(const GameObject& object, float x0, float y0, float x1, float y1,
+                            Quad& quad) const {
+  const Vector3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    Vector3 s = ToScreen(object.TransformPoint(local[i]));
+    if (camera_ && !camera_->orthographic && s.z <= camera_->nearClip) return false;  // behind
+    // The engine's screen has a lower-left origin; SDL's a top-left one.
+    quad.corners[i] = SDL_FPoint{s.x, static_cast<float>(height_) - s.y};
+  }
+  return true;
+}
+
+bool SceneRenderer::Visible(const Quad& quad, const Item& item) const {
+  float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+  for (const SDL_FPoint& p : quad.corners) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  float left = 0, top = 0, right = static_cast<float>(width_), bottom = static_cast<float>(height_);
+  if (item.clipped) {
+    left = std::max(left, static_cast<float>(item.clip.x));
+    top = std::max(top, static_cast<float>(item.clip.y));
+    right = std::min(right, static_cast<float>(item.clip.x + item.clip.w));
+    bottom = std::min(bottom, static_cast<float>(item.clip.y + item.clip.h));
+  }
+  return maxX > left && minX < right && maxY > top && minY < bottom;
+}
+
+void SceneRenderer::ApplyClip(const Item& item) {
+  if (!item.clipped) {
+    if (clipSet_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    return;
+  }
+  if (clipSet_ && SDL_RectEquals(&clipNow_, &item.clip)) return;
+  clipNow_ = item.clip;
+  clipSet_ = true;
+  SDL_RenderSetClipRect(renderer_, &clipNow_);
+}
+
+void SceneRenderer::DrawSpriteRenderer(const SpriteRenderer& r, const Item& item) {
+  if (!r.sprite) return;
+  const SpriteData& d = r.sprite.data();
+  float x0 = -d.pivot.x * d.size.x, y0 = -d.pivot.y * d.size.y;
+  Quad q;
+  if (!Project(r.gameObject(), x0, y0, x0 + d.size.x, y0 + d.size.y, q) || !Visible(q, item))
+    return;
+  SDL_Texture* t = textures_.Get(d.path, Distance(q.corners[0], q.corners[1]),
+                                 Distance(q.corners[0], q.corners[3]));
+  if (t) DrawQuad(t, q, 0, 1, 0, 1, r.color, item.alpha);
+}
+
+void SceneRenderer::DrawImage(const Image& image, const Item& item) {
+  const GameObject& o = image.gameObject();
+  Vector2 size = o.size();
+  if ((size.x == 0 || size.y == 0) && image.sprite) size = image.sprite->size;
+  float w = size.x, h = size.y;
+  if (image.sprite && image.preserveAspect && image.sprite->size.x > 0 &&
+      image.sprite->size.y > 0) {
+    float aspect = image.sprite->size.x / image.sprite->size.y;
+    if (w / h > aspect)
+      w = h * aspect;
+    else
+      h = w / aspect;
+  }
+  float fill = image.filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
+  if (fill <= 0 || w == 0 || h == 0) return;
+  float x0 = -w / 2, y0 = -h / 2;
+  Quad q;
+  if (!Project(o, x0, y0, x0 + w * fill, y0 + h, q) || !Visible(q, item)) return;
+  if (!image.sprite) {
+    DrawQuad(nullptr, q, 0, fill, 0, 1, image.color, item.alpha);
+    return;
+  }
+  // Size the texture by the whole image, not the filled part, so filling never re-rasterises.
+  float wholeWidth = Distance(q.corners[0], q.corners[1]) / fill;
+  if (SDL_Texture* t =
+          textures_.Get(image.sprite.path(), wholeWidth, Distance(q.corners[0], q.corners[3])))
+    DrawQuad(t, q, 0, fill, 0, 1, image.color, item.alpha);
+}
+
+void SceneRenderer::DrawText(const Text& text, const Item& item) {
+  if (text.text.empty()) return;
+  const GameObject& o = text.gameObject();
+  Quad unit;
+  if (!Project(o, 0, 0, 1, 1, unit)) return;
+  float pxX = Distance(unit.corners[0], unit.corners[1]);
+  float pxY = Distance(unit.corners[0], unit.corners[3]);
+  if (pxX < 1e-4f || pxY < 1e-4f) return;
+  int pixelSize = static_cast<int>(std::lround(text.fontSize * pxY));
+  if (pixelSize > 2 * height_) return;  // an unplaced canvas, not a text anyone could read
+  Vector2 box = o.size();
+  int wrap = box.x > 0 ? static_cast<int>(box.x * pxX) : 0;
+  const TextCache::Rendered* r = texts_.Get(text.text, pixelSize, text.bold, wrap, text.alignment);
+  if (!r) return;
+  float w = r->width / pxX, h = r->height / pxY;
+  float x0 = -w / 2;
+  if (box.x > 0 && text.alignment == TextAlign::Left) x0 = -box.x / 2;
+  if (box.x > 0 && text.alignment == TextAlign::Right) x0 = box.x / 2 - w;
+  Quad q;
+  if (!Project(o, x0, -h / 2, x0 + w, h / 2, q) || !Visible(q, item)) return;
+  DrawQuad(r->texture, q, 0, 1, 0, 1, text.color, item.alpha);
+}
+
+void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item) {
+  if (system.particles().empty()) return;
+  const Quaternion camRotation = camera_ ? camera_->gameObject().rotation() : Quaternion{};
+  const Vector3 right = camRotation.Rotate({1, 0, 0}), up = camRotation.Rotate({0, 1, 0});
+  for (const ParticleSystem::Particle& p : system.particles()) {
+    float half = p.size / 2, c = std::cos(p.spin * 3.14159265f / 180),
+          s = std::sin(p.spin * 3.14159265f / 180);
+    const float offsets[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    Quad q;
+    bool inFront = true;
+    for (int i = 0; i < 4; ++i) {
+      float x = offsets[i][0] * c - offsets[i][1] * s, y = offsets[i][0] * s + offsets[i][1] * c;
+      Vector3 sp = ToScreen(p.position + right * x + up * y);
+      if (camera_ && !camera_->orthographic && sp.z <= camera_->nearClip) inFront = false;
+      q.corners[i] = SDL_FPoint{sp.x, static_cast<float>(height_) - sp.y};
+    }
+    if (!inFront || !Visible(q, item)) continue;
+    float px = Distance(q.corners[0], q.corners[1]);
+    SDL_Texture* t =
+        system.sprite ? textures_.Get(system.sprite.path(), px, px) : textures_.SoftDot();
+    if (t) DrawQuad(t, q, 0, 1, 0, 1, p.color, item.alpha);
+  }
+}
+
+void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, float u1, float v0,
+                             float v1, Color color, float alpha) {
+  ++drawn_;
+  const SDL_FPoint* c = q.corners;
+  SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * alpha)};
+  if (tint.a == 0) return;
+  bool aligned = std::abs(c[0].y - c[1].y) < kAligned && std::abs(c[2].y - c[3].y) < kAligned &&
+                 std::abs(c[0].x - c[3].x) < kAligned && std::abs(c[1].x - c[2].x) < kAligned;
+  if (aligned) {
+    SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::abs(c[1].x - c[0].x),
+                  std::abs(c[3].y - c[0].y)};
+    if (!texture) {
+      SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+      return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    // A texture made at the drawn size is placed on whole pixels, so it is copied, not scaled.
+    if (u0 == 0 && u1 == 1 && v0 == 0 && v1 == 1 && std::abs(dst.w - tw) < 1.5f &&
+        std::abs(dst.h - th) < 1.5f) {
+      dst = {std::round(dst.x + (dst.w - tw) / 2), std::round(dst.y + (dst.h - th) / 2),
+             static_cast<float>(tw), static_cast<float>(th)};
+    }
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
+                 static_cast<int>(std::lround((1 - v1) * th)),
+                 std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                 std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+    int flip = SDL_FLIP_NONE;
+    if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;  // local up points down the screen
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  // Turned or in perspective: two textured triangles.
+  const float u[4] = {u0, u1, u1, u0};
+  const float v[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{c[i], tint, SDL_FPoint{u[i], v[i]}};
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Draws the engine's scene tree: sprite renderers, UI images and texts, and particles, ordered
+// by sorting order (plus their canvas's) and then by hierarchy order, projected through the
+// main camera. Lists that scroll clip their content to their own rectangle.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/sdl/TextCache.h"
+#include "engine/sdl/TextureCache.h"
+#include "platform/Engine.h"
+#include "platform/Particles.h"
+
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts, int width,
+                int height);
+  // Draws every visible element of `engine`'s loaded objects into the current render target.
+  void Draw(const Engine& engine);
+  // Elements drawn by the last Draw (after culling), for tests and the frame statistics.
+  int drawnCount() const { return drawn_; }
+
+ private:
+  enum class Kind { Sprite, Image, Text, Particles };
+  struct Item {
+    Kind kind = Kind::Sprite;
+    int order = 0;
+    int sequence = 0;
+    const Component* component = nullptr;
+    float alpha = 1;
+    SDL_Rect clip{};
+    bool clipped = false;
+  };
+  struct Quad {
+    SDL_FPoint corners[4];  // screen pixels, top-left origin: local (x0,y0) (x1,y0) (x1,y1) (x0,y1)
+  };
+  struct Context {
+    int canvasOrder = 0;
+    float alpha = 1;
+    bool clipped = false;
+    SDL_Rect clip{};
+  };
+
+  void Collect(const GameObject& object, Context context);
+  void Add(Kind kind, const Component& component, int order, const Context& context);
+  Vector3 ToScreen(Vector3 world) const;
+  bool Project(const GameObject& object, float x0, float y0, float x1, float y1, Quad& quad) const;
+  bool Visible(const Quad& quad, const Item& item) const;
+  void DrawSpriteRenderer(const SpriteRenderer& sprite, const Item& item);
+  void DrawImage(const Image& image, const Item& item);
+  void DrawText(const Text& text, const Item& item);
+  void DrawParticles(const ParticleSystem& particles, const Item& item);
+  // Draws `texture` (or a flat colour when null) over `quad`, showing the part u0..u1 (left to
+  // right) and v0..v1 (bottom to top) of it.
+  void DrawQuad(SDL_Texture* texture, const Quad& quad, float u0, float u1, float v0, float v1,
+                Color color, float alpha);
+  void ApplyClip(const Item& item);
+
+  SDL_Renderer* renderer_;
+  TextureCache& textures_;
+  TextCache& texts_;
+  int width_, height_;
+  const Camera* camera_ = nullptr;
+  std::vector<Item> items_;
+  int drawn_ = 0;
+  bool clipSet_ = false;
+  SDL_Rect clipNow_{};
+};

@@ -1,0 +1,51 @@
+#include "engine/sdl/SdlDevice.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+SdlDevice::SdlDevice(SdlDeviceOptions options, ILog& log)
+    : options_(std::move(options)), log_(log) {
+  std::optional<std::string> code = options_.languageCode.empty()
+                                        ? PreferredLanguageCode()
+                                        : std::optional<std::string>(options_.languageCode);
+  language_ = LanguageForCode(code);
+  log_.Info("System language: " + language_ + (code ? " (" + *code + ")" : " (no locale)"));
+}
+
+NetworkReachability SdlDevice::Reachability() const {
+  if (options_.offline) return NetworkReachability::NotReachable;
+  return HasNetworkInterface() ? NetworkReachability::ViaLocalArea
+                               : NetworkReachability::NotReachable;
+}
+
+void SdlDevice::OpenUrl(const std::string& url) {
+  log_.Info("Opening link: " + url);
+  if (SDL_OpenURL(url.c_str()) != 0)
+    log_.Warning("Link could not be opened: " + std::string(SDL_GetError()));
+}
+
+std::optional<std::string> PreferredLanguageCode() {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return std::nullopt;
+  std::optional<std::string> code;
+  if (locales[0].language && *locales[0].language) code = locales[0].language;
+  SDL_free(locales);
+  return code;
+}
+
+std::string LanguageForCode(const std::optional<std::string>& code) {
+  return code ? LanguageNameFromCode(*code) : std::string("English");
+}
+
+bool HasNetworkInterface() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (ifaddrs* it = list; it && !found; it = it->ifa_next) {
+    unsigned flags = it->ifa_flags;
+    found = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+  }
+  freeifaddrs(list);
+  return found;
+}

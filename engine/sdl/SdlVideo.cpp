@@ -1,0 +1,122 @@
+#include "engine/sdl/SdlVideo.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace {
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// The initial window: the logical size where there is no real display, else the largest
+// portrait window that fits the desktop.
+void InitialWindowSize(const VideoOptions& o, int& w, int& h) {
+  w = o.logicalWidth;
+  h = o.logicalHeight;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if (name == "offscreen" || name == "dummy") return;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  float scale = std::min(
+      1.0f, std::min(usable.w / static_cast<float>(w), usable.h * 0.9f / static_cast<float>(h)));
+  w = std::max(1, static_cast<int>(w * scale));
+  h = std::max(1, static_cast<int>(h * scale));
+}
+}  // namespace
+
+std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, ILog& log) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  int w = 0, h = 0;
+  InitialWindowSize(options, w, h);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    log.Error(std::string("Window could not be created: ") + SDL_GetError());
+    return nullptr;
+  }
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE |
+                 (options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer && !options.software)  // no accelerated driver: fall back to software
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer) {
+    log.Error(std::string("Renderer could not be created: ") + SDL_GetError());
+    SDL_DestroyWindow(window);
+    return nullptr;
+  }
+  SDL_RenderSetLogicalSize(renderer, options.logicalWidth, options.logicalHeight);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  auto video = std::unique_ptr<SdlVideo>(new SdlVideo(options, window, renderer));
+  log.Info("Video: " + std::string(SDL_GetCurrentVideoDriver()) + ", renderer " +
+           video->rendererName() + ", window " + std::to_string(w) + "x" + std::to_string(h));
+  return video;
+}
+
+SdlVideo::SdlVideo(VideoOptions options, SDL_Window* window, SDL_Renderer* renderer)
+    : options_(std::move(options)), window_(window), renderer_(renderer) {}
+
+SdlVideo::~SdlVideo() {
+  if (capture_) SDL_DestroyTexture(capture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+}
+
+std::string SdlVideo::rendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+bool SdlVideo::vsynced() const {
+  SDL_RendererInfo info;
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  return driver != "offscreen" && driver != "dummy" && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+         (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+void SdlVideo::BeginFrame(Color background, bool capture) {
+  capturing_ = false;
+  if (capture) {
+    if (!capture_)
+      capture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   options_.logicalWidth, options_.logicalHeight);
+    capturing_ = capture_ && SDL_SetRenderTarget(renderer_, capture_) == 0;
+  }
+  // Letterbox bars stay black; the logical screen gets the camera's background.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
+                         Channel(background.b), 255);
+  SDL_Rect all{0, 0, options_.logicalWidth, options_.logicalHeight};
+  SDL_RenderFillRect(renderer_, &all);
+}
+
+bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {
+  if (!capturing_) {
+    if (error) *error = "the frame was not captured";
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+      0, options_.logicalWidth, options_.logicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                            surface->pixels, surface->pitch) == 0;
+  ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok && error) *error = SDL_GetError();
+  if (surface) SDL_FreeSurface(surface);
+  return ok;
+}
+
+void SdlVideo::Present() {
+  if (capturing_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, capture_, nullptr, nullptr);
+    capturing_ = false;
+  }
+  SDL_RenderPresent(renderer_);
+}

@@ -1,0 +1,100 @@
+#include "engine/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <functional>
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath,
+                     ILog& log, size_t maxEntries)
+    : renderer_(renderer),
+      fontPath_(std::move(fontPath)),
+      boldFontPath_(std::move(boldFontPath)),
+      log_(log),
+      maxEntries_(maxEntries) {
+  // TTF_Init counts its calls, so each cache balances its own.
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_) log_.Error(std::string("Fonts unavailable: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.rendered.texture);
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+size_t TextCache::KeyHash::operator()(const Key& k) const {
+  size_t h = std::hash<std::string>()(std::get<0>(k));
+  h = h * 31 + static_cast<size_t>(std::get<1>(k));
+  h = h * 31 + static_cast<size_t>(std::get<2>(k));
+  h = h * 31 + static_cast<size_t>(std::get<3>(k));
+  return h * 31 + static_cast<size_t>(std::get<4>(k));
+}
+
+std::string TextCache::FindFont(const std::string& assetsRoot, bool bold) {
+  const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  for (std::string dir : {assetsRoot + "/fonts", std::string("/usr/share/fonts/truetype/dejavu")}) {
+    std::string path = dir + "/" + name;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return path;
+  }
+  return std::string("/usr/share/fonts/truetype/dejavu/") + name;
+}
+
+TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+  auto key = std::make_pair(pixelSize, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (fontFailed_[bold]) return nullptr;
+  const std::string& path = bold ? boldFontPath_ : fontPath_;
+  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+  if (!font) {
+    log_.Error("Font could not be opened: " + path + " (" + TTF_GetError() + ")");
+    fontFailed_[bold] = true;
+    return nullptr;
+  }
+  fonts_.emplace(key, font);
+  return font;
+}
+
+const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize, bool bold,
+                                          int wrapWidth, TextAlign align) {
+  if (text.empty() || pixelSize < 2) return nullptr;
+  Key key{text, pixelSize, bold, wrapWidth, static_cast<int>(align)};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    recency_.splice(recency_.begin(), recency_, it->second.order);
+    return it->second.rendered.texture ? &it->second.rendered : nullptr;
+  }
+  Rendered rendered;
+  if (TTF_Font* font = ttfReady_ ? Font(pixelSize, bold) : nullptr) {
+    TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(std::max(0, wrapWidth)));
+    if (s) {
+      rendered.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      rendered.width = s->w;
+      rendered.height = s->h;
+      SDL_FreeSurface(s);
+      if (rendered.texture) SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+    } else {
+      log_.Warning("Text could not be rendered: \"" + text + "\" (" + TTF_GetError() + ")");
+    }
+  }
+  recency_.push_front(key);
+  auto& entry = entries_[key];
+  entry = {rendered, recency_.begin()};
+  return rendered.texture ? &entry.rendered : nullptr;
+}
+
+void TextCache::EndFrame() {
+  while (entries_.size() > maxEntries_) {
+    auto it = entries_.find(recency_.back());
+    if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
+    entries_.erase(it);
+    recency_.pop_back();
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Texts rendered with SDL2_ttf into white textures (tinted when drawn), cached by text, pixel
+// size, weight, wrap width and alignment. Fonts open once per pixel size.
+
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+class TextCache {
+ public:
+  // `fontPath` and `boldFontPath` are TrueType files; a missing one is logged once and its
+  // texts draw nothing.
+  TextCache(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath, ILog& log,
+            size_t maxEntries = 512);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  struct Rendered {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+  // `wrapWidth` 0 breaks lines only at newlines. Null for empty text or when rendering fails.
+  const Rendered* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                      TextAlign align);
+  void EndFrame();
+
+  // The first of the usual font files that exists (assets' own font first).
+  static std::string FindFont(const std::string& assetsRoot, bool bold);
+
+ private:
+  TTF_Font* Font(int pixelSize, bool bold);
+  using Key = std::tuple<std::string, int, bool, int, int>;
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Entry {
+    Rendered rendered;
+    std::list<Key>::iterator order;
+  };
+
+  SDL_Renderer* renderer_;
+  std::string fontPath_, boldFontPath_;
+  ILog& log_;
+  size_t maxEntries_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  bool ttfReady_ = false;
+  bool fontFailed_[2] = {false, false};
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::list<Key> recency_;  // most recent first
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Starts the game executable offscreen (dummy video and audio drivers, a steady frame duration,
+// a fixed seed) with a data folder and a screenshot folder of its own.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct GameRun {
+  int exitCode = -1;
+  std::string log;  // everything the game wrote to stdout and stderr
+  bool Logged(const std::string& text) const { return log.find(text) != std::string::npos; }
+  int Count(const std::string& text) const;
+};
+
+class GameSandbox {
+ public:
+  GameSandbox();
+  ~GameSandbox();
+  const std::filesystem::path& dataDir() const { return data_; }
+  const std::filesystem::path& shots() const { return shots_; }
+  // Runs the game on the fixture assets `fixture` ("": the game's own assets) with `script` and
+  // extra arguments.
+  GameRun Run(const std::string& fixture, const std::string& script,
+              const std::vector<std::string>& extraArgs = {});
+
+ private:
+  std::filesystem::path root_, data_, shots_;
+};

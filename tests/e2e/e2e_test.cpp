@@ -1,0 +1,166 @@
+// The real game executable, offscreen: scripted input, screenshots, log and stored settings.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "GameRun.h"
+#include "Png.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+Picture Shot(const GameSandbox& box, const std::string& name) {
+  auto p = ReadPng((box.shots() / (name + ".png")).string());
+  EXPECT_TRUE(p) << "no screenshot " << name;
+  return p ? *p : Picture{};
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const Rgba kSplashBackground{0xf4, 0xd8, 0xe6, 255};
+const Rgba kDollBackground{0xd0, 0xe8, 0xf0, 255};
+}  // namespace
+
+TEST(Splash, BarsFillByTimeAndLayerOverTheirFrame) {
+  GameSandbox box;
+  GameRun run = box.Run("splash", "1 screenshot early\n2.5 screenshot half\n2.6 quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_TRUE(run.Logged("First frame drawn after"));
+  Picture half = Shot(box, "half");
+  ASSERT_EQ(half.width, 1080);
+  ASSERT_EQ(half.height, 1920);
+  // The filled image shows its left half over the 800 px frame, which shows on the right.
+  EXPECT_NEAR(half.LongestRun(1560, "#ff3080"), 400, 6);
+  EXPECT_NEAR(half.LongestRun(1560, "#402040"), 400, 6);
+  EXPECT_TRUE(half.At(300, 1560).Near("#ff3080"));
+  EXPECT_TRUE(half.At(780, 1560).Near("#402040"));
+  // The animated bar grows over 5 s: a fifth at 1 s, half at 2.5 s.
+  EXPECT_NEAR(half.LongestRun(1410, "#30a0ff"), 400, 8);
+  EXPECT_NEAR(Shot(box, "early").LongestRun(1410, "#30a0ff"), 160, 8);
+  // The title text is drawn.
+  EXPECT_GT(half.CountDiffering(90, 460, 990, 660, kSplashBackground), 3000);
+}
+
+TEST(Doll, SpritesStackInSortingOrderAndAMissingSpriteIsLoggedOnce) {
+  GameSandbox box;
+  GameRun run = box.Run("doll", "0.5 screenshot doll\n1 quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  Picture doll = Shot(box, "doll");
+  ASSERT_EQ(doll.width, 1080);
+  // 400 x 800 px of doll around the centre, mostly not background.
+  EXPECT_GT(doll.CountDiffering(340, 560, 740, 1360, kDollBackground), 320000 / 4);
+  EXPECT_LT(doll.CountDiffering(0, 1400, 1080, 1900, kDollBackground), 50);
+  // The dress comes first in the hierarchy but sorts above the body; the hair above both.
+  EXPECT_TRUE(doll.At(540, 995).Near("#2050d0"));
+  EXPECT_TRUE(doll.At(540, 1260).Near("#f2c6a0"));
+  EXPECT_TRUE(doll.At(460, 760).Near("#6a3a1a"));
+  // The label of the canvas (sorted above the world) is drawn.
+  EXPECT_GT(doll.CountDiffering(40, 130, 1040, 290, kDollBackground), 1500);
+  EXPECT_EQ(run.Count("Missing sprite 'art/missing.svg'"), 1) << run.log;
+}
+
+TEST(Input, TapsAndClicksPressButtonsAndDragsScrollAClippedList) {
+  struct Case {
+    const char* press;
+  } cases[] = {{"tap 540 460"}, {"click 540 460"}, {"tap @Canvas/Toggle"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    GameSandbox box;
+    GameRun run =
+        box.Run("ui", std::string("0.5 screenshot before\n1 ") + c.press +
+                          "\n1.5 drag 900 1460 300 1460 0.5\n2.5 screenshot after\n2.6 quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    Picture before = Shot(box, "before"), after = Shot(box, "after");
+    EXPECT_TRUE(before.At(540, 760).Near("#ffffff"));  // the marker starts transparent
+    EXPECT_TRUE(after.At(540, 760).Near("#20b040"));
+    EXPECT_TRUE(before.At(230, 1460).Near("#ff8000"));  // first item at the list's left edge
+    EXPECT_FALSE(after.At(230, 1460).Near("#ff8000"));  // scrolled away by the drag
+    // Items beyond the list's rectangle are clipped.
+    for (const Picture* p : {&before, &after}) {
+      EXPECT_TRUE(p->At(1030, 1460).Near("#ffffff"));
+      EXPECT_TRUE(p->At(50, 1460).Near("#ffffff"));
+    }
+  }
+}
+
+TEST(Runs, SameSeedAndScriptGiveTheSameFrames) {
+  GameSandbox a, b;
+  const char* script = "0.7 tap 540 460\n1.2 screenshot s\n1.3 quit\n";
+  ASSERT_EQ(a.Run("ui", script).exitCode, 0);
+  ASSERT_EQ(b.Run("ui", script).exitCode, 0);
+  Picture pa = Shot(a, "s"), pb = Shot(b, "s");
+  ASSERT_EQ(pa.pixels.size(), pb.pixels.size());
+  int differing = 0;
+  for (size_t i = 0; i < pa.pixels.size(); ++i)
+    differing += pa.pixels[i].Distance(pb.pixels[i]) > 0;
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(StoredSettings, KeptAcrossARunAndACorruptFileIsMovedAsideNotLost) {
+  GameSandbox box;
+  std::ofstream(box.dataDir() / "settings.json") << R"({"crowns": 3, "Muted": 1})";
+  GameRun run = box.Run("splash", "0.2 quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  auto saved = nlohmann::json::parse(ReadFile(box.dataDir() / "settings.json"));
+  EXPECT_EQ(saved, nlohmann::json::parse(R"({"crowns": 3, "Muted": 1})"));
+
+  const std::string corrupt = "{\"crowns\": 3,";  // cut short
+  std::ofstream(box.dataDir() / "settings.json") << corrupt;
+  run = box.Run("splash", "0.2 quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_TRUE(run.Logged("ERROR")) << run.log;
+  int keptAside = 0;
+  for (auto& entry : fs::directory_iterator(box.dataDir()))
+    if (entry.path().filename() != "settings.json" && ReadFile(entry.path()) == corrupt)
+      ++keptAside;
+  EXPECT_EQ(keptAside, 1);
+  EXPECT_TRUE(nlohmann::json::parse(ReadFile(box.dataDir() / "settings.json")).is_object());
+}
+
+TEST(Options, LanguageNetworkKeysAndBadInput) {
+  GameSandbox box;
+  GameRun ru = box.Run("splash", "0.1 quit\n", {"--lang", "ru-RU", "--offline"});
+  EXPECT_EQ(ru.exitCode, 0) << ru.log;
+  EXPECT_TRUE(ru.Logged("System language: Russian")) << ru.log;
+  EXPECT_TRUE(ru.Logged("Network: not reachable")) << ru.log;
+  EXPECT_TRUE(box.Run("splash", "0.1 quit\n").Logged("System language: English"));
+
+  GameRun key = box.Run("splash", "0.3 key Escape\n");  // no quit line: only the key ends it
+  EXPECT_EQ(key.exitCode, 0);
+  EXPECT_TRUE(key.Logged("Quit by key")) << key.log;
+
+  GameRun badScript = box.Run("splash", "1 tap 10\n");
+  EXPECT_EQ(badScript.exitCode, 2);
+  EXPECT_TRUE(badScript.Logged("line 1")) << badScript.log;
+  EXPECT_EQ(box.Run("splash", "0.1 quit\n", {"--frames", "zero"}).exitCode, 2);
+  GameRun noScenes = box.Run("../", "0.1 quit\n");
+  EXPECT_EQ(noScenes.exitCode, 1);
+  EXPECT_TRUE(noScenes.Logged("No scenes to play")) << noScenes.log;
+}
+
+TEST(Game, SplashLeadsToTheMenuAndATapOnTheFrontCardOpensItsScene) {
+  GameSandbox box;
+  GameRun run = box.Run("",
+                        "2 tap @ConsentDialog/Panel/Accept\n"
+                        "7 screenshot menu\n7.5 tap 540 960\n10 screenshot liora\n10.5 quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_TRUE(run.Logged("Scene: Splash"));
+  EXPECT_TRUE(run.Logged("Scene: Menu")) << run.log;
+  EXPECT_TRUE(run.Logged("Scene: Liora")) << run.log;
+  Picture menu = Shot(box, "menu"), liora = Shot(box, "liora");
+  ASSERT_EQ(menu.pixels.size(), liora.pixels.size());
+  int changed = 0;
+  for (size_t i = 0; i < menu.pixels.size(); ++i)
+    changed += menu.pixels[i].Distance(liora.pixels[i]) > 48;
+  EXPECT_GT(changed, static_cast<int>(menu.pixels.size() / 4));
+  EXPECT_TRUE(fs::exists(box.dataDir() / "settings.json"));
+}

@@ -1,0 +1,87 @@
+// The renderer on the headless engine, drawing into a surface with the software renderer.
+
+#include "engine/sdl/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Headless.h"
+
+namespace {
+constexpr int W = 1080, H = 1920;
+
+struct Frame {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ~Frame() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  // Width of the widest run of the dress colour along row y.
+  int BlueRun(int y) const {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    int best = 0, run = 0;
+    for (int x = 0; x < W; ++x) {
+      const Uint8* p = row + x * 4;
+      bool blue = p[2] > 180 && p[0] < 80;
+      run = blue ? run + 1 : 0;
+      best = std::max(best, run);
+    }
+    return best;
+  }
+};
+
+std::string CardScene(float turnDegrees) {
+  return R"({ "objects": [
+    { "name": "Camera", "position": [0, 0, -10],
+      "components": [ { "type": "Camera", "orthographic": false, "fieldOfView": 60, "background": "#000000" } ] },
+    { "name": "Card", "rotation": [0, )" +
+         std::to_string(turnDegrees) + R"(, 0],
+      "components": [ { "type": "SpriteRenderer", "sprite": "art/dress.svg" } ] } ] })";
+}
+
+int DrawCard(float turnDegrees, int* rasterisations = nullptr) {
+  HeadlessOptions options;
+  options.assetsRoot = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
+  HeadlessRuntime rt(options);
+  EXPECT_TRUE(rt.LoadScene(CardScene(turnDegrees)))
+      << (rt.log().lines().empty() ? "" : rt.log().lines().back().text);
+  rt.Step();
+  Frame frame;
+  TextureCache textures(frame.renderer, options.assetsRoot, rt.log());
+  TextCache texts(frame.renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
+                  rt.log());
+  SceneRenderer renderer(frame.renderer, textures, texts, W, H);
+  for (int i = 0; i < 3; ++i) {
+    SDL_SetRenderDrawColor(frame.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(frame.renderer);
+    renderer.Draw(rt.engine());
+  }
+  SDL_RenderPresent(frame.renderer);
+  if (rasterisations) *rasterisations = textures.rasterisations();
+  // The dress's widest row: 4 units at 10 units in front of a 60 degree camera.
+  return frame.BlueRun(H / 2 + 200);
+}
+}  // namespace
+
+TEST(SceneRenderer, TurnedCardsDrawInPerspectiveFromOneRasterisation) {
+  int rasterisations = 0;
+  int flat = DrawCard(0, &rasterisations);
+  EXPECT_GT(flat, 100);
+  EXPECT_EQ(rasterisations, 1);  // three frames, one size: one rasterisation
+  int turned = DrawCard(60);
+  // Turned by 60 degrees a card shows about half its width (a little more or less in perspective).
+  EXPECT_NEAR(turned, flat / 2, flat * 0.12);
+  EXPECT_EQ(DrawCard(180), flat);  // seen from behind, mirrored
+}
+
+TEST(TextureCache, SizeStepsRiseByQuarterOctavesAndCoverTheDrawnSize) {
+  int previous = 0;
+  for (float px : {1.0f, 16.0f, 17.0f, 100.0f, 150.0f, 1000.0f, 1920.0f}) {
+    int step = TextureCache::SizeStep(px);
+    EXPECT_GE(step, std::min(px, 2048.0f));
+    EXPECT_LE(step, std::max(16.0f, px * 1.2f));
+    EXPECT_GE(step, previous);
+    previous = step;
+  }
+  EXPECT_EQ(TextureCache::SizeStep(5000), 2048);
+}

@@ -376,6 +376,9 @@ bool Engine::LoadSceneFromText(const std::string& name, const std::string& json)
   std::vector<GameObject*> roots = scene_loader::BuildScene(*this, json, name);
   impl.building = false;
   for (GameObject* r : roots) ObjectCopier::CreateAll(*this, *r);
+  // Placed now so the new scene's first drawn frame already shows its canvases in place.
+  impl.PlaceCanvases();
+  impl.RunLayouts();
   return !roots.empty() || json.find("\"objects\"") != std::string::npos;
 }
 

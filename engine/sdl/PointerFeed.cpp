@@ -24,12 +24,6 @@ void PointerFeed::MouseUp(Vector2 p) {
 
 void PointerFeed::Apply(Input& input) {
   input.BeginFrame();
-  // Input::Swallow (a press taken by the UI) forgets that the button is held, and the release
-  // would then go unseen: restore the held state without reporting a new press.
-  if (mouseHeld_ && !input.GetMouseButton(0)) {
-    input.MouseButton(true);
-    input.BeginFrame();
-  }
   for (int64_t id : liftedLastFrame_) fingers_.erase(id);
   liftedLastFrame_.clear();
   for (auto& [id, f] : fingers_) {

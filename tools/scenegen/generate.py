@@ -101,6 +101,12 @@ def pill_button(name, pos, label, bindings, sprite=None, size=(420, 140), order=
                              comps=[text(label, font, FONT_LIGHT, order + 1)])])
 
 
+def caption(words, y, width=170):
+    return obj("Label", pos=[0, y], size=[width, 46], comps=[
+        image(UI["panels"]["notice"], 21, preserveAspect=False, raycastTarget=False)], children=[
+        obj("Text", size=[width - 12, 40], comps=[text(words, 30, FONT_DARK, 22)])])
+
+
 def camera_ortho(size=32, background="#fbe7f1"):
     return obj("Main Camera", pos=[0, 0, -10],
                comps=[comp("Camera", orthographic=True, orthographicSize=size, farClip=1000,
@@ -219,28 +225,30 @@ CARD_SCALE = 5.4 / 760  # card art is 760 units tall; the front card stands 5.4 
 
 
 def menu_scene():
-    cards = [("Liora", UI["cards"]["liora"]), ("Couple", UI["cards"]["couple"]),
-             ("Prom", UI["cards"]["prom"])]
+    cards = [("Liora", UI["cards"]["liora"], "Liora"), ("Couple", UI["cards"]["couple"], "Date Night"),
+             ("Prom", UI["cards"]["prom"], "Prom Night")]
     # Templates stay under a hidden holder; their copies on the ring are shown. The art is turned
     # to face the camera, since the deck points each card's forward axis at the camera.
     templates = obj("CardTemplates", active=False, children=[
         obj(f"Card{name}", comps=[comp("Card", id=i), comp("BoxCollider", size=[520 * CARD_SCALE,
                                                                            760 * CARD_SCALE, 0.05])],
             children=[obj("Art", rot=[0, 180, 0], scale=[CARD_SCALE, CARD_SCALE, 1],
-                          comps=[comp("SpriteRenderer", sprite=sprite, sortingOrder=0)])])
-        for i, (name, sprite) in enumerate(cards)])
+                          comps=[comp("SpriteRenderer", sprite=sprite, sortingOrder=0)],
+                          children=[obj("Name", pos=[0, -270, -1], size=[420, 70],
+                                        comps=[text(title, 44, FONT_LIGHT, 1)])])])
+        for i, (name, sprite, title) in enumerate(cards)])
     deck = obj("Deck", pos=[0, 0.4, 0], comps=[
-        comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=3, introDuration=1.2,
+        comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=0.45, introDuration=1.2,
              cardMoveSpeed=1.5, startingIndex=0,
-             _cards=[f"CardTemplates/Card{name}" for name, _ in cards]),
+             _cards=[f"CardTemplates/Card{name}" for name, _, _ in cards]),
         comp("ClickSlider", cardDeck="Deck", particleDuration=1.5, particlePosition=[0, 0, 46]),
     ])
 
     def toggle_row(label, y, key, on_icon, off_icon):
         return obj(f"{key}Row", pos=[0, y], size=[700, 150], children=[
             obj("Icon", pos=[-260, 0], size=[120, 120], comps=[image(on_icon, 62)]),
-            obj("Label", pos=[-60, 0], size=[300, 100],
-                comps=[text(label, 50, order=62, align=0)]),
+            obj("Label", pos=[20, 0], size=[300, 100],
+                comps=[text(label, 46, order=62, align=0)]),
             obj(f"{key}Toggle", pos=[220, 0], size=[200, 100], comps=[button()], children=[
                 obj("On", size=[200, 100], comps=[image(UI["buttons"]["toggleOn"], 63)]),
                 obj("Off", size=[200, 100], comps=[image(UI["buttons"]["toggleOff"], 63)]),
@@ -587,6 +595,8 @@ class DressUp:
     def top_bar(self):
         w = self.wardrobe_path
         return obj("TopBar", children=[
+            obj("Plate", pos=[-175, 860], size=[530, 120], comps=[
+                image(UI["panels"]["notice"], 19, preserveAspect=False, raycastTarget=False)]),
             transition("Back", "Menu", [-460, 860], UI["icons140"]["back"]),
             obj("CrownIcon", pos=[-320, 860], size=[100, 100], comps=[image(UI["battle"]["crownIcon"], 20)]),
             obj("CrownText", pos=[-215, 860], size=[130, 90], comps=[text("1", 64, PINK, 21, align=0)]),
@@ -599,35 +609,29 @@ class DressUp:
         ])
 
     def left_column(self):
-        x = self.side(-455)
+        x = self.side(-450)
         w = self.wardrobe_path
         rows = []
         if self.single:
             for i, (label, op) in enumerate([("Top", "ChangeTopRandom"), ("Skirt", "ChangeSkirtRandom"),
                                              ("Vest", "ChangeVestRandom")]):
                 rows.append(icon_button(f"Random{label}", [x, 560 - 190 * i], UI["icons140"]["dice"],
-                                        [bind(w, op)], size=120, children=[
-                                            obj("Label", pos=[0, -80], size=[160, 44],
-                                                comps=[text(label, 32, FONT_DARK, 21)])]))
+                                        [bind(w, op)], size=120, children=[caption(label, -84)]))
         else:
             for i, (label, op) in enumerate([("Hers", "ChangeDressRandom"),
                                              ("His", "ChangeJacketMRandom")]):
                 rows.append(icon_button(f"Random{label}", [x, 560 - 190 * i], UI["icons140"]["dice"],
-                                        [bind(w, op)], size=120, children=[
-                                            obj("Label", pos=[0, -80], size=[160, 44],
-                                                comps=[text(label, 32, FONT_DARK, 21)])]))
+                                        [bind(w, op)], size=120, children=[caption(label, -84)]))
         rows.append(icon_button("Reset", [x, -10], UI["icons140"]["reset"],
-                                [bind(w, "ResetAllClothes")], size=120, children=[
-                                    obj("Label", pos=[0, -80], size=[160, 44],
-                                        comps=[text("Reset", 32, FONT_DARK, 21)])]))
+                                [bind(w, "ResetAllClothes")], size=120,
+                                children=[caption("Reset", -84)]))
         return obj("Tools", children=rows)
 
     def planner(self):
-        x = self.side(455)
+        x = self.side(450)
         return obj("Planner", children=[
             icon_button("SaveLook", [x, 640], UI["icons140"]["save"], [bind(self.wardrobe_path, "CreateNewOutfit")],
-                        size=130, children=[obj("Label", pos=[0, -86], size=[200, 44],
-                                                comps=[text("Save look", 32, FONT_DARK, 21)])]),
+                        size=130, children=[caption("Save look", -88)]),
             obj("Outfits", pos=[x, 160], size=[170, 680], comps=[
                 image(UI["panels"]["notice"], 19, preserveAspect=False),
                 comp("ScrollList", content="Canvas/Planner/Outfits/Content", horizontal=False)],
@@ -649,9 +653,9 @@ class DressUp:
     def popups(self):
         out = []
         if self.single:
-            out.append(obj("ExplainPopUp", pos=[0, 250], size=[760, 420], active=False, comps=[
-                image(UI["panels"]["notice"], 66, raycastTarget=False)], children=[
-                obj("Text", size=[660, 320], comps=[text(
+            out.append(obj("ExplainPopUp", pos=[0, -520], size=[760, 300], active=False, comps=[
+                image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False)], children=[
+                obj("Text", size=[660, 240], comps=[text(
                     "Tap an item to dress her up.\nSave looks on the right,\nthen press Battle!", 44,
                     FONT_DARK, 67, bold=False)])]))
         out.append(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[

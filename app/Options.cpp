@@ -32,7 +32,7 @@ const char* OptionsUsage() {
          "  --seed N              seed of the random source\n"
          "  --video DRIVER        offscreen | dummy | x11 | wayland\n"
          "  --software            use the software renderer\n"
-         "  --script FILE         play timed input from FILE (see the README)  \n"
+         "  --script FILE         play timed input from FILE (see the README)\n"
          "  --screenshot-dir DIR  where screenshots go (default: .)\n"
          "  --frames N            quit after N frames\n"
          "  --quit-after SECONDS  quit after SECONDS of game time\n"

@@ -58,19 +58,16 @@ std::string DressUpScene() {
          lists + " ] } ] }";
 }
 
-void BM_FrameSoftwareRenderer(benchmark::State& state) {
-  HeadlessOptions options;
-  options.assetsRoot = kAssets;
-  HeadlessRuntime rt(options);
-  if (!rt.LoadScene(DressUpScene())) state.SkipWithError("scene did not load");
+// Update plus render of frames of `rt`'s current scene on a software renderer.
+void MeasureFrames(benchmark::State& state, HeadlessRuntime& rt, const std::string& assets) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   {
-    TextureCache textures(renderer, kAssets, rt.log());
+    TextureCache textures(renderer, assets, rt.log());
     TextCache texts(renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
                     rt.log());
     SceneRenderer scene(renderer, textures, texts, W, H);
-    for (int i = 0; i < 3; ++i) {  // warm the caches: rasterising happens once per size
+    for (int i = 0; i < 10; ++i) {  // warm the caches: rasterising happens once per size
       rt.Step();
       scene.Draw(rt.engine());
     }
@@ -90,7 +87,32 @@ void BM_FrameSoftwareRenderer(benchmark::State& state) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
+
+void BM_FrameSoftwareRenderer(benchmark::State& state) {
+  HeadlessOptions options;
+  options.assetsRoot = kAssets;
+  HeadlessRuntime rt(options);
+  if (!rt.LoadScene(DressUpScene())) state.SkipWithError("scene did not load");
+  MeasureFrames(state, rt, kAssets);
+}
 BENCHMARK(BM_FrameSoftwareRenderer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// The game's own "Liora" scene with all its item lists built (ads off, so no overlay).
+void BM_FrameLioraScene(benchmark::State& state) {
+  const std::string assets = GAME_SOURCE_DIR "/assets";
+  HeadlessOptions options;
+  options.assetsRoot = assets;
+  HeadlessRuntime rt(options);
+  rt.settings().SetInt("ads", 1);
+  rt.engine().LoadScene("Liora");
+  rt.Step();
+  if (rt.engine().ActiveSceneName() != "Liora") state.SkipWithError("Liora did not load");
+  MeasureFrames(state, rt, assets);
+}
+BENCHMARK(BM_FrameLioraScene)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);

@@ -279,6 +279,9 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;  // local up points down the screen
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture, tint.a == 255 && textures_.IsOpaque(texture)
+                                         ? SDL_BLENDMODE_NONE
+                                         : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
     return;
@@ -292,6 +295,7 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }

@@ -86,6 +86,30 @@ void TextureCache::Touch(Entry& entry, const std::string& key) {
   }
 }
 
+// Backgrounds cover every pixel; copying them without blending saves the software renderer
+// most of a frame.
+bool TextureCache::FullyOpaque(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  const Uint32 mask = surface->format->Amask;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
+}
+
+bool TextureCache::IsOpaque(SDL_Texture* texture) const {
+  return opaque_.count(texture) > 0;
+}
+
 SDL_Texture* TextureCache::Load(const std::string& path, int boxWidth, int boxHeight) {
   const std::string file = assetsRoot_ + "/" + path;
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
@@ -107,12 +131,14 @@ SDL_Texture* TextureCache::Load(const std::string& path, int boxWidth, int boxHe
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const bool opaque = texture && FullyOpaque(surface);
   SDL_FreeSurface(surface);
   if (!texture) {
     log_.Error("Sprite texture could not be made: " + path + " (" + SDL_GetError() + ")");
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (opaque) opaque_.insert(texture);
   return texture;
 }
 
@@ -141,6 +167,7 @@ void TextureCache::EndFrame() {
     auto it = entries_.find(recency_.back());
     if (it->second.lastFrame == frame_) break;  // everything left is in use this frame
     bytes_ -= it->second.bytes;
+    opaque_.erase(it->second.texture);
     SDL_DestroyTexture(it->second.texture);
     recency_.pop_back();
     entries_.erase(it);

@@ -16,6 +16,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 class TextureCache {
  public:
@@ -30,6 +31,8 @@ class TextureCache {
   SDL_Texture* Get(const std::string& path, float pixelWidth, float pixelHeight);
   // A white disc with soft edges, for particles without a sprite.
   SDL_Texture* SoftDot();
+  // Every pixel of the texture is opaque (it may be drawn without blending).
+  bool IsOpaque(SDL_Texture* texture) const;
   // Drops least recently used textures while above the budget (keeps those used this frame).
   void EndFrame();
 
@@ -47,6 +50,7 @@ class TextureCache {
     std::list<std::string>::iterator order;
   };
   SDL_Texture* Load(const std::string& path, int boxWidth, int boxHeight);
+  static bool FullyOpaque(SDL_Surface* surface);
   SDL_Texture* Find(const std::string& key);
   struct Seen {
     long lastFrame = 0;
@@ -66,4 +70,5 @@ class TextureCache {
   std::list<std::string> recency_;  // most recent first
   std::unordered_set<std::string> failed_;
   SDL_Texture* softDot_ = nullptr;
+  std::unordered_set<SDL_Texture*> opaque_;
 };

@@ -229,8 +229,10 @@ def menu_scene():
             children=[obj("Art", rot=[0, 180, 0], scale=[CARD_SCALE, CARD_SCALE, 1],
                           comps=[comp("SpriteRenderer", sprite=sprite, sortingOrder=0)])])
         for i, (name, sprite) in enumerate(cards)])
+    # Drags are measured on a plane 2 units in front of the camera, where the screen is about
+    # 1.3 units wide: a spacing of 0.6 makes a swipe of a quarter screen move the ring one card.
     deck = obj("Deck", pos=[0, 0.4, 0], comps=[
-        comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=3, introDuration=1.2,
+        comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=0.6, introDuration=1.2,
              cardMoveSpeed=1.5, startingIndex=0,
              _cards=[f"CardTemplates/Card{name}" for name, _ in cards]),
         comp("ClickSlider", cardDeck="Deck", particleDuration=1.5, particlePosition=[0, 0, 46]),

@@ -595,7 +595,7 @@ class DressUp:
             icon_button("Leaderboard", [-80, 860], UI["icons140"]["leaderboard"],
                         [bind("Crowns", "OpenLeaderbord")], size=120),
             obj("TallyIcon", pos=[60, 860], size=[80, 80], comps=[image(UI["particles"]["star"], 20)]),
-            obj("TallyText", pos=[140, 860], size=[100, 80], comps=[text("0", 54, FONT_DARK, 21, align=0)]),
+            obj("TallyText", pos=[140, 860], size=[100, 80], comps=[text("0", 54, PINK, 21, align=0)]),
             *([icon_button("Explain", [460, 860], UI["icons140"]["camera"],
                            [bind(w, "ExplainPopLabel")], size=120)] if self.single else []),
         ])
@@ -625,7 +625,9 @@ class DressUp:
         return obj("Tools", children=rows)
 
     def planner(self):
-        x = self.side(455)
+        # 440, not the tools' 455: the "Save look" label is wider than its button and would run
+        # off the screen's edge.
+        x = self.side(440)
         return obj("Planner", children=[
             icon_button("SaveLook", [x, 640], UI["icons140"]["save"], [bind(self.wardrobe_path, "CreateNewOutfit")],
                         size=130, children=[obj("Label", pos=[0, -86], size=[200, 44],

@@ -220,17 +220,20 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
           player ? player->DueScreenshots(engine.time()) : std::vector<std::string>{};
       if (screenshotKey) shots.push_back("frame-" + std::to_string(frames));
       screenshotKey = false;
-      Camera* camera = engine.MainCamera();
-      video->BeginFrame(camera ? camera->background : Color{0, 0, 0, 1}, !shots.empty());
-      renderer.Draw(engine);
-      for (const std::string& name : shots) {
-        std::string path = o.screenshotDir + "/" + name + ".png", error;
-        if (video->SaveCapture(path, &error))
-          log.Info("Screenshot written: " + path);
-        else
-          log.Error("Screenshot " + path + " failed: " + error);
+      // Drawing changes nothing in the game, so a scripted run may leave unseen frames out.
+      if (!o.drawScreenshotsOnly || !firstFrameLogged || !shots.empty()) {
+        Camera* camera = engine.MainCamera();
+        video->BeginFrame(camera ? camera->background : Color{0, 0, 0, 1}, !shots.empty());
+        renderer.Draw(engine);
+        for (const std::string& name : shots) {
+          std::string path = o.screenshotDir + "/" + name + ".png", error;
+          if (video->SaveCapture(path, &error))
+            log.Info("Screenshot written: " + path);
+          else
+            log.Error("Screenshot " + path + " failed: " + error);
+        }
+        video->Present();
       }
-      video->Present();
       if (!firstFrameLogged) {
         firstFrameLogged = true;
         auto ms =

@@ -37,6 +37,7 @@ const char* OptionsUsage() {
          "  --frames N            quit after N frames\n"
          "  --quit-after SECONDS  quit after SECONDS of game time\n"
          "  --fixed-dt SECONDS    steady frame duration (reproducible runs)\n"
+         "  --draw-screenshots-only  draw only the frames that write a screenshot (fast scripts)\n"
          "  --help                this text\n";
 }
 
@@ -63,6 +64,8 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       o.offline = true;
     } else if (arg == "--software") {
       o.software = true;
+    } else if (arg == "--draw-screenshots-only") {
+      o.drawScreenshotsOnly = true;
     } else if (arg == "--assets" || arg == "--data-dir" || arg == "--lang" || arg == "--video" ||
                arg == "--script" || arg == "--screenshot-dir") {
       if (!value(v)) return std::nullopt;

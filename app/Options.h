@@ -15,9 +15,10 @@ struct AppOptions {
   bool software = false;  // the software renderer even where an accelerated one exists
   std::string script;     // timed input script
   std::string screenshotDir = ".";
-  long frames = -1;       // quit after this many frames (-1: no limit)
-  double quitAfter = -1;  // quit after this many seconds of game time (-1: no limit)
-  double fixedDt = 0;     // steady frame duration in seconds (0: real time)
+  long frames = -1;                  // quit after this many frames (-1: no limit)
+  double quitAfter = -1;             // quit after this many seconds of game time (-1: no limit)
+  double fixedDt = 0;                // steady frame duration in seconds (0: real time)
+  bool drawScreenshotsOnly = false;  // draw only the first frame and those that write a screenshot
   bool help = false;
 };
 

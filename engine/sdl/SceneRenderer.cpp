@@ -30,8 +30,11 @@ void SceneRenderer::Draw(const Engine& engine) {
   drawn_ = 0;
   items_.clear();
   for (const GameObject* root : engine.Roots()) Collect(*root, Context{});
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const Item& a, const Item& b) { return a.order < b.order; });
+  // In perspective, of two items with the same order the farther one is drawn first, so a card
+  // turning away behind another never covers it; otherwise the hierarchy order decides.
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.order != b.order ? a.order < b.order : a.depth > b.depth;
+  });
   clipSet_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   for (const Item& item : items_) {
@@ -106,6 +109,7 @@ void SceneRenderer::Add(Kind kind, const Component& component, int order, const 
   item.kind = kind;
   item.order = order + context.canvasOrder;
   item.sequence = static_cast<int>(items_.size());
+  if (camera_ && !camera_->orthographic) item.depth = ToScreen(component.gameObject().position()).z;
   item.component = &component;
   item.alpha = context.alpha;
   item.clipped = context.clipped;

@@ -27,6 +27,7 @@ class SceneRenderer {
     Kind kind = Kind::Sprite;
     int order = 0;
     int sequence = 0;
+    float depth = 0;  // distance in front of a perspective camera; 0 under an orthographic one
     const Component* component = nullptr;
     float alpha = 1;
     SDL_Rect clip{};

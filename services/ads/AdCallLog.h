@@ -1,15 +1,24 @@
 #pragma once
 // Every call a stand-in network received, in order, as readable lines ("LoadBanner
-// extras={npa=1}") with the game time of the call.
+// extras={npa=1}") with the game time of the call; echoed to the game's log once EchoTo is set,
+// so a run of the real game shows which network was asked for what.
 
 #include <string>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
 
+#include "platform/Log.h"
+
 class AdCallLog {
  public:
+  // Every later call is also written to `log` as an information line "PREFIX: CALL".
+  void EchoTo(ILog* log, std::string prefix) {
+    echo_ = log;
+    prefix_ = std::move(prefix);
+  }
   void Record(double time, std::string call) {
+    if (echo_) echo_->Info(prefix_ + ": " + call);
     times_.push_back(time);
     calls_.push_back(std::move(call));
   }
@@ -42,4 +51,6 @@ class AdCallLog {
  private:
   std::vector<std::string> calls_;
   std::vector<double> times_;
+  ILog* echo_ = nullptr;
+  std::string prefix_;
 };

@@ -8,6 +8,9 @@ LocalAdNetworks::LocalAdNetworks(Engine& engine)
       primary(engine, queue, PrimaryAdsBehaviour::FromConfig(engine.config())),
       regional(engine, queue, RegionalAdsBehaviour::FromConfig(engine.config())),
       engine_(engine) {
+  consent.log.EchoTo(&engine.log(), "Consent SDK");
+  primary.log.EchoTo(&engine.log(), "Primary ads");
+  regional.log.EchoTo(&engine.log(), "Regional ads");
   engine.ProvideService<IConsentSdk>(&consent);
   engine.ProvideService<IPrimaryAdsSdk>(&primary);
   engine.ProvideService<IRegionalAdsSdk>(&regional);

@@ -45,6 +45,10 @@ TEST_P(StartDecision, PicksTheNetworksOfTheRun) {
   if (c.adsKey) {
     EXPECT_TRUE(regional().log.calls().empty());
   }
+  // The game's log names each call with its network, so runs of the real game can be checked.
+  EXPECT_EQ(rt.log().Contains("Consent SDK: UpdateConsentInfo"), c.primaryPath);
+  EXPECT_EQ(rt.log().Contains("Primary ads: Initialize"), c.primaryPath);
+  EXPECT_EQ(rt.log().Contains("Regional ads: CreateBanner"), c.regionalPath);
   EXPECT_TRUE(Warnings().empty());
 }
 

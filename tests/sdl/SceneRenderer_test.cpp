@@ -61,7 +61,54 @@ int DrawCard(float turnDegrees, int* rasterisations = nullptr) {
   // The dress's widest row: 4 units at 10 units in front of a 60 degree camera.
   return frame.BlueRun(H / 2 + 200);
 }
+
+// The colour at the screen's centre with the dress listed before the body, the body `bodyZ`
+// units behind it, both at sorting order 0.
+SDL_Color CentreOfOverlap(bool orthographic, float bodyZ) {
+  HeadlessOptions options;
+  options.assetsRoot = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
+  HeadlessRuntime rt(options);
+  const std::string scene =
+      R"({ "objects": [
+    { "name": "Camera", "position": [0, 0, -10], "components": [ { "type": "Camera",
+      "orthographic": )" +
+      std::string(orthographic ? "true" : "false") +
+      R"(, "fieldOfView": 60, "background": "#000000" } ] },
+    { "name": "Dress", "components": [ { "type": "SpriteRenderer", "sprite": "art/dress.svg" } ] },
+    { "name": "Body", "position": [0, 0, )" +
+      std::to_string(bodyZ) +
+      R"(], "components": [ { "type": "SpriteRenderer", "sprite": "art/body.svg" } ] } ] })";
+  EXPECT_TRUE(rt.LoadScene(scene));
+  rt.Step();
+  Frame frame;
+  TextureCache textures(frame.renderer, options.assetsRoot, rt.log());
+  TextCache texts(frame.renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
+                  rt.log());
+  SceneRenderer renderer(frame.renderer, textures, texts, W, H);
+  renderer.Draw(rt.engine());
+  SDL_RenderPresent(frame.renderer);
+  const auto* p = static_cast<const Uint8*>(frame.surface->pixels) +
+                  (H / 2) * frame.surface->pitch + (W / 2) * 4;
+  return SDL_Color{p[0], p[1], p[2], p[3]};
+}
 }  // namespace
+
+TEST(SceneRenderer, EqualOrdersDrawFarToNearInPerspectiveAndInHierarchyOrderOtherwise) {
+  struct Case {
+    bool orthographic;
+    float bodyZ;
+    bool dressOnTop;
+  } cases[] = {{false, 2, true},    // the body is farther: the dress covers it
+               {false, -2, false},  // the body is nearer
+               {true, 2, false}};   // orthographic: the later object is drawn last
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.orthographic ? "ortho" : "perspective") +
+                 " z=" + std::to_string(c.bodyZ));
+    SDL_Color centre = CentreOfOverlap(c.orthographic, c.bodyZ);
+    const bool blue = centre.b > 180 && centre.r < 80;
+    EXPECT_EQ(blue, c.dressOnTop) << int(centre.r) << "," << int(centre.g) << "," << int(centre.b);
+  }
+}
 
 TEST(SceneRenderer, TurnedCardsDrawInPerspectiveFromOneRasterisation) {
   int rasterisations = 0;

@@ -49,10 +49,25 @@ TEST(Script, RejectsBadLinesNamingThem) {
 }
 
 TEST(Options, ParsesValuesAndRejectsBadOnes) {
-  const char* good[] = {
-      "dressup",      "--data-dir", "/tmp/x",     "--lang",    "ru",       "--offline",
-      "--seed",       "42",         "--video",    "offscreen", "--frames", "10",
-      "--quit-after", "2.5",        "--fixed-dt", "0.02",      "--assets", "a"};
+  const char* good[] = {"dressup",
+                        "--data-dir",
+                        "/tmp/x",
+                        "--lang",
+                        "ru",
+                        "--offline",
+                        "--seed",
+                        "42",
+                        "--video",
+                        "offscreen",
+                        "--frames",
+                        "10",
+                        "--quit-after",
+                        "2.5",
+                        "--fixed-dt",
+                        "0.02",
+                        "--assets",
+                        "a",
+                        "--draw-screenshots-only"};
   std::string error;
   auto o = ParseOptions(std::size(good), good, error);
   ASSERT_TRUE(o) << error;
@@ -65,6 +80,7 @@ TEST(Options, ParsesValuesAndRejectsBadOnes) {
   EXPECT_DOUBLE_EQ(o->quitAfter, 2.5);
   EXPECT_DOUBLE_EQ(o->fixedDt, 0.02);
   EXPECT_EQ(o->assets, "a");
+  EXPECT_TRUE(o->drawScreenshotsOnly);
 
   const std::vector<std::vector<const char*>> bad = {
       {"dressup", "--seed", "-1"},     {"dressup", "--seed"},

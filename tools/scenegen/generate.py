@@ -237,8 +237,10 @@ def menu_scene():
                           children=[obj("Name", pos=[0, -270, -1], size=[420, 70],
                                         comps=[text(title, 44, FONT_LIGHT, 1)])])])
         for i, (name, sprite, title) in enumerate(cards)])
+    # Drags are measured on a plane 2 units in front of the camera, where the screen is about
+    # 1.3 units wide: a spacing of 0.6 makes a swipe of a quarter screen move the ring one card.
     deck = obj("Deck", pos=[0, 0.4, 0], comps=[
-        comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=0.45, introDuration=1.2,
+        comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=0.6, introDuration=1.2,
              cardMoveSpeed=1.5, startingIndex=0,
              _cards=[f"CardTemplates/Card{name}" for name, _, _ in cards]),
         comp("ClickSlider", cardDeck="Deck", particleDuration=1.5, particlePosition=[0, 0, 46]),
@@ -603,7 +605,7 @@ class DressUp:
             icon_button("Leaderboard", [-80, 860], UI["icons140"]["leaderboard"],
                         [bind("Crowns", "OpenLeaderbord")], size=120),
             obj("TallyIcon", pos=[60, 860], size=[80, 80], comps=[image(UI["particles"]["star"], 20)]),
-            obj("TallyText", pos=[140, 860], size=[100, 80], comps=[text("0", 54, FONT_DARK, 21, align=0)]),
+            obj("TallyText", pos=[140, 860], size=[100, 80], comps=[text("0", 54, PINK, 21, align=0)]),
             *([icon_button("Explain", [460, 860], UI["icons140"]["camera"],
                            [bind(w, "ExplainPopLabel")], size=120)] if self.single else []),
         ])

@@ -1,0 +1,118 @@
+#include "Journey.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "save/OutfitStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+Journey::Journey(const std::string& name) : gallery_(fs::path(JOURNEY_GALLERY) / name) {
+  std::error_code ec;
+  fs::remove_all(gallery_, ec);
+  fs::create_directories(gallery_);
+  std::cout << "Screenshots of this journey: " << gallery_.string() << std::endl;
+}
+
+GameRun Journey::Play(const std::string& script, const std::vector<std::string>& extraArgs) {
+  const std::string text = ReadText(fs::path(JOURNEY_SCRIPTS) / (script + ".script"));
+  EXPECT_FALSE(text.empty()) << "no script " << script;
+  std::vector<std::string> args{"--draw-screenshots-only"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  GameRun run = box_.Run("", text, args);
+  std::ofstream(gallery_ / ("run-" + std::to_string(++runs_) + "-" + script + ".log")) << run.log;
+  Publish();
+  EXPECT_EQ(run.exitCode, 0) << run.log;
+  // A journey taps only what is there: a missing object or a failed load is a broken journey.
+  EXPECT_FALSE(run.Logged("WARN: Script line")) << run.log;
+  EXPECT_FALSE(run.Logged("ERROR")) << run.log;
+  return run;
+}
+
+void Journey::Publish() const {
+  for (const auto& entry : fs::directory_iterator(box_.shots()))
+    fs::copy_file(entry.path(), gallery_ / entry.path().filename(),
+                  fs::copy_options::overwrite_existing);
+}
+
+Picture Journey::Shot(const std::string& name) const {
+  auto p = ReadPng((box_.shots() / (name + ".png")).string());
+  EXPECT_TRUE(p) << "no screenshot " << name;
+  if (p && p->width == 1080 && p->height == 1920) return *p;
+  ADD_FAILURE() << name << " is not a 1080 x 1920 screenshot";
+  Picture blank;
+  blank.width = 1080;
+  blank.height = 1920;
+  blank.pixels.resize(1080 * 1920);
+  return blank;
+}
+
+nlohmann::json Journey::Settings() const {
+  const std::string text = ReadText(box_.dataDir() / "settings.json");
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  EXPECT_TRUE(json.is_object()) << "settings.json: " << text;
+  return json.is_object() ? json : nlohmann::json::object();
+}
+
+void Journey::WriteSettings(const nlohmann::json& settings) const {
+  std::ofstream(box_.dataDir() / "settings.json") << settings.dump();
+}
+
+std::vector<save::OutfitData> Journey::Outfits() const {
+  save::LoadedOutfits loaded = save::LoadOutfitsFromFile(box_.dataDir() / "outfits_planner.save");
+  EXPECT_EQ(loaded.status, save::LoadStatus::Loaded) << loaded.error;
+  return loaded.outfits;
+}
+
+int ChangedPixels(const Picture& a, const Picture& b, Box box, int tolerance) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) n += a.At(x, y).Distance(b.At(x, y)) > tolerance;
+  return n;
+}
+
+int PixelsNear(const Picture& p, Box box, const char* hex, int tolerance) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) n += p.At(x, y).Near(hex, tolerance);
+  return n;
+}
+
+int MeanBrightness(const Picture& p, Box box) {
+  long sum = 0, n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x, ++n) {
+      Rgba c = p.At(x, y);
+      sum += c.r + c.g + c.b;
+    }
+  return n ? static_cast<int>(sum / n) : 0;
+}
+
+bool LoggedInOrder(const GameRun& run, std::initializer_list<const char*> texts) {
+  size_t at = 0;
+  for (const char* text : texts) {
+    at = run.log.find(text, at);
+    if (at == std::string::npos) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> LinesWith(const GameRun& run, const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(run.log);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(text) != std::string::npos) out.push_back(line);
+  return out;
+}

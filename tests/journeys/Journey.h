@@ -1,0 +1,48 @@
+#pragma once
+// One player's journey through the real game: runs of the executable on a data folder of its
+// own, the stored settings and outfits it leaves, and its screenshots, which are also copied to
+// the gallery folder gallery/<name>/ of the build tree.
+
+#include <filesystem>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "Png.h"
+#include "save/OutfitData.h"
+
+struct Box {
+  int x0, y0, x1, y1;  // top-left screen pixels, x1 and y1 excluded
+};
+
+class Journey {
+ public:
+  explicit Journey(const std::string& name);
+  // Plays scripts/<script>.script without drawing the unseen frames; the log goes to the gallery.
+  GameRun Play(const std::string& script, const std::vector<std::string>& extraArgs = {});
+  Picture Shot(const std::string& name) const;
+  nlohmann::json Settings() const;
+  void WriteSettings(const nlohmann::json& settings) const;
+  std::vector<save::OutfitData> Outfits() const;
+  const std::filesystem::path& gallery() const { return gallery_; }
+
+ private:
+  void Publish() const;
+  GameSandbox box_;
+  std::filesystem::path gallery_;
+  int runs_ = 0;
+};
+
+// Pixels of `box` whose colour differs between two screenshots by more than `tolerance`
+// (sum of the channels).
+int ChangedPixels(const Picture& a, const Picture& b, Box box, int tolerance = 48);
+// Pixels of `box` near the colour `hex`.
+int PixelsNear(const Picture& p, Box box, const char* hex, int tolerance = 24);
+// Mean of r + g + b over `box`.
+int MeanBrightness(const Picture& p, Box box);
+// Whether every text appears in the log, each after the one before.
+bool LoggedInOrder(const GameRun& run, std::initializer_list<const char*> texts);
+// Lines of the log that contain `text`.
+std::vector<std::string> LinesWith(const GameRun& run, const std::string& text);

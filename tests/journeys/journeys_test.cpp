@@ -1,0 +1,227 @@
+// A player's journeys through the real game, offscreen and scripted (seeded, steady frames),
+// checked by the log, the stored settings, the outfit save file and the screenshots.
+
+#include <gtest/gtest.h>
+
+#include "Journey.h"
+
+namespace {
+
+// Screen regions, in top-left pixels of the 1080 x 1920 screen.
+constexpr Box kDoll{330, 230, 750, 1150};          // the single doll at home
+constexpr Box kExplain{180, 1350, 900, 1610};      // the first visit's explanation
+constexpr Box kCoupleDolls{240, 230, 900, 1150};   // the girl and the boy at home
+constexpr Box kCrownText{260, 55, 390, 145};       // the crown counter of the top bar
+constexpr Box kPopUp{200, 560, 880, 1360};         // the win pop-up
+constexpr Box kNotice{160, 550, 920, 970};         // the no-internet notice
+constexpr Box kCorner{0, 1640, 120, 1760};         // a corner the overlays darken
+constexpr Box kBannerPill{830, 1800, 1030, 1890};  // the "Play" pill of an ad banner
+constexpr Box kOutfits{895, 460, 1065, 1140};      // the planner's outfit buttons
+constexpr Box kThirdOutfit{905, 800, 1055, 950};
+constexpr Box kMusicButton{180, 40, 320, 180};
+constexpr Box kFrontCard{340, 560, 740, 1300};
+constexpr Box kSaveLookLeft{40, 260, 160, 380};  // the save control of the mirrored layout
+constexpr Box kSaveLookRight{920, 260, 1040, 380};
+constexpr Box kToggles[] = {{660, 760, 860, 860}, {660, 910, 860, 1010}, {660, 1060, 860, 1160}};
+constexpr int kArea(Box b) {
+  return (b.x1 - b.x0) * (b.y1 - b.y0);
+}
+
+constexpr const char* kBannerPillColour = "#ffe09a";
+constexpr const char* kSaveLookColour = "#60c4b0";  // the teal of the save control
+
+bool BannerShown(const Picture& p) {
+  return PixelsNear(p, kBannerPill, kBannerPillColour, 40) > 3000;
+}
+
+}  // namespace
+
+TEST(Journey, FirstLaunchFromTheSplashThroughTheConsentAndTheMenuIntoLiora) {
+  Journey j("01-first-launch");
+  GameRun run = j.Play("01-first-launch");
+  EXPECT_TRUE(
+      LoggedInOrder(run, {"Scene: Splash", "Consent dialog shown", "Scene: Menu",
+                          "Consent accepted", "Adapter: HouseAds is initialized.", "Scene: Liora"}))
+      << run.log;
+  EXPECT_EQ(run.Count("Scene: Liora"), 1);
+  auto settings = j.Settings();
+  EXPECT_EQ(settings.value("AdConsentChoice", -1), 1);
+  EXPECT_EQ(settings.value("crowns", 0), 1);
+  EXPECT_TRUE(settings.contains("ExplainPopUp"));  // the first visit's explanation was shown
+
+  Picture splash = j.Shot("01-splash"), consent = j.Shot("02-consent"), menu = j.Shot("03-menu"),
+          liora = j.Shot("04-liora"), settled = j.Shot("05-liora-settled");
+  // The dialog comes with the first frames and its backdrop darkens the screen under it; the
+  // menu after the answer is bright.
+  EXPECT_LT(MeanBrightness(splash, kCorner), MeanBrightness(menu, kCorner) / 2);
+  EXPECT_LT(MeanBrightness(consent, kCorner), MeanBrightness(menu, kCorner) / 2);
+  EXPECT_GT(ChangedPixels(menu, liora, {0, 0, 1080, 1920}), 1080 * 1920 / 4);
+  // The explanation covers the item lists first and is gone 3.2 s later.
+  EXPECT_GT(ChangedPixels(liora, settled, kExplain), kArea(kExplain) / 5);
+  EXPECT_TRUE(BannerShown(menu));
+  EXPECT_TRUE(BannerShown(settled));
+}
+
+TEST(Journey, EightCategoriesWinTheBattleTheCrownsAreStoredAndShownAndOkCountsARating) {
+  Journey j("02-dress-and-win");
+  GameRun run = j.Play("02-dress-and-win");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "internet connection!", "StartAnalayzer"}));
+  auto settings = j.Settings();
+  // One crown to start with, one when the pop-up shows, one from its burst.
+  EXPECT_EQ(settings.value("crowns", 0), 3);
+  EXPECT_EQ(settings.value("RateCount", 0), 1);
+
+  Picture home = j.Shot("01-home"), dressed = j.Shot("02-dressed"), winner = j.Shot("05-winner"),
+          popUp = j.Shot("06-win-popup"), afterOk = j.Shot("07-after-ok"),
+          interstitial = j.Shot("08-interstitial"), again = j.Shot("09-crowns-shown");
+  EXPECT_GT(ChangedPixels(home, dressed, kDoll), kArea(kDoll) / 5);
+  EXPECT_GT(ChangedPixels(winner, popUp, kPopUp), kArea(kPopUp) / 2);
+  EXPECT_GT(ChangedPixels(popUp, afterOk, kPopUp), kArea(kPopUp) / 2);  // OK closed it
+  EXPECT_LT(MeanBrightness(interstitial, kCorner), MeanBrightness(home, kCorner) / 2);
+  // Back at the wardrobe the counter reads 3 instead of 1; the doll is undressed again.
+  EXPECT_GT(ChangedPixels(home, again, kCrownText), 200);
+  EXPECT_LT(ChangedPixels(home, again, kDoll), kArea(kDoll) / 50);
+}
+
+TEST(Journey, APoorLookLosesAndTryAgainUndressesTheDollAndShowsAnInterstitial) {
+  Journey j("03-lose-and-try-again");
+  GameRun run = j.Play("03-lose-and-try-again");
+  EXPECT_TRUE(LoggedInOrder(run, {"StartAnalayzer", "Liora", "Primary ads: ShowInterstitial",
+                                  "Interstitial shown (primary)", "Interstitial closed (primary)",
+                                  "Primary ads: LoadInterstitial"}))
+      << run.log;
+  auto settings = j.Settings();
+  EXPECT_EQ(settings.value("crowns", 0), 1);  // no crown for a loss
+  EXPECT_FALSE(settings.contains("RateCount"));
+
+  Picture home = j.Shot("01-home"), oneItem = j.Shot("02-one-item"), lost = j.Shot("03-lost"),
+          interstitial = j.Shot("04-interstitial"), reset = j.Shot("05-reset");
+  EXPECT_GT(ChangedPixels(home, oneItem, kDoll), 2000);
+  EXPECT_GT(ChangedPixels(home, lost, {0, 0, 1080, 1920}), 1080 * 1920 / 2);  // the face-off
+  EXPECT_LT(MeanBrightness(interstitial, kCorner), MeanBrightness(home, kCorner) / 2);
+  EXPECT_LT(ChangedPixels(home, reset, kDoll), kArea(kDoll) / 50);
+}
+
+TEST(Journey, AnOfflineSubmitShowsTheNoticeAndItsOkClosesIt) {
+  Journey j("04-offline-submit");
+  GameRun run = j.Play("04-offline-submit", {"--offline"});
+  EXPECT_TRUE(run.Logged("Network: not reachable"));
+  EXPECT_FALSE(run.Logged("internet connection!"));
+  EXPECT_FALSE(run.Logged("StartAnalayzer"));
+  Picture home = j.Shot("01-home"), notice = j.Shot("02-notice"), closed = j.Shot("03-closed");
+  EXPECT_GT(ChangedPixels(home, notice, kNotice), kArea(kNotice) / 2);
+  EXPECT_LT(ChangedPixels(home, closed, kNotice), kArea(kNotice) / 100);
+}
+
+TEST(Journey, ThreeSavedLooksLessTheDeletedOneComeBackAfterARelaunch) {
+  Journey j("05-planner");
+  j.Play("05-planner-save");
+  auto hairs = [&] {
+    std::vector<int> out;
+    for (const save::OutfitData& o : j.Outfits()) out.push_back(o.hairIndex);
+    return out;
+  };
+  EXPECT_EQ(hairs(), (std::vector<int>{2, 4}));
+  Picture three = j.Shot("01-three-looks"), two = j.Shot("02-second-deleted");
+  EXPECT_GT(ChangedPixels(three, two, kThirdOutfit), kArea(kThirdOutfit) / 4);
+
+  GameRun second = j.Play("05-planner-relaunch");
+  EXPECT_FALSE(second.Logged("Consent dialog shown"));
+  EXPECT_FALSE(second.Logged("Outfits not loaded"));
+  EXPECT_EQ(hairs(), (std::vector<int>{2, 4}));  // loading and wearing change nothing stored
+  Picture relaunched = j.Shot("03-relaunched"), worn = j.Shot("04-first-look-worn");
+  EXPECT_LT(ChangedPixels(two, relaunched, kOutfits), kArea(kOutfits) / 100);
+  EXPECT_GT(ChangedPixels(relaunched, worn, kDoll), 2000);
+}
+
+TEST(Journey, TheCoupleDressedInEveryCategoryWins) {
+  Journey j("06-couple");
+  GameRun run = j.Play("06-couple-wins");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Couple", "StartAnalayzer"})) << run.log;
+  EXPECT_FALSE(run.Logged("Scene: Liora"));
+  auto settings = j.Settings();
+  EXPECT_EQ(settings.value("crowns", 0), 3);
+  EXPECT_EQ(settings.value("RateCount", 0), 1);
+  Picture home = j.Shot("02-home"), dressed = j.Shot("03-dressed"), popUp = j.Shot("05-win-popup");
+  EXPECT_GT(ChangedPixels(home, dressed, kCoupleDolls), kArea(kCoupleDolls) / 5);
+  EXPECT_GT(ChangedPixels(j.Shot("04-face-off"), popUp, kPopUp), kArea(kPopUp) / 2);
+}
+
+TEST(Journey, ASwipeTurnsTheRingToPromAndItsFrontCardOpensIt) {
+  Journey j("07-prom");
+  GameRun run = j.Play("07-prom-by-swipe");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Menu", "Scene: Prom"})) << run.log;
+  EXPECT_FALSE(run.Logged("Scene: Liora"));
+  Picture menu = j.Shot("01-menu"), turned = j.Shot("02-prom-in-front"), prom = j.Shot("03-prom");
+  EXPECT_GT(ChangedPixels(menu, turned, kFrontCard), kArea(kFrontCard) / 2);
+  // The mirrored layout has its save control on the left, where Liora has her tools.
+  EXPECT_GT(PixelsNear(prom, kSaveLookLeft, kSaveLookColour, 40), kArea(kSaveLookLeft) / 3);
+  EXPECT_LT(PixelsNear(prom, kSaveLookRight, kSaveLookColour, 40), kArea(kSaveLookRight) / 20);
+}
+
+TEST(Journey, SettingsSwitchesPersistAcrossARelaunch) {
+  Journey j("08-settings");
+  j.Play("08-settings-switch");
+  auto expectOff = [&] {
+    auto settings = j.Settings();
+    EXPECT_EQ(settings.value("MusicMuted", 0), 1);
+    EXPECT_EQ(settings.value("EffectsMuted", 0), 1);
+    EXPECT_EQ(settings.value("VibrationEnabled", 1), 0);
+  };
+  expectOff();
+  j.Play("08-settings-relaunch");
+  expectOff();
+  Picture on = j.Shot("01-settings-on"), off = j.Shot("02-settings-off"),
+          relaunched = j.Shot("04-settings-relaunched");
+  for (const Box& toggle : kToggles) {
+    EXPECT_GT(ChangedPixels(on, off, toggle), kArea(toggle) / 8);
+    EXPECT_LT(ChangedPixels(off, relaunched, toggle), kArea(toggle) / 100);
+  }
+}
+
+TEST(Journey, TheMusicButtonSilencesTheGameAndStaysOffAfterARelaunch) {
+  Journey j("09-music-button");
+  j.Play("09-music-button");
+  EXPECT_EQ(j.Settings().value("Muted", 0), 1);
+  j.Play("09-music-relaunch");
+  EXPECT_EQ(j.Settings().value("Muted", 0), 1);
+  Picture menu = j.Shot("01-menu"), muted = j.Shot("02-muted"),
+          relaunched = j.Shot("03-relaunched");
+  EXPECT_GT(ChangedPixels(menu, muted, kMusicButton), 300);
+  EXPECT_LT(ChangedPixels(muted, relaunched, kMusicButton), 20);
+}
+
+TEST(Journey, ARussianDeviceUsesTheRegionalNetworkOnly) {
+  Journey j("10-regional-ads");
+  GameRun run = j.Play("10-regional-ads", {"--lang", "ru"});
+  EXPECT_TRUE(run.Logged("System language: Russian")) << run.log;
+  EXPECT_FALSE(run.Logged("Consent dialog shown"));
+  EXPECT_EQ(run.Count("Primary ads:"), 0) << run.log;
+  EXPECT_EQ(run.Count("Consent SDK:"), 0) << run.log;
+  EXPECT_TRUE(LoggedInOrder(
+      run, {"Regional ads: CreateBanner", "Regional ads: LoadBanner", "Regional ads: ShowBanner"}))
+      << run.log;
+  EXPECT_TRUE(LoggedInOrder(
+      run, {"Regional ads: LoadInterstitial", "StartAnalayzer", "Regional ads: ShowInterstitial",
+            "Interstitial shown (regional)", "Interstitial closed (regional)"}))
+      << run.log;
+  EXPECT_FALSE(j.Settings().contains("AdConsentChoice"));
+  Picture menu = j.Shot("01-menu"), home = j.Shot("02-home");
+  EXPECT_TRUE(BannerShown(menu));
+  EXPECT_TRUE(BannerShown(home));
+  EXPECT_LT(MeanBrightness(j.Shot("03-interstitial"), kCorner), MeanBrightness(home, kCorner) / 2);
+}
+
+TEST(Journey, TheStoredKeyAdsTurnsEveryAdOff) {
+  Journey j("11-ads-turned-off");
+  j.WriteSettings({{"ads", 1}});
+  GameRun run = j.Play("11-ads-turned-off");
+  for (const char* network : {"Primary ads:", "Regional ads:", "Consent SDK:", "Interstitial",
+                              "Consent dialog", "Adapter:"})
+    EXPECT_EQ(run.Count(network), 0) << network << "\n" << run.log;
+  EXPECT_TRUE(run.Logged("StartAnalayzer"));  // the battle itself was played
+  EXPECT_EQ(j.Settings().value("ads", 0), 1);
+  Picture menu = j.Shot("01-menu"), home = j.Shot("02-home"), after = j.Shot("03-after-try-again");
+  for (const Picture* p : {&menu, &home, &after}) EXPECT_FALSE(BannerShown(*p));
+  EXPECT_GT(MeanBrightness(after, kCorner), 300);  // no overlay darkens the wardrobe
+}

@@ -497,7 +497,9 @@ class DressUp:
         buttons = [obj(f"Tab_{c}", size=[110, 110], comps=[
             image(UI["tabs"][c], 22), button(bind("Canvas/Lists", "ShowOnly", i))])
             for i, c in enumerate(order)]
+        # A clear image makes the whole strip draggable, gaps between tabs included.
         tabs = obj("Tabs", pos=[0, TABS_Y], size=[1080, 130], comps=[
+            image(None, 19, color=[1, 1, 1, 0]),
             comp("ScrollList", content="Canvas/Tabs/Content", horizontal=True)],
             children=[obj("Content", size=[0, 130], children=buttons,
                           comps=[comp("LayoutGroup", horizontal=True, spacing=14, padding=20)])])
@@ -570,7 +572,9 @@ class DressUp:
             pill_button("Close", [0, -120], "OK", [bind("Battle", "CloseNoInternet")], order=68,
                         size=(300, 110), font=46),
         ])
-        try_again = pill_button("TryAgainBtn", [0, -690], "Try again", [bind("Battle", "TryAgain")],
+        # The tally shown in the top bar starts again from 0 with the new try.
+        try_again = pill_button("TryAgainBtn", [0, -690], "Try again",
+                                [bind("Battle", "TryAgain"), bind("Crowns", "ResetRateAmount")],
                                 sprite=UI["buttons"]["pillSecondary"], order=64, active=False)
         winner_fx = obj("WinnerFx", pos=[-270, face_y], comps=[comp(
             "ParticleSystem", burstCount=40, rate=30, duration=1, looping=True, lifetime=1.6,

@@ -77,31 +77,6 @@ Routine MoveItem(Ref<GameObject> object, Vector3 target, float duration) {
   object->SetPosition(target);
 }
 
-namespace {
-
-// Puts `object` back at `index` among its siblings; re-parenting appended it at the end. The
-// engine has no call to reorder children, so the siblings that belong after it are taken out
-// and appended again, keeping their local placement.
-void RestoreSiblingIndex(GameObject& object, int index) {
-  GameObject* parent = object.parent();
-  if (!parent) return;
-  std::vector<GameObject*> after;
-  for (GameObject* sibling : parent->children())
-    if (sibling != &object && sibling->SiblingIndex() >= index) after.push_back(sibling);
-  for (GameObject* sibling : after) {
-    const Vector3 position = sibling->localPosition();
-    const Vector3 scale = sibling->localScale();
-    const Quaternion rotation = sibling->localRotation();
-    sibling->SetParent(&object, false);
-    sibling->SetParent(parent, false);
-    sibling->SetLocalPosition(position);
-    sibling->SetLocalScale(scale);
-    sibling->SetLocalRotation(rotation);
-  }
-}
-
-}  // namespace
-
 Routine AnimateItemToDoll(FlightSetup setup, Ref<GameObject> item, std::function<void(int)> change,
                           int index, Vector3 target) {
   if (setup.isAnimating || !item) co_return;
@@ -126,7 +101,7 @@ Routine AnimateItemToDoll(FlightSetup setup, Ref<GameObject> item, std::function
     GameObject& landed = picture->gameObject();
     if (slotParent) {
       landed.SetParent(slotParent.get(), true);
-      RestoreSiblingIndex(landed, slotIndex);
+      landed.SetSiblingIndex(slotIndex);  // re-parenting appended it after the other children
     }
     landed.SetLocalPosition(slotPosition);
     landed.SetActive(false);

@@ -112,6 +112,14 @@ int GameObject::SiblingIndex() const {
   return static_cast<int>(it - parent_->children_.begin());
 }
 
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  std::erase(siblings, this);
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
 GameObject* GameObject::FindChild(std::string_view name) const {
   for (auto* c : children_)
     if (c->name_ == name && c->IsAlive()) return c;

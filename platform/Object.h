@@ -113,6 +113,8 @@ class GameObject final : public EngineObject {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   GameObject* Child(int index) const;
   int SiblingIndex() const;
+  // Moves the object to position `index` among its parent's children (clamped).
+  void SetSiblingIndex(int index);
   // A direct child by name, or null.
   GameObject* FindChild(std::string_view name) const;
   // A descendant by slash-separated path of names, e.g. "Doll/Hair", or null.

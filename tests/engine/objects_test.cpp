@@ -106,3 +106,19 @@ TEST_F(ObjectsTest, HiddenObjectsGetNoUpdateAndStartWhenShown) {
   EXPECT_EQ(journal.entries,
             (std::vector<std::string>{"probe:create", "probe:start", "probe:update"}));
 }
+
+TEST_F(ObjectsTest, SiblingIndexMovesAChildAmongItsSiblings) {
+  Engine& e = rt.engine();
+  GameObject* list = e.CreateObject("List");
+  for (const char* n : {"A", "B", "C"}) e.CreateObject(n, list);
+  auto order = [&] {
+    std::string s;
+    for (GameObject* c : list->children()) s += c->name();
+    return s;
+  };
+  list->FindChild("C")->SetSiblingIndex(0);
+  EXPECT_EQ(order(), "CAB");
+  list->FindChild("C")->SetSiblingIndex(99);
+  EXPECT_EQ(order(), "ABC");
+  EXPECT_EQ(list->FindChild("B")->SiblingIndex(), 1);
+}

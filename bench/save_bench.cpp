@@ -25,15 +25,23 @@ void BM_Encode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes * state.iterations()));
 }
 
-void BM_Decode(benchmark::State& state) {
+void DecodeBenchmark(benchmark::State& state, save::DecodeResult (*decode)(std::string_view)) {
   const std::string encoded =
       save::EncodeOutfits(save_test::SampleOutfits(static_cast<int>(state.range(0))));
   for (auto _ : state) {
-    save::DecodeResult decoded = save::DecodeOutfits(encoded);
+    save::DecodeResult decoded = decode(encoded);
     if (!decoded.ok) state.SkipWithError(decoded.error.c_str());
     benchmark::DoNotOptimize(decoded.outfits.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(encoded.size() * state.iterations()));
+}
+
+void BM_Decode(benchmark::State& state) {
+  DecodeBenchmark(state, save::DecodeOutfits);
+}
+// The general reader alone, which builds the object graph: what the direct reader saves.
+void BM_DecodeThroughGraph(benchmark::State& state) {
+  DecodeBenchmark(state, save::DecodeOutfitsThroughGraph);
 }
 
 // The floor: a fresh buffer holding a copy of the file's bytes.
@@ -96,6 +104,7 @@ void BM_DotNetPeerDecode(benchmark::State& state) {
 
 BENCHMARK(BM_Encode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Decode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeThroughGraph)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyFileBytes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DotNetPeerEncode)
     ->Arg(10000)

@@ -1,6 +1,7 @@
 // libFuzzer target for the save-file reader: any input must be rejected with a one-line error
-// or read as a list that our writer and reader reproduce, without crashing, leaking, hanging
-// or allocating more than a small multiple of the input's size. Built and run by scripts/fuzz.
+// or read as a list that our writer and reader reproduce, the same by both readers, without
+// crashing, leaking, hanging or allocating more than a small multiple of the input's size. Built
+// and run by scripts/fuzz.
 #include <malloc.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "save/NrbfReader.h"
+#include "save/OutfitDirectReader.h"
 #include "save/OutfitFile.h"
 
 namespace {
@@ -87,6 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nrbf::Graph graph = nrbf::Read(bytes);
     if (graph.Find(graph.rootId) == nullptr) Fault("a graph without its root");
   } catch (const nrbf::FormatError&) {
+  }
+
+  // The direct reader of the usual layout must never give a list the graph reader does not.
+  if (const auto direct = save::DecodeUsualOutfitLayout(bytes)) {
+    const save::DecodeResult graph = save::DecodeOutfitsThroughGraph(bytes);
+    if (!direct->ok || !graph.ok || direct->outfits != graph.outfits ||
+        direct->trailingBytes != graph.trailingBytes) {
+      Fault("the direct reader and the graph reader disagree");
+    }
   }
 
   const save::DecodeResult decoded = save::DecodeOutfits(bytes);

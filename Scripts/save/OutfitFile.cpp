@@ -7,13 +7,12 @@
 
 #include "save/NrbfReader.h"
 #include "save/NrbfWriter.h"
+#include "save/OutfitDirectReader.h"
+#include "save/OutfitListNames.h"
 
 namespace save {
 namespace {
 
-constexpr std::string_view kOutfitClass = "Liora+OutfitData";
-constexpr std::string_view kListPrefix = "System.Collections.Generic.List`1[[Liora+OutfitData, ";
-constexpr std::string_view kListSuffix = "]]";
 constexpr std::string_view kVersionPart = ", Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Ids as a .NET formatter numbers them: one counter for objects and libraries, in the order
@@ -26,9 +25,9 @@ constexpr std::int32_t kFirstOutfitId = 4;
 nrbf::ClassLayout ListLayout(const std::string& libraryName) {
   nrbf::ClassLayout layout;
   layout.name = std::string(kListPrefix) + libraryName + std::string(kListSuffix);
-  layout.memberNames = {"_items", "_size", "_version"};
+  layout.memberNames.assign(kListMemberNames.begin(), kListMemberNames.end());
   layout.memberTypes = {
-      nrbf::MemberType::Class(std::string(kOutfitClass) + "[]", kLibraryId),
+      nrbf::MemberType::Class(std::string(kOutfitArrayClass), kLibraryId),
       nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32),
       nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int32),
   };
@@ -222,6 +221,11 @@ std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOp
 }
 
 DecodeResult DecodeOutfits(std::string_view bytes) {
+  if (auto direct = DecodeUsualOutfitLayout(bytes)) return std::move(*direct);
+  return DecodeOutfitsThroughGraph(bytes);
+}
+
+DecodeResult DecodeOutfitsThroughGraph(std::string_view bytes) {
   DecodeResult result;
   try {
     const nrbf::Graph graph = nrbf::Read(bytes);

@@ -36,6 +36,11 @@ struct DecodeResult {
   std::size_t trailingBytes = 0;  // bytes after the stream's end, which are ignored
 };
 
+// Reads the usual layout straight from the bytes and anything else through the general
+// object-graph reader; either way the result is the graph reader's.
 DecodeResult DecodeOutfits(std::string_view bytes);
+
+// The general object-graph reader alone, which decides every error: for comparing the two.
+DecodeResult DecodeOutfitsThroughGraph(std::string_view bytes);
 
 }  // namespace save

@@ -1,8 +1,9 @@
 #include "services/ads/AdViews.h"
 
+#include "services/OptionalSprite.h"
+
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <utility>
 
 namespace ad_views {
@@ -43,13 +44,6 @@ constexpr float kInterstitialAspect = 960.0f / 1600.0f;
 Vector2 CanvasSize(Engine& engine) {
   const ScreenInfo& screen = engine.screen();
   return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
-}
-
-// Missing art is drawn as the image's colour instead of reporting a load error.
-Sprite OptionalSprite(Engine& engine, const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::path(engine.assetsRoot()) / path, error)) return {};
-  return engine.LoadSprite(path);
 }
 
 GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortingOrder,

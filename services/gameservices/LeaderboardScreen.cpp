@@ -1,10 +1,14 @@
 #include "services/gameservices/LeaderboardScreen.h"
 
+#include "services/OptionalSprite.h"
+
 namespace {
 constexpr int kOverlaySortingOrder = 1000;  // above every scene canvas
 constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kPanel{0.98f, 0.94f, 0.97f, 1};
 constexpr Color kCloseButton{0.85f, 0.35f, 0.55f, 1};
+constexpr Color kTitle{1, 0.44f, 0.66f, 1};
+constexpr Color kLabel{1, 1, 1, 1};
 }  // namespace
 
 Text* LeaderboardScreen::AddText(GameObject* parent, const std::string& name, Vector3 position,
@@ -33,23 +37,36 @@ void LeaderboardScreen::Build() {
 
   GameObject* panel = engine_.CreateObject("Panel", root);
   panel->SetSize({screenSize.x * 0.8f, screenSize.y * 0.6f});
-  panel->AddComponent<Image>()->color = kPanel;
+  auto* panelImage = panel->AddComponent<Image>();
+  panelImage->sprite = OptionalSprite(engine_, "art/ui/panels/popup.svg");
+  panelImage->color = panelImage->sprite ? Color{} : kPanel;
+  panelImage->preserveAspect = false;
 
   const float panelHeight = screenSize.y * 0.6f;
   const float panelWidth = screenSize.x * 0.8f;
   title_ = AddText(panel, "Title", {0, panelHeight * 0.4f, 0}, {panelWidth, 120}, 72);
   title_->bold = true;
+  title_->color = kTitle;
+  GameObject* crown = engine_.CreateObject("Crown", panel);
+  crown->SetLocalPosition({0, panelHeight * 0.22f, 0});
+  crown->SetSize({150, 150});
+  crown->AddComponent<Image>()->sprite = OptionalSprite(engine_, "art/ui/battle/crown.svg");
   entries_ = AddText(panel, "Entries", {0, 0, 0}, {panelWidth * 0.9f, panelHeight * 0.5f}, 56);
 
   GameObject* close = engine_.CreateObject("Close", panel);
   close->SetLocalPosition({0, -panelHeight * 0.38f, 0});
   close->SetSize({panelWidth * 0.5f, 140});
-  close->AddComponent<Image>()->color = kCloseButton;
+  auto* closeImage = close->AddComponent<Image>();
+  closeImage->sprite = OptionalSprite(engine_, "art/ui/buttons/pill_pink.svg");
+  closeImage->color = closeImage->sprite ? Color{} : kCloseButton;
   Ref<GameObject> overlay(root);
   close->AddComponent<Button>()->AddListener([overlay] {
     if (overlay) overlay->SetActive(false);
   });
-  AddText(close, "Label", {0, 0, 0}, {panelWidth * 0.5f, 140}, 56)->text = "Close";
+  Text* label = AddText(close, "Label", {0, 0, 0}, {panelWidth * 0.5f, 140}, 56);
+  label->text = "Close";
+  label->color = kLabel;
+  label->bold = true;
 
   root_ = root;
   closeButton_ = close;

@@ -252,10 +252,10 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, float u1, float v0,
                              float v1, Color color, float alpha) {
-  ++drawn_;
   const SDL_FPoint* c = q.corners;
   SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * alpha)};
-  if (tint.a == 0) return;
+  if (tint.a == 0 || (texture && textures_.IsClear(texture))) return;
+  ++drawn_;
   bool aligned = std::abs(c[0].y - c[1].y) < kAligned && std::abs(c[2].y - c[3].y) < kAligned &&
                  std::abs(c[0].x - c[3].x) < kAligned && std::abs(c[1].x - c[2].x) < kAligned;
   if (aligned) {

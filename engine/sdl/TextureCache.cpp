@@ -86,28 +86,35 @@ void TextureCache::Touch(Entry& entry, const std::string& key) {
   }
 }
 
-// Backgrounds cover every pixel; copying them without blending saves the software renderer
-// most of a frame.
-bool TextureCache::FullyOpaque(SDL_Surface* surface) {
-  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
-  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
-  bool opaque = true;
+// Backgrounds cover every pixel and the base state of a clothing category covers none: the
+// software renderer saves most of a frame by copying the first without blending and skipping
+// the second.
+TextureCache::Coverage TextureCache::CoverageOf(SDL_Surface* surface) {
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return Coverage::Opaque;
+  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return Coverage::Mixed;
+  bool opaque = true, clear = true;
   const Uint32 mask = surface->format->Amask;
-  for (int y = 0; y < surface->h && opaque; ++y) {
+  for (int y = 0; y < surface->h && (opaque || clear); ++y) {
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                       y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x)
-      if ((row[x] & mask) != mask) {
-        opaque = false;
-        break;
-      }
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 alpha = row[x] & mask;
+      opaque = opaque && alpha == mask;
+      clear = clear && alpha == 0;
+    }
   }
   SDL_UnlockSurface(surface);
-  return opaque;
+  return opaque ? Coverage::Opaque : clear ? Coverage::Clear : Coverage::Mixed;
 }
 
 bool TextureCache::IsOpaque(SDL_Texture* texture) const {
-  return opaque_.count(texture) > 0;
+  auto it = coverage_.find(texture);
+  return it != coverage_.end() && it->second == Coverage::Opaque;
+}
+
+bool TextureCache::IsClear(SDL_Texture* texture) const {
+  auto it = coverage_.find(texture);
+  return it != coverage_.end() && it->second == Coverage::Clear;
 }
 
 SDL_Texture* TextureCache::Load(const std::string& path, int boxWidth, int boxHeight) {
@@ -131,14 +138,14 @@ SDL_Texture* TextureCache::Load(const std::string& path, int boxWidth, int boxHe
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  const bool opaque = texture && FullyOpaque(surface);
+  const Coverage coverage = texture ? CoverageOf(surface) : Coverage::Mixed;
   SDL_FreeSurface(surface);
   if (!texture) {
     log_.Error("Sprite texture could not be made: " + path + " (" + SDL_GetError() + ")");
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  if (opaque) opaque_.insert(texture);
+  if (coverage != Coverage::Mixed) coverage_[texture] = coverage;
   return texture;
 }
 
@@ -167,7 +174,7 @@ void TextureCache::EndFrame() {
     auto it = entries_.find(recency_.back());
     if (it->second.lastFrame == frame_) break;  // everything left is in use this frame
     bytes_ -= it->second.bytes;
-    opaque_.erase(it->second.texture);
+    coverage_.erase(it->second.texture);
     SDL_DestroyTexture(it->second.texture);
     recency_.pop_back();
     entries_.erase(it);

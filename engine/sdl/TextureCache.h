@@ -31,8 +31,10 @@ class TextureCache {
   SDL_Texture* Get(const std::string& path, float pixelWidth, float pixelHeight);
   // A white disc with soft edges, for particles without a sprite.
   SDL_Texture* SoftDot();
-  // Every pixel of the texture is opaque (it may be drawn without blending).
+  // Every pixel of the texture is opaque (it may be drawn without blending), or transparent
+  // (drawing it changes nothing).
   bool IsOpaque(SDL_Texture* texture) const;
+  bool IsClear(SDL_Texture* texture) const;
   // Drops least recently used textures while above the budget (keeps those used this frame).
   void EndFrame();
 
@@ -50,7 +52,8 @@ class TextureCache {
     std::list<std::string>::iterator order;
   };
   SDL_Texture* Load(const std::string& path, int boxWidth, int boxHeight);
-  static bool FullyOpaque(SDL_Surface* surface);
+  enum class Coverage { Mixed, Opaque, Clear };
+  static Coverage CoverageOf(SDL_Surface* surface);
   SDL_Texture* Find(const std::string& key);
   struct Seen {
     long lastFrame = 0;
@@ -70,5 +73,5 @@ class TextureCache {
   std::list<std::string> recency_;  // most recent first
   std::unordered_set<std::string> failed_;
   SDL_Texture* softDot_ = nullptr;
-  std::unordered_set<SDL_Texture*> opaque_;
+  std::unordered_map<SDL_Texture*, Coverage> coverage_;
 };

@@ -21,7 +21,7 @@ struct SDL_Surface;
 class TextureCache {
  public:
   TextureCache(SDL_Renderer* renderer, std::string assetsRoot, ILog& log,
-               size_t budgetBytes = 96u << 20);
+               size_t budgetBytes = 64u << 20);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;

@@ -3,10 +3,10 @@
 #include "AdService.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "SceneBurst.h"
 
 namespace {
 
-constexpr const char* kBurstTemplate = "ParticlePrefab";
 constexpr float kAfterLoadSeconds = 1.0f;
 constexpr float kSecondBurstSeconds = 3.0f;
 
@@ -14,16 +14,10 @@ constexpr float kSecondBurstSeconds = 3.0f;
 
 void SceneTransition::OnStart() {
   if (burstParticles && burstObject) return;
-  GameObject* burstTemplate = engine().LoadTemplate(kBurstTemplate);
-  if (!burstTemplate) {
-    engine().log().Error(std::string("SceneTransition: no template ") + kBurstTemplate);
-    return;
-  }
-  GameObject* burst = engine().Instantiate(*burstTemplate, particlePosition, Quaternion{});
+  GameObject* burst = scene_burst::MakeKept(engine(), particlePosition, "SceneTransition");
+  if (!burst) return;
   burstObject = burst;
   burstParticles = burst->GetComponent<ParticleSystem>();
-  if (burstParticles) burstParticles->Stop();
-  engine().KeepAcrossLoads(burst);
 }
 
 void SceneTransition::TriggerTransition() {
@@ -32,8 +26,7 @@ void SceneTransition::TriggerTransition() {
 }
 
 void SceneTransition::PlayBurst() {
-  if (burstObject) burstObject->SetPosition(particlePosition);
-  if (burstParticles) burstParticles->Play();
+  scene_burst::PlayAt(burstObject.get(), burstParticles.get(), particlePosition);
 }
 
 Routine SceneTransition::LoadNextScene() {

@@ -4,10 +4,10 @@
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
+#include "SceneBurst.h"
 
 namespace {
 
-constexpr const char* kBurstTemplate = "ParticlePrefab";
 constexpr std::array<const char*, 3> kCardScenes{"Liora", "Couple", "Prom"};
 
 }  // namespace
@@ -32,16 +32,10 @@ void ClickSlider::OnStart() {
   }
 
   // Each visit to the menu makes its own burst and keeps it across loads.
-  GameObject* burstTemplate = engine().LoadTemplate(kBurstTemplate);
-  if (!burstTemplate) {
-    engine().log().Error(std::string("ClickSlider: no template ") + kBurstTemplate);
-    return;
-  }
-  GameObject* burst = engine().Instantiate(*burstTemplate, particlePosition, Quaternion{});
+  GameObject* burst = scene_burst::MakeKept(engine(), particlePosition, "ClickSlider");
+  if (!burst) return;
   burstObject = burst;
   burstParticles = burst->GetComponent<ParticleSystem>();
-  if (burstParticles) burstParticles->Stop();
-  engine().KeepAcrossLoads(burst);
 }
 
 void ClickSlider::OnCardSelected(int index) {
@@ -57,8 +51,7 @@ void ClickSlider::OpenUrl(const std::string& url) {
 }
 
 void ClickSlider::PlayBurst() {
-  if (burstObject) burstObject->SetPosition(particlePosition);
-  if (burstParticles) burstParticles->Play();
+  scene_burst::PlayAt(burstObject.get(), burstParticles.get(), particlePosition);
 }
 
 Routine ClickSlider::LoadCardScene(int index) {

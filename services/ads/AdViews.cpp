@@ -196,4 +196,23 @@ Button* FindButton(const GameObject& view, const std::string& name) {
   return nullptr;
 }
 
+void InterstitialOverlay::Open(const HouseGame& game, std::function<void()> onClose) {
+  engine_.log().Info("Interstitial shown (" + network_ + "): " + game.title);
+  view_ = BuildInterstitial(engine_, objectName_, game, std::move(onClose));
+}
+
+bool InterstitialOverlay::Close() {
+  GameObject* view = view_.get();
+  if (!view) return false;
+  engine_.log().Info("Interstitial closed (" + network_ + ")");
+  engine_.Destroy(view);
+  view_ = nullptr;
+  return true;
+}
+
+void InterstitialOverlay::Remove() {
+  if (GameObject* view = view_.get()) engine_.Destroy(view);
+  view_ = nullptr;
+}
+
 }  // namespace ad_views

@@ -44,4 +44,23 @@ GameObject* BuildConsentDialog(Engine& engine, std::function<void(bool accepted)
 // The button named `name` under `view`, or null.
 Button* FindButton(const GameObject& view, const std::string& name);
 
+// An interstitial on screen for one network ("primary", "regional"): showing and closing it are
+// logged with the network's name.
+class InterstitialOverlay {
+ public:
+  InterstitialOverlay(Engine& engine, std::string network, std::string objectName)
+      : engine_(engine), network_(std::move(network)), objectName_(std::move(objectName)) {}
+  void Open(const HouseGame& game, std::function<void()> onClose);
+  // False when nothing was open.
+  bool Close();
+  // Takes it off the screen without a word (the ad was destroyed).
+  void Remove();
+  GameObject* view() const { return view_.get(); }
+
+ private:
+  Engine& engine_;
+  std::string network_, objectName_;
+  Ref<GameObject> view_;
+};
+
 }  // namespace ad_views

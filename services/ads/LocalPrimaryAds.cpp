@@ -95,30 +95,22 @@ class LocalPrimaryAds::Interstitial
       return;
     }
     shown_ = true;
-    const ad_views::HouseGame& game = ad_views::HouseGameAt(network_.nextHouseGame_++);
-    network_.engine_.log().Info(std::string("Interstitial shown (primary): ") + game.title);
-    view_ = ad_views::BuildInterstitial(network_.engine_, "PrimaryInterstitial", game,
-                                        [weak = weak_from_this()] {
-                                          if (auto self = weak.lock()) self->Close();
-                                        });
+    overlay_.Open(ad_views::HouseGameAt(network_.nextHouseGame_++), [weak = weak_from_this()] {
+      if (auto self = weak.lock()) self->Close();
+    });
   }
 
   void Destroy() override {
     network_.log.Record(network_.engine_.time(), "DestroyInterstitial");
     destroyed_ = true;
-    if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
-    view_ = nullptr;
+    overlay_.Remove();
   }
 
-  GameObject* view() const { return view_.get(); }
+  GameObject* view() const { return overlay_.view(); }
 
  private:
   void Close() {
-    GameObject* view = view_.get();
-    if (!view) return;
-    network_.engine_.log().Info("Interstitial closed (primary)");
-    network_.engine_.Destroy(view);
-    view_ = nullptr;
+    if (!overlay_.Close()) return;
     network_.queue_.Post(0, [self = shared_from_this()] {
       if (!self->destroyed_) self->fullScreenClosed.Raise();
     });
@@ -127,7 +119,7 @@ class LocalPrimaryAds::Interstitial
   LocalPrimaryAds& network_;
   bool shown_ = false;
   bool destroyed_ = false;
-  Ref<GameObject> view_;
+  ad_views::InterstitialOverlay overlay_{network_.engine_, "primary", "PrimaryInterstitial"};
 };
 
 LocalPrimaryAds::LocalPrimaryAds(Engine& engine, AdEventQueue& queue, PrimaryAdsBehaviour b)

@@ -89,7 +89,7 @@ class LocalRegionalAds::Interstitial
 
   void Show() override {
     network_.log.Record(network_.engine_.time(), "ShowInterstitial");
-    if (destroyed_ || view_) return;
+    if (destroyed_ || overlay_.view()) return;
     auto self = shared_from_this();
     if (shown_ || network_.behaviour.failShow) {
       network_.engine_.log().Info("Interstitial failed to show (regional)");
@@ -99,12 +99,9 @@ class LocalRegionalAds::Interstitial
       return;
     }
     shown_ = true;
-    const ad_views::HouseGame& game = ad_views::HouseGameAt(network_.nextHouseGame_++);
-    network_.engine_.log().Info(std::string("Interstitial shown (regional): ") + game.title);
-    view_ = ad_views::BuildInterstitial(network_.engine_, "RegionalInterstitial", game,
-                                        [weak = weak_from_this()] {
-                                          if (auto live = weak.lock()) live->Close();
-                                        });
+    overlay_.Open(ad_views::HouseGameAt(network_.nextHouseGame_++), [weak = weak_from_this()] {
+      if (auto live = weak.lock()) live->Close();
+    });
     network_.queue_.Post(0, [self] {
       if (self->destroyed_) return;
       self->shown.Raise();
@@ -115,19 +112,14 @@ class LocalRegionalAds::Interstitial
   void Destroy() override {
     network_.log.Record(network_.engine_.time(), "DestroyInterstitial");
     destroyed_ = true;
-    if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
-    view_ = nullptr;
+    overlay_.Remove();
   }
 
-  GameObject* view() const { return view_.get(); }
+  GameObject* view() const { return overlay_.view(); }
 
  private:
   void Close() {
-    GameObject* view = view_.get();
-    if (!view) return;
-    network_.engine_.log().Info("Interstitial closed (regional)");
-    network_.engine_.Destroy(view);
-    view_ = nullptr;
+    if (!overlay_.Close()) return;
     network_.queue_.Post(0, [self = shared_from_this()] {
       if (!self->destroyed_) self->dismissed.Raise();
     });
@@ -136,7 +128,7 @@ class LocalRegionalAds::Interstitial
   LocalRegionalAds& network_;
   bool shown_ = false;
   bool destroyed_ = false;
-  Ref<GameObject> view_;
+  ad_views::InterstitialOverlay overlay_{network_.engine_, "regional", "RegionalInterstitial"};
 };
 
 class LocalRegionalAds::Loader : public IRegionalInterstitialLoader,

@@ -31,7 +31,6 @@ class Builder {
     }
     std::string name = j.value("name", std::string("Object"));
     GameObject* o = engine_.CreateObject(name, parent);
-    built_.push_back(o);
     if (auto v = Vec3(j, "position", o)) o->SetLocalPosition(*v);
     if (auto v = Vec3(j, "scale", o)) o->SetLocalScale(*v);
     if (auto v = Vec3(j, "rotation", o)) {
@@ -67,8 +66,7 @@ class Builder {
     return o;
   }
 
-  void ResolveAll(GameObject* scope) {
-    scope_ = scope;
+  void ResolveAll() {
     for (auto& p : pending_) Resolve(p);
   }
 
@@ -395,10 +393,8 @@ class Builder {
 
   Engine& engine_;
   std::string source_;
-  std::vector<GameObject*> built_;
   std::vector<GameObject*> roots_;
   std::vector<PendingComponent> pending_;
-  GameObject* scope_ = nullptr;
 };
 
 }  // namespace
@@ -419,7 +415,7 @@ std::vector<GameObject*> BuildScene(Engine& engine, const std::string& text,
   for (const json& o : doc["objects"])
     if (GameObject* r = builder.BuildObject(o, nullptr)) roots.push_back(r);
   builder.SetScope(roots);
-  builder.ResolveAll(nullptr);
+  builder.ResolveAll();
   return roots;
 }
 
@@ -436,7 +432,7 @@ GameObject* BuildTemplate(Engine& engine, const std::string& text, const std::st
   GameObject* root = builder.BuildObject(doc["object"], nullptr);
   if (root) {
     builder.SetScope({root});
-    builder.ResolveAll(root);
+    builder.ResolveAll();
     // A template lives outside every scene: take it off the loaded roots, mark it as a
     // template and keep it inactive in the hierarchy so none of its components run.
     impl.MarkTemplate(*root);

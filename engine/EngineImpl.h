@@ -61,7 +61,7 @@ struct Engine::Impl {
   std::map<std::string, float> minimumLoadTime;
   std::map<std::string, Sprite, std::less<>> sprites;
 
-  // Pointer dispatch state (engine/PointerDispatch.cpp).
+  // Pointer dispatch state (engine/Pointer.cpp).
   struct Pointer {
     bool down = false;
     Vector2 start;

@@ -8,7 +8,7 @@
 //   4. timed calls that are due, in order of due time;
 //   5. routines whose wait is over, in order of start;
 //   6. OnUpdate of every active, enabled component;
-//   7. layout, particles and animators advance;
+//   7. animators, then particles, advance; canvases and layout groups are placed again;
 //   8. end of frame: delayed and requested destruction, then a requested scene switch
 //      (a load by name, or a background load that has completed).
 

@@ -8,7 +8,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: outfit-file to-json FILE | outfit-file from-json FILE < lines.json\n";
+  std::cerr << "usage: outfit-file to-json FILE | outfit-file from-json [--allow-empty] FILE "
+               "< lines.json\n";
   return 2;
 }
 
@@ -31,11 +32,18 @@ int ToJson(const std::string& path) {
   return 0;
 }
 
-int FromJson(const std::string& path) {
+int FromJson(const std::string& path, bool allowEmpty) {
   std::vector<save::OutfitData> outfits;
   std::string error;
   if (!outfit_file::ReadJsonLines(std::cin, outfits, error)) {
     std::cerr << "outfit-file: standard input, " << error << '\n';
+    return 1;
+  }
+  // Empty input is most often a failed step before this one in a pipe; writing it would wipe
+  // every saved outfit.
+  if (outfits.empty() && !allowEmpty) {
+    std::cerr << "outfit-file: standard input holds no outfit; " << path
+              << " is left as it was (--allow-empty writes an empty list)\n";
     return 1;
   }
   if (!save::SaveOutfitsToFile(path, outfits, error)) {
@@ -48,9 +56,12 @@ int FromJson(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
+  if (argc < 3) return Usage();
   const std::string command = argv[1];
-  if (command == "to-json") return ToJson(argv[2]);
-  if (command == "from-json") return FromJson(argv[2]);
+  if (command == "to-json" && argc == 3) return ToJson(argv[2]);
+  if (command == "from-json" && argc == 3) return FromJson(argv[2], false);
+  if (command == "from-json" && argc == 4 && std::string(argv[2]) == "--allow-empty") {
+    return FromJson(argv[3], true);
+  }
   return Usage();
 }

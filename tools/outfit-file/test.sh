@@ -39,4 +39,22 @@ for line in 'not json' '[1,2]' '{"hairIndex":1}' \
   [ ! -e "$work/new.save" ] || fail "a file was written for bad input '$line'"
 done
 expect_error "no arguments" "usage" "$tool"
+
+# Empty input (a failed step before in a pipe, or /dev/null) never wipes a save file, unless
+# an empty list is asked for.
+for input in /dev/null "$work/blank.json"; do
+  printf '\n \n' >"$work/blank.json"
+  cp "$data/three.save" "$work/keep.save"
+  expect_error "empty input $input" "no outfit" "$tool" from-json "$work/keep.save" <"$input"
+  cmp "$work/keep.save" "$data/three.save" || fail "empty input $input changed the save file"
+done
+set +e
+"$tool" to-json "$work/none.save" 2>/dev/null | "$tool" from-json "$work/keep.save" 2>/dev/null
+from_json_status=${PIPESTATUS[1]}
+set -e
+[ "$from_json_status" -ne 0 ] || fail "from-json after a failed to-json exited 0"
+cmp "$work/keep.save" "$data/three.save" || fail "a failed to-json in a pipe changed the file"
+"$tool" from-json --allow-empty "$work/keep.save" </dev/null
+cmp "$work/keep.save" "$data/empty.save" || fail "--allow-empty did not write an empty list"
+expect_error "unknown option" "usage" "$tool" from-json --allow-emtpy "$work/keep.save"
 echo "outfit-file: all checks passed"

@@ -100,168 +100,235 @@ void PushKey(const std::string& name, ILog& log) {
 }
 }  // namespace
 
-int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) {
+struct GameSession::State {
+  State(const AppOptions& options, std::chrono::steady_clock::time_point startedAt)
+      : o(options), started(startedAt) {}
+  // Members go in the order of their dependencies; the destructor ends them in reverse, then SDL.
+  ~State() {
+    if (engine) {
+      log.Info("Frames: " + std::to_string(frames) + ", game time " +
+               std::to_string(engine->time()) + " s");
+      settings->Save();
+    }
+    player.reset();
+    sdks.reset();
+    engine.reset();
+    renderer.reset();
+    texts.reset();
+    textures.reset();
+    audio.reset();
+    video.reset();
+    if (sdlStarted) {
+      IMG_Quit();
+      SDL_Quit();
+    }
+  }
+
+  AppOptions o;
+  std::chrono::steady_clock::time_point started;
   SdlLog log;
+  bool sdlStarted = false;
+  std::optional<Script> script;
+  std::string assets;
+  std::unique_ptr<JsonConfig> config;
+  std::vector<BuildEntry> build;
+  std::unique_ptr<DiskFileSystem> files;
+  std::unique_ptr<FileSettings> settings;
+  std::unique_ptr<SdlDevice> device;
+  std::unique_ptr<SeededRandom> random;
+  std::unique_ptr<IAudioBackend> audio;
+  std::unique_ptr<SdlVideo> video;
+  std::unique_ptr<TextureCache> textures;
+  std::unique_ptr<TextCache> texts;
+  std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<SdkServices> sdks;
+  PointerFeed feed;
+  std::optional<ScriptPlayer> player;
+  std::chrono::steady_clock::time_point last;
+  long frames = 0;
+  bool firstFrameLogged = false;
+  bool screenshotKey = false;
+};
+
+GameSession::GameSession(std::unique_ptr<State> state) : s_(std::move(state)) {}
+GameSession::~GameSession() = default;
+
+std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
+                                               std::chrono::steady_clock::time_point started,
+                                               int& exitCode) {
+  auto s = std::make_unique<State>(o, started);
+  SdlLog& log = s->log;
+  exitCode = 1;
   ChooseVideoDriver(o);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     log.Error(std::string("SDL could not start: ") + SDL_GetError());
-    return 1;
+    return nullptr;
   }
+  s->sdlStarted = true;
   IMG_Init(IMG_INIT_PNG);
 
-  std::optional<Script> script;
   if (!o.script.empty()) {
     std::string error;
     std::optional<std::string> text = ReadText(o.script);
-    if (text) script = ParseScript(*text, error);
-    if (!script) {
+    if (text) s->script = ParseScript(*text, error);
+    if (!s->script) {
       log.Error("Script " + o.script + " cannot be played: " + (text ? error : "unreadable"));
-      SDL_Quit();
-      return 2;
+      exitCode = 2;
+      return nullptr;
     }
   }
 
-  const std::string assets = AssetsFolder(o);
+  s->assets = AssetsFolder(o);
+  const std::string& assets = s->assets;
   std::string configText = ReadText(assets + "/config.json").value_or("{}");
-  JsonConfig config(configText, assets + "/config.json", log);
-  std::vector<BuildEntry> build;
+  s->config = std::make_unique<JsonConfig>(configText, assets + "/config.json", log);
   if (auto text = ReadText(assets + "/build.json"))
-    build = scene_loader::ReadBuildList(*text, assets + "/build.json", log);
-  if (build.empty()) {
+    s->build = scene_loader::ReadBuildList(*text, assets + "/build.json", log);
+  if (s->build.empty()) {
     log.Error("No scenes to play: " + assets + "/build.json is missing or empty");
-    SDL_Quit();
-    return 1;
+    return nullptr;
   }
 
-  DiskFileSystem files(DataFolder(o, config, log));
-  log.Info("Data folder: " + files.PersistentDataPath());
-  FileSettings settings(files.PersistentDataPath() + "/settings.json", files, log);
-  SdlDevice device({o.lang, o.offline, config.GetString("app.id", "")}, log);
-  log.Info(std::string("Network: ") + (device.Reachability() == NetworkReachability::NotReachable
-                                           ? "not reachable"
-                                           : "reachable"));
+  s->files = std::make_unique<DiskFileSystem>(DataFolder(o, *s->config, log));
+  log.Info("Data folder: " + s->files->PersistentDataPath());
+  s->settings = std::make_unique<FileSettings>(s->files->PersistentDataPath() + "/settings.json",
+                                               *s->files, log);
+  s->device = std::make_unique<SdlDevice>(
+      SdlDeviceOptions{o.lang, o.offline, s->config->GetString("app.id", "")}, log);
+  log.Info(std::string("Network: ") +
+           (s->device->Reachability() == NetworkReachability::NotReachable ? "not reachable"
+                                                                           : "reachable"));
   uint32_t seed = o.seed ? *o.seed : std::random_device{}();
-  SeededRandom random(seed);
-  std::unique_ptr<IAudioBackend> audio = SdlAudio::Open(assets, log);
+  s->random = std::make_unique<SeededRandom>(seed);
+  s->audio = SdlAudio::Open(assets, log);
 
   VideoOptions videoOptions;
-  videoOptions.title = config.GetString("app.title", "Dress-up");
+  videoOptions.title = s->config->GetString("app.title", "Dress-up");
   videoOptions.software = o.software;
   videoOptions.vsync = o.fixedDt == 0;
-  std::unique_ptr<SdlVideo> video = SdlVideo::Create(videoOptions, log);
-  if (!video) {
-    audio.reset();
-    SDL_Quit();
-    return 1;
-  }
-  TextureCache textures(video->renderer(), assets, log);
-  TextCache texts(video->renderer(), TextCache::FindFont(assets, false),
-                  TextCache::FindFont(assets, true), log);
-  SceneRenderer renderer(video->renderer(), textures, texts, video->width(), video->height());
+  s->video = SdlVideo::Create(videoOptions, log);
+  if (!s->video) return nullptr;
+  SdlVideo& video = *s->video;
+  s->textures = std::make_unique<TextureCache>(video.renderer(), assets, log);
+  s->texts = std::make_unique<TextCache>(video.renderer(), TextCache::FindFont(assets, false),
+                                         TextCache::FindFont(assets, true), log);
+  s->renderer = std::make_unique<SceneRenderer>(video.renderer(), *s->textures, *s->texts,
+                                                video.width(), video.height());
 
   EngineOptions engineOptions;
   engineOptions.assetsRoot = assets;
-  engineOptions.build = build;
-  engineOptions.screen = ScreenInfo{
-      video->width(), video->height(),
-      Rect{0, 0, static_cast<float>(video->width()), static_cast<float>(video->height())}};
+  engineOptions.build = s->build;
+  engineOptions.screen =
+      ScreenInfo{video.width(), video.height(),
+                 Rect{0, 0, static_cast<float>(video.width()), static_cast<float>(video.height())}};
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
-  EngineServices services{&settings, &files, &device, &random, &log, &config, audio.get()};
-  int exitCode = 0;
-  {
-    Engine engine(services, engineOptions);
-    SdkServices sdks(engine);
-    log.Info("Seed: " + std::to_string(seed) + "; opening scene " + build[0].name);
-    engine.LoadScene(build[0].name);
+  EngineServices services{s->settings.get(), s->files.get(), s->device.get(), s->random.get(), &log,
+                          s->config.get(),   s->audio.get()};
+  s->engine = std::make_unique<Engine>(services, engineOptions);
+  s->sdks = std::make_unique<SdkServices>(*s->engine);
+  log.Info("Seed: " + std::to_string(seed) + "; opening scene " + s->build[0].name);
+  s->engine->LoadScene(s->build[0].name);
 
-    PointerFeed feed;
-    std::optional<ScriptPlayer> player;
-    if (script) player.emplace(std::move(*script), log, video->height());
-    if (!o.screenshotDir.empty()) {
-      std::error_code ec;
-      fs::create_directories(o.screenshotDir, ec);
-    }
-    auto last = std::chrono::steady_clock::now();
-    long frames = 0;
-    bool running = true, firstFrameLogged = false, screenshotKey = false;
-    while (running) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) running = false;
-        if (e.type == SDL_KEYDOWN && IsQuitKey(e.key.keysym.sym)) {
-          log.Info("Quit by key");
-          running = false;
-        }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) screenshotKey = true;
-        FeedPointerEvent(e, feed, video->width(), video->height());
-      }
-      if (!running) break;
-
-      auto now = std::chrono::steady_clock::now();
-      float dt = o.fixedDt > 0 ? static_cast<float>(o.fixedDt)
-                               : std::min(0.1f, std::chrono::duration<float>(now - last).count());
-      last = now;
-      if (player)
-        player->FeedInput(engine.time() + dt, engine, feed,
-                          [&](const std::string& key) { PushKey(key, log); });
-      feed.Apply(engine.input());
-      const std::string sceneBefore = engine.ActiveSceneName();
-      engine.Frame(dt);
-      ++frames;
-      // A scene that arrived at the end of this frame has its canvases placed only by the next
-      // one: drawing it now would flash its UI at the wrong scale, so this frame keeps the last.
-      if (engine.ActiveSceneName() != sceneBefore) {
-        log.Info("Scene: " + engine.ActiveSceneName());
-        if (o.frames > 0 && frames >= o.frames) running = false;
-        continue;
-      }
-
-      std::vector<std::string> shots =
-          player ? player->DueScreenshots(engine.time()) : std::vector<std::string>{};
-      if (screenshotKey) shots.push_back("frame-" + std::to_string(frames));
-      screenshotKey = false;
-      // Drawing changes nothing in the game, so a scripted run may leave unseen frames out.
-      if (!o.drawScreenshotsOnly || !firstFrameLogged || !shots.empty()) {
-        Camera* camera = engine.MainCamera();
-        video->BeginFrame(camera ? camera->background : Color{0, 0, 0, 1}, !shots.empty());
-        renderer.Draw(engine);
-        for (const std::string& name : shots) {
-          std::string path = o.screenshotDir + "/" + name + ".png", error;
-          if (video->SaveCapture(path, &error))
-            log.Info("Screenshot written: " + path);
-          else
-            log.Error("Screenshot " + path + " failed: " + error);
-        }
-        video->Present();
-      }
-      if (!firstFrameLogged) {
-        firstFrameLogged = true;
-        auto ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                .count();
-        log.Info("First frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms");
-      }
-      if (player && player->QuitDue(engine.time())) {
-        log.Info("Quit by script");
-        running = false;
-      }
-      if (o.frames > 0 && frames >= o.frames) running = false;
-      if (o.quitAfter >= 0 && engine.time() >= o.quitAfter - 1e-6) running = false;
-      // Without a steady frame duration and without vsync nothing paces the loop: keep ~60 fps.
-      if (o.fixedDt == 0 && !video->vsynced()) {
-        double spent =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now)
-                .count();
-        if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
-      }
-    }
-    log.Info("Frames: " + std::to_string(frames) + ", game time " + std::to_string(engine.time()) +
-             " s");
-    settings.Save();
+  if (s->script) s->player.emplace(std::move(*s->script), log, video.height());
+  if (!o.screenshotDir.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.screenshotDir, ec);
   }
-  audio.reset();
-  video.reset();
-  IMG_Quit();
-  SDL_Quit();
+  s->last = std::chrono::steady_clock::now();
+  exitCode = 0;
+  return std::unique_ptr<GameSession>(new GameSession(std::move(s)));
+}
+
+bool GameSession::NeedsPacing() const {
+  return s_->o.fixedDt == 0 && !s_->video->vsynced();
+}
+
+bool GameSession::Step() {
+  State& s = *s_;
+  const AppOptions& o = s.o;
+  ILog& log = s.log;
+  Engine& engine = *s.engine;
+  SdlVideo& video = *s.video;
+  bool running = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) running = false;
+    if (e.type == SDL_KEYDOWN && IsQuitKey(e.key.keysym.sym)) {
+      log.Info("Quit by key");
+      running = false;
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) s.screenshotKey = true;
+    FeedPointerEvent(e, s.feed, video.width(), video.height());
+  }
+  if (!running) return false;
+
+  auto now = std::chrono::steady_clock::now();
+  float dt = o.fixedDt > 0 ? static_cast<float>(o.fixedDt)
+                           : std::min(0.1f, std::chrono::duration<float>(now - s.last).count());
+  s.last = now;
+  if (s.player)
+    s.player->FeedInput(engine.time() + dt, engine, s.feed,
+                        [&](const std::string& key) { PushKey(key, log); });
+  s.feed.Apply(engine.input());
+  const std::string sceneBefore = engine.ActiveSceneName();
+  engine.Frame(dt);
+  ++s.frames;
+  // A scene that arrived at the end of this frame has its canvases placed only by the next
+  // one: drawing it now would flash its UI at the wrong scale, so this frame keeps the last.
+  if (engine.ActiveSceneName() != sceneBefore) {
+    log.Info("Scene: " + engine.ActiveSceneName());
+    return !(o.frames > 0 && s.frames >= o.frames);
+  }
+
+  std::vector<std::string> shots =
+      s.player ? s.player->DueScreenshots(engine.time()) : std::vector<std::string>{};
+  if (s.screenshotKey) shots.push_back("frame-" + std::to_string(s.frames));
+  s.screenshotKey = false;
+  // Drawing changes nothing in the game, so a scripted run may leave unseen frames out.
+  if (!o.drawScreenshotsOnly || !s.firstFrameLogged || !shots.empty()) {
+    Camera* camera = engine.MainCamera();
+    video.BeginFrame(camera ? camera->background : Color{0, 0, 0, 1}, !shots.empty());
+    s.renderer->Draw(engine);
+    for (const std::string& name : shots) {
+      std::string path = o.screenshotDir + "/" + name + ".png", error;
+      if (video.SaveCapture(path, &error))
+        log.Info("Screenshot written: " + path);
+      else
+        log.Error("Screenshot " + path + " failed: " + error);
+    }
+    video.Present();
+  }
+  if (!s.firstFrameLogged) {
+    s.firstFrameLogged = true;
+    auto ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.started)
+            .count();
+    log.Info("First frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms");
+  }
+  if (s.player && s.player->QuitDue(engine.time())) {
+    log.Info("Quit by script");
+    running = false;
+  }
+  if (o.frames > 0 && s.frames >= o.frames) running = false;
+  if (o.quitAfter >= 0 && engine.time() >= o.quitAfter - 1e-6) running = false;
+  return running;
+}
+
+int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) {
+  int exitCode = 0;
+  std::unique_ptr<GameSession> session = GameSession::Open(o, started, exitCode);
+  if (!session) return exitCode;
+  for (;;) {
+    auto frameStart = std::chrono::steady_clock::now();
+    if (!session->Step()) break;
+    if (session->NeedsPacing()) {
+      double spent =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
+              .count();
+      if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+    }
+  }
+  session.reset();
   return exitCode;
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The HTTP API, JSON under /v1:
+//
+//   POST /v1/players                         {}                        -> 201 {id, token, name}
+//   POST /v1/boards/<board>/scores           {player, score}, Authorization: Bearer <token>
+//                                            -> 200 {accepted, best, rank}
+//   GET  /v1/boards/<board>/top?limit=N      -> 200 {board, players, entries: [{rank, name,
+//   score}]} GET  /v1/boards/<board>/players/<id>?around=N
+//                                            -> 200 {board, players, player: {...}, entries}
+//   GET  /v1/health                          -> 200 {ok}
+//
+// Errors are {error: "..."} with 400 (malformed), 401 (token), 404 (board, player), 413 (body too
+// large), 422 (score out of range or implausible), 429 (rate limit, with Retry-After) or 503
+// (Redis unavailable; safe to retry: a report only ever keeps the best score).
+
+#include <httplib.h>
+
+#include "server/LeaderboardStore.h"
+#include "server/ServiceConfig.h"
+
+namespace lb {
+
+class LeaderboardApi {
+ public:
+  LeaderboardApi(const ServiceConfig& config, LeaderboardStore& store)
+      : config_(config), store_(store) {}
+  // Routes, limits and CORS on `server`.
+  void Mount(httplib::Server& server);
+  // The address a request came from: the peer, or the last hop of X-Forwarded-For when the peer
+  // is a trusted proxy.
+  std::string ClientAddress(const httplib::Request& request) const;
+
+ private:
+  void RegisterPlayer(const httplib::Request& request, httplib::Response& response);
+  void ReportScore(const httplib::Request& request, httplib::Response& response);
+  void ReadTop(const httplib::Request& request, httplib::Response& response);
+  void ReadAround(const httplib::Request& request, httplib::Response& response);
+  // False (with the response written) when the limit is reached or cannot be counted.
+  bool WithinLimit(const std::string& kind, const std::string& who, const RateLimit& limit,
+                   httplib::Response& response);
+  void AddCors(const httplib::Request& request, httplib::Response& response) const;
+
+  const ServiceConfig& config_;
+  LeaderboardStore& store_;
+};
+
+}  // namespace lb

@@ -1,0 +1,45 @@
+#pragma once
+// The service's configuration, read from a JSON file (server/config.json is the default).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace lb {
+
+struct Board {
+  int64_t maxScore = 0;  // the highest score a player can reach
+  // The least time one point takes to earn; a report may gain no more than the time since the
+  // player's last accepted gain allows. 0 turns the rule off.
+  double secondsPerPoint = 0;
+};
+
+struct RateLimit {
+  int64_t requests = 0;  // allowed per window; 0 means no limit
+  int64_t seconds = 60;  // the window
+};
+
+struct ServiceConfig {
+  std::string host = "127.0.0.1";
+  int port = 8787;
+  std::string redisHost = "127.0.0.1";
+  int redisPort = 6379;
+  double redisTimeoutSeconds = 2;
+  int threads = 64;
+  std::size_t maxBodyBytes = 4096;
+  int topLimit = 100;    // the most entries one read of the top returns
+  int aroundLimit = 10;  // the most neighbours on each side of a player
+  std::map<std::string, Board> boards;
+  std::set<std::string> webOrigins;      // origins that get CORS headers
+  std::set<std::string> trustedProxies;  // peers whose X-Forwarded-For names the client
+  RateLimit perAddress;                  // every request, by client address
+  RateLimit perToken;                    // score reports, by player
+  RateLimit registrationsPerAddress;
+};
+
+// The configuration in `text`; nullopt with the reason in `error` when it is not valid.
+std::optional<ServiceConfig> ParseServiceConfig(const std::string& text, std::string* error);
+
+}  // namespace lb

@@ -1,0 +1,127 @@
+#include "ServiceStack.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <httplib.h>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "server/Redis.h"
+
+extern char** environ;
+
+namespace {
+constexpr int kReadyAttempts = 200;  // of 25 ms: 5 s at most
+constexpr auto kReadyPause = std::chrono::milliseconds(25);
+
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    throw std::runtime_error("no free port");
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& logFile) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+bool Running(pid_t pid) {
+  return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+void Kill(pid_t& pid, int signal) {
+  if (pid <= 0) return;
+  kill(pid, signal);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+}  // namespace
+
+ServiceStack::ServiceStack(std::string config) : config_(std::move(config)) {
+  char pattern[] = "/tmp/leaderboard-test.XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
+  folder_ = pattern;
+  redisPort_ = FreePort();
+  servicePort_ = FreePort();
+}
+
+ServiceStack::~ServiceStack() {
+  Kill(service_, SIGTERM);
+  Kill(redis_, SIGTERM);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+bool ServiceStack::StartRedis() {
+  redis_ =
+      Spawn({"redis-server", "--port", std::to_string(redisPort_), "--bind", "127.0.0.1", "--dir",
+             folder_, "--appendonly", "yes", "--appendfsync", "everysec", "--save", ""},
+            folder_ + "/redis.log");
+  lb::RedisConnection redis("127.0.0.1", redisPort_, 1);
+  for (int i = 0; i < kReadyAttempts && Running(redis_); ++i) {
+    // Answers with an error while it is still loading the append-only file.
+    if (auto pong = redis.Command({"PING"}); pong && pong->text == "PONG") return true;
+    std::this_thread::sleep_for(kReadyPause);
+  }
+  return false;
+}
+
+bool ServiceStack::StartService() {
+  service_ = Spawn({LEADERBOARD_SERVER, "--config", config_, "--port", std::to_string(servicePort_),
+                    "--redis-port", std::to_string(redisPort_)},
+                   folder_ + "/service.log");
+  httplib::Client client(url());
+  client.set_connection_timeout(1);
+  for (int i = 0; i < kReadyAttempts && Running(service_); ++i) {
+    if (auto health = client.Get("/v1/health"); health && health->status == 200) return true;
+    std::this_thread::sleep_for(kReadyPause);
+  }
+  return false;
+}
+
+void ServiceStack::KillRedis(int signal) {
+  Kill(redis_, signal);
+}
+void ServiceStack::KillService(int signal) {
+  Kill(service_, signal);
+}
+
+StackAddress TestStack() {
+  const char* url = std::getenv("LEADERBOARD_TEST_URL");
+  const char* redisPort = std::getenv("LEADERBOARD_TEST_REDIS_PORT");
+  if (url && *url && redisPort && *redisPort) return {url, std::atoi(redisPort)};
+  static std::unique_ptr<ServiceStack> own;
+  if (!own) {
+    own = std::make_unique<ServiceStack>(LEADERBOARD_TEST_CONFIG);
+    if (!own->Start()) throw std::runtime_error("cannot start a leaderboard in " + own->folder());
+  }
+  return {own->url(), own->redisPort()};
+}

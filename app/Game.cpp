@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "app/ScriptPlayer.h"
 #include "app/SdkServices.h"
+#include "app/SettingsLifecycle.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "engine/JsonConfig.h"
@@ -110,6 +113,7 @@ struct GameSession::State {
                std::to_string(engine->time()) + " s");
       settings->Save();
     }
+    settingsLifecycle.reset();
     player.reset();
     sdks.reset();
     engine.reset();
@@ -134,6 +138,7 @@ struct GameSession::State {
   std::vector<BuildEntry> build;
   std::unique_ptr<DiskFileSystem> files;
   std::unique_ptr<FileSettings> settings;
+  std::unique_ptr<SettingsLifecycle> settingsLifecycle;
   std::unique_ptr<SdlDevice> device;
   std::unique_ptr<SeededRandom> random;
   std::unique_ptr<IAudioBackend> audio;
@@ -194,6 +199,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   log.Info("Data folder: " + s->files->PersistentDataPath());
   s->settings = std::make_unique<FileSettings>(s->files->PersistentDataPath() + "/settings.json",
                                                *s->files, log);
+  s->settingsLifecycle = std::make_unique<SettingsLifecycle>(*s->settings);
   s->device = std::make_unique<SdlDevice>(
       SdlDeviceOptions{o.lang, o.offline, s->config->GetString("app.id", "")}, log);
   log.Info(std::string("Network: ") +
@@ -259,6 +265,7 @@ bool GameSession::Step() {
       running = false;
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) s.screenshotKey = true;
+    s.settingsLifecycle->OnEvent(e);
     FeedPointerEvent(e, s.feed, video.width(), video.height());
   }
   if (!running) return false;
@@ -274,6 +281,7 @@ bool GameSession::Step() {
   const std::string sceneBefore = engine.ActiveSceneName();
   engine.Frame(dt);
   ++s.frames;
+  s.settingsLifecycle->FrameEnded();
   // A scene that arrived at the end of this frame has its canvases placed only by the next
   // one: drawing it now would flash its UI at the wrong scale, so this frame keeps the last.
   if (engine.ActiveSceneName() != sceneBefore) {
@@ -305,6 +313,11 @@ bool GameSession::Step() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.started)
             .count();
     log.Info("First frame drawn after " + std::to_string(static_cast<int>(ms)) + " ms");
+  }
+  if (s.player && s.player->KillDue(engine.time())) {
+    log.Info("Killed by script");
+    std::fflush(nullptr);
+    std::raise(SIGKILL);
   }
   if (s.player && s.player->QuitDue(engine.time())) {
     log.Info("Quit by script");

@@ -46,7 +46,7 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
       {"tap", Kind::Tap},     {"click", Kind::Click},     {"press", Kind::Press},
       {"move", Kind::Move},   {"release", Kind::Release}, {"drag", Kind::Drag},
       {"wheel", Kind::Wheel}, {"key", Kind::Key},         {"screenshot", Kind::Screenshot},
-      {"quit", Kind::Quit}};
+      {"quit", Kind::Quit},   {"kill", Kind::Kill}};
   Script script;
   std::istringstream lines(text);
   std::string raw;
@@ -109,6 +109,7 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
         if (!ok) return fail("screenshot needs a plain file name");
         break;
       case Kind::Quit:
+      case Kind::Kill:
         break;
     }
     if (!ok || !AtEnd(in)) return fail("bad arguments for " + name);

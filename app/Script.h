@@ -11,6 +11,7 @@
 //   4     key Escape             a key press (SDL key names)
 //   5     screenshot menu        writes menu.png to the screenshot folder
 //   9     quit
+//   9     kill                   the process is killed at once (SIGKILL): nothing is saved
 //
 // Times are absolute, or relative to the previous line with a leading '+'. Points are logical
 // screen pixels (1080 x 1920) with the origin at the top-left corner, as in screenshots.
@@ -22,7 +23,7 @@
 #include "platform/Math.h"
 
 struct ScriptCommand {
-  enum class Kind { Tap, Click, Press, Move, Release, Drag, Wheel, Key, Screenshot, Quit };
+  enum class Kind { Tap, Click, Press, Move, Release, Drag, Wheel, Key, Screenshot, Quit, Kill };
   Kind kind = Kind::Tap;
   double time = 0;
   int line = 0;

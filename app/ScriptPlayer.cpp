@@ -5,7 +5,8 @@
 namespace {
 constexpr double kEpsilon = 1e-6;
 bool IsOutput(ScriptCommand::Kind k) {
-  return k == ScriptCommand::Kind::Screenshot || k == ScriptCommand::Kind::Quit;
+  return k == ScriptCommand::Kind::Screenshot || k == ScriptCommand::Kind::Quit ||
+         k == ScriptCommand::Kind::Kill;
 }
 }  // namespace
 
@@ -69,6 +70,7 @@ void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
         break;
       case Kind::Screenshot:
       case Kind::Quit:
+      case Kind::Kill:
         break;
     }
   }
@@ -95,15 +97,23 @@ std::vector<std::string> ScriptPlayer::DueScreenshots(double now) {
   std::vector<std::string> names;
   while (nextOutput_ < commands_.size() && commands_[nextOutput_].time <= now + kEpsilon) {
     const ScriptCommand& c = commands_[nextOutput_];
-    if (c.kind == ScriptCommand::Kind::Quit) break;  // QuitDue consumes it
+    if (c.kind == ScriptCommand::Kind::Quit || c.kind == ScriptCommand::Kind::Kill)
+      break;  // QuitDue and KillDue consume them
     if (c.kind == ScriptCommand::Kind::Screenshot) names.push_back(c.text);
     ++nextOutput_;
   }
   return names;
 }
 
-bool ScriptPlayer::QuitDue(double now) {
-  return nextOutput_ < commands_.size() &&
-         commands_[nextOutput_].kind == ScriptCommand::Kind::Quit &&
+bool ScriptPlayer::EndDue(double now, ScriptCommand::Kind kind) const {
+  return nextOutput_ < commands_.size() && commands_[nextOutput_].kind == kind &&
          commands_[nextOutput_].time <= now + kEpsilon;
+}
+
+bool ScriptPlayer::QuitDue(double now) {
+  return EndDue(now, ScriptCommand::Kind::Quit);
+}
+
+bool ScriptPlayer::KillDue(double now) {
+  return EndDue(now, ScriptCommand::Kind::Kill);
 }

@@ -21,6 +21,9 @@ class ScriptPlayer {
   // After the frame drawn at `now`: the screenshots due, and whether the script asks to quit.
   std::vector<std::string> DueScreenshots(double now);
   bool QuitDue(double now);
+  // Whether the script asks for the process to be killed, as a phone's system ends a game in
+  // the background without warning.
+  bool KillDue(double now);
 
  private:
   struct Drag {
@@ -28,6 +31,7 @@ class ScriptPlayer {
     Vector2 from, to;
     bool pressed = false;
   };
+  bool EndDue(double now, ScriptCommand::Kind kind) const;
   bool PointOf(const ScriptCommand& c, Engine& engine, Vector2& point);
   Vector2 FromScript(Vector2 p) const { return {p.x, static_cast<float>(height_) - p.y}; }
 

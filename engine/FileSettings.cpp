@@ -4,34 +4,50 @@
 
 FileSettings::FileSettings(std::string path, IFileSystem& files, ILog& log)
     : path_(std::move(path)), files_(files), log_(log) {
+  Load();
+}
+
+void FileSettings::Load() {
   if (!files_.Exists(path_)) return;
   std::string error;
   auto text = files_.Read(path_, &error);
-  std::string problem;
-  if (!text) {
-    problem = error;
-  } else {
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-      problem = "not a JSON object";
-    } else {
-      for (auto& [key, value] : json.items()) {
-        if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN ||
-            value.get<int64_t>() > INT32_MAX) {
-          problem = "key '" + key + "' does not hold an integer";
-          break;
-        }
-        values_[key] = value.get<int>();
-      }
+  if (!text) return KeepAside(error, false);
+  auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return KeepAside("not a JSON object", false);
+  int skipped = 0;
+  for (auto& [key, value] : json.items()) {
+    if (value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+        value.get<int64_t>() <= INT32_MAX) {
+      values_[key] = value.get<int>();
+      continue;
     }
+    ++skipped;
+    log_.Warning("Stored settings " + path_ + ": key '" + key + "' does not hold an integer (" +
+                 value.dump() + "); skipped");
   }
-  if (problem.empty()) return;
-  values_.clear();
+  if (skipped > 0)
+    KeepAside(std::to_string(skipped) + (skipped == 1 ? " key" : " keys") + " without an integer",
+              true);
+}
+
+void FileSettings::KeepAside(const std::string& problem, bool keptSome) {
+  if (!keptSome) values_.clear();
   std::string moveError;
   auto aside = files_.MoveAside(path_, &moveError);
-  log_.Error("Stored settings " + path_ + " are unreadable (" + problem + "); " +
-             (aside ? "kept as " + *aside : "could not keep them aside: " + moveError) +
-             "; starting with defaults");
+  const std::string line = "Stored settings " + path_ + " are damaged (" + problem + "); " +
+                           (aside ? "the original is kept as " + *aside
+                                  : "could not keep the original aside: " + moveError) +
+                           (keptSome ? "; every other key is kept" : "; starting with defaults");
+  // Losing one key is a warning; losing them all is an error.
+  if (keptSome)
+    log_.Warning(line);
+  else
+    log_.Error(line);
+  // The kept keys go back under the usual name at once, so nothing hangs on the aside copy.
+  if (aside && keptSome) {
+    ++changes_;
+    Save();
+  }
 }
 
 int FileSettings::GetInt(const std::string& key, int defaultValue) const {
@@ -40,20 +56,28 @@ int FileSettings::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void FileSettings::SetInt(const std::string& key, int value) {
-  values_[key] = value;
-  dirty_ = true;
+  auto [it, inserted] = values_.try_emplace(key, value);
+  if (!inserted && it->second == value) return;
+  it->second = value;
+  ++changes_;
 }
 
 void FileSettings::DeleteKey(const std::string& key) {
-  dirty_ = values_.erase(key) > 0 || dirty_;
+  if (values_.erase(key) > 0) ++changes_;
 }
 
 void FileSettings::Save() {
   nlohmann::json json = nlohmann::json::object();
   for (auto& [k, v] : values_) json[k] = v;
   std::string error;
-  if (files_.WriteAtomically(path_, json.dump(2) + "\n", &error))
-    dirty_ = false;
-  else
+  if (files_.WriteAtomically(path_, json.dump(2) + "\n", &error)) {
+    savedChanges_ = changes_;
+  } else {
+    failedChanges_ = changes_;
     log_.Error("Cannot save stored settings: " + error);
+  }
+}
+
+void FileSettings::SaveIfChanged() {
+  if (dirty() && changes_ != failedChanges_) Save();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Stored settings in a JSON file ({"key": integer, ...}), written atomically on Save. A file
-// that cannot be read as such is logged and moved aside (never deleted), and the game starts
-// with defaults.
+// Stored settings in a JSON file ({"key": integer, ...}), written atomically. A key that does
+// not hold an integer is logged and skipped, the others are kept; a file that cannot be read as
+// a JSON object is logged and the game starts with defaults. Either way the original file is
+// kept aside (never deleted) for support.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -17,12 +19,20 @@ class FileSettings : public IStoredSettings {
   void SetInt(const std::string& key, int value) override;
   void DeleteKey(const std::string& key) override;
   void Save() override;
-  bool dirty() const { return dirty_; }
+  // Saves when something changed since the last write; called once per frame, so a burst of
+  // changes within a frame is one write. A write that failed is tried again only after the next
+  // change (or by Save), so a full disk is not hammered every frame.
+  void SaveIfChanged();
+  bool dirty() const { return changes_ != savedChanges_; }
 
  private:
+  void Load();
+  void KeepAside(const std::string& problem, bool keptSome);
+
   std::string path_;
   IFileSystem& files_;
   ILog& log_;
   std::map<std::string, int> values_;
-  bool dirty_ = false;
+  // Counts changes; the count of the last successful and of the last failed write.
+  uint64_t changes_ = 0, savedChanges_ = 0, failedChanges_ = UINT64_MAX;
 };

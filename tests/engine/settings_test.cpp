@@ -39,7 +39,7 @@ TEST_F(FileSettingsTest, SavedValuesSurviveARestart) {
 
 TEST_F(FileSettingsTest, UnreadableFileIsMovedAsideAndDefaultsApply) {
   DiskFileSystem files(dir.string());
-  for (const char* bad : {"{not json", "[1,2]", "{\"crowns\": \"lots\"}"}) {
+  for (const char* bad : {"{not json", "[1,2]", "\"crowns\""}) {
     std::ofstream(Path()) << bad;
     FileSettings s(Path(), files, log);
     EXPECT_FALSE(s.HasKey("crowns")) << bad;
@@ -54,6 +54,87 @@ TEST_F(FileSettingsTest, UnreadableFileIsMovedAsideAndDefaultsApply) {
   EXPECT_EQ(kept, 3);
   ASSERT_EQ(log.Texts(LogLevel::Error).size(), 3u);
   EXPECT_NE(log.Texts(LogLevel::Error)[0].find("kept as"), std::string::npos);
+}
+
+TEST_F(FileSettingsTest, KeysWithoutAnIntegerAreSkippedAndEveryOtherKeyIsKept) {
+  DiskFileSystem files(dir.string());
+  const std::string original =
+      R"({"crowns":7,"HasRated":1,"ads":true,"Muted":"yes","RateCount":2.5,"big":4294967296})";
+  std::ofstream(Path()) << original;
+  {
+    FileSettings s(Path(), files, log);
+    EXPECT_EQ(s.GetInt("crowns", 0), 7);
+    EXPECT_EQ(s.GetInt("HasRated", 0), 1);
+    for (const char* skipped : {"ads", "Muted", "RateCount", "big"})
+      EXPECT_FALSE(s.HasKey(skipped)) << skipped;
+    EXPECT_FALSE(s.dirty());
+  }
+  // One warning per skipped key, naming it, and one for the file.
+  const auto warnings = log.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 5u);
+  for (const char* skipped : {"'ads'", "'Muted'", "'RateCount'", "'big'"})
+    EXPECT_TRUE(log.Contains(skipped)) << skipped;
+  EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+  EXPECT_NE(warnings.back().find("every other key is kept"), std::string::npos) << warnings.back();
+
+  // The kept keys are on disk at once under the usual name, the original is kept aside whole.
+  FileSettings again(Path(), files, log);
+  EXPECT_EQ(again.GetInt("crowns", 0), 7);
+  EXPECT_EQ(again.GetInt("HasRated", 0), 1);
+  EXPECT_FALSE(again.HasKey("ads"));
+  std::ifstream aside(Path() + ".unreadable-1");
+  std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, original);
+}
+
+// Counts the writes that reach the disk.
+class CountingFiles : public DiskFileSystem {
+ public:
+  using DiskFileSystem::DiskFileSystem;
+  bool WriteAtomically(const std::string& path, std::string_view bytes,
+                       std::string* error) override {
+    ++writes;
+    if (failWrites) {
+      *error = "disk full";
+      return false;
+    }
+    return DiskFileSystem::WriteAtomically(path, bytes, error);
+  }
+  int writes = 0;
+  bool failWrites = false;
+};
+
+TEST_F(FileSettingsTest, ChangesOfOneFrameAreOneWriteAndUnchangedFramesWriteNothing) {
+  CountingFiles files(dir.string());
+  FileSettings s(Path(), files, log);
+  s.SaveIfChanged();
+  EXPECT_EQ(files.writes, 0);
+  s.SetInt("MusicMuted", 1);
+  s.SetInt("RateCount", 1);
+  s.SetInt("RateCount", 2);
+  s.SaveIfChanged();
+  EXPECT_EQ(files.writes, 1);
+  s.SaveIfChanged();
+  s.SetInt("RateCount", 2);  // the value it already holds
+  s.DeleteKey("absent");
+  s.SaveIfChanged();
+  EXPECT_EQ(files.writes, 1);
+  FileSettings reread(Path(), files, log);
+  EXPECT_EQ(reread.GetInt("RateCount", 0), 2);
+  EXPECT_EQ(reread.GetInt("MusicMuted", 0), 1);
+
+  // A failed write is logged once and tried again with the next change, not every frame.
+  files.failWrites = true;
+  s.SetInt("crowns", 3);
+  s.SaveIfChanged();
+  s.SaveIfChanged();
+  EXPECT_EQ(files.writes, 2);
+  EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+  files.failWrites = false;
+  s.SetInt("crowns", 4);
+  s.SaveIfChanged();
+  EXPECT_EQ(files.writes, 3);
+  EXPECT_FALSE(s.dirty());
 }
 
 TEST_F(FileSettingsTest, AtomicWriteLeavesNoTemporaryFiles) {

@@ -26,7 +26,8 @@ Journey::Journey(const std::string& name) : gallery_(fs::path(JOURNEY_GALLERY) /
   std::cout << "Screenshots of this journey: " << gallery_.string() << std::endl;
 }
 
-GameRun Journey::Play(const std::string& script, const std::vector<std::string>& extraArgs) {
+GameRun Journey::Play(const std::string& script, const std::vector<std::string>& extraArgs,
+                      int exitCode) {
   const std::string text = ReadText(fs::path(JOURNEY_SCRIPTS) / (script + ".script"));
   EXPECT_FALSE(text.empty()) << "no script " << script;
   std::vector<std::string> args{"--draw-screenshots-only"};
@@ -34,7 +35,7 @@ GameRun Journey::Play(const std::string& script, const std::vector<std::string>&
   GameRun run = box_.Run("", text, args);
   std::ofstream(gallery_ / ("run-" + std::to_string(++runs_) + "-" + script + ".log")) << run.log;
   Publish();
-  EXPECT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_EQ(run.exitCode, exitCode) << run.log;
   // A journey taps only what is there: a missing object or a failed load is a broken journey.
   EXPECT_FALSE(run.Logged("WARN: Script line")) << run.log;
   EXPECT_FALSE(run.Logged("ERROR")) << run.log;

@@ -21,7 +21,9 @@ class Journey {
  public:
   explicit Journey(const std::string& name);
   // Plays scripts/<script>.script without drawing the unseen frames; the log goes to the gallery.
-  GameRun Play(const std::string& script, const std::vector<std::string>& extraArgs = {});
+  // The run must end with `exitCode` (137: killed by SIGKILL).
+  GameRun Play(const std::string& script, const std::vector<std::string>& extraArgs = {},
+               int exitCode = 0);
   Picture Shot(const std::string& name) const;
   nlohmann::json Settings() const;
   void WriteSettings(const nlohmann::json& settings) const;

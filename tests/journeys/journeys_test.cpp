@@ -225,3 +225,40 @@ TEST(Journey, TheStoredKeyAdsTurnsEveryAdOff) {
   for (const Picture* p : {&menu, &home, &after}) EXPECT_FALSE(BannerShown(*p));
   EXPECT_GT(MeanBrightness(after, kCorner), 300);  // no overlay darkens the wardrobe
 }
+
+TEST(Journey, ASwitchFlippedOneFrameBeforeTheProcessIsKilledIsThereAtRelaunch) {
+  Journey j("12-killed-after-a-switch");
+  GameRun killed = j.Play("12-killed-after-a-switch", {}, 128 + 9);
+  EXPECT_TRUE(LoggedInOrder(killed, {"Consent accepted", "Killed by script"})) << killed.log;
+  EXPECT_FALSE(killed.Logged("Frames:"));  // no clean quit ran
+  auto settings = j.Settings();
+  EXPECT_EQ(settings.value("MusicMuted", 0), 1);
+  EXPECT_EQ(settings.value("AdConsentChoice", -1), 1);
+
+  GameRun relaunched = j.Play("12-relaunch-after-the-kill");
+  EXPECT_FALSE(relaunched.Logged("Consent dialog shown"));
+  // The relaunched screen shows the switch as it was killed: one tap turns the music back on.
+  Picture off = j.Shot("01-settings-relaunched"), on = j.Shot("02-music-on-again");
+  EXPECT_GT(ChangedPixels(off, on, kToggles[0]), kArea(kToggles[0]) / 8);
+  EXPECT_LT(ChangedPixels(off, on, kToggles[1]), kArea(kToggles[1]) / 100);
+  EXPECT_EQ(j.Settings().value("MusicMuted", 1), 0);
+}
+
+TEST(Journey, OneStoredKeyWithoutAnIntegerLosesOnlyThatKey) {
+  Journey j("13-one-bad-key");
+  j.WriteSettings({{"crowns", 7}, {"HasRated", 1}, {"AdConsentChoice", 1}, {"ads", true}});
+  GameRun run = j.Play("13-one-bad-key");
+  EXPECT_TRUE(run.Logged("key 'ads' does not hold an integer")) << run.log;
+  EXPECT_FALSE(run.Logged("Consent dialog shown"));
+  auto settings = j.Settings();
+  EXPECT_EQ(settings.value("crowns", 0), 7);
+  EXPECT_EQ(settings.value("HasRated", 0), 1);
+  EXPECT_EQ(settings.value("AdConsentChoice", -1), 1);
+  EXPECT_FALSE(settings.contains("ads"));
+  Picture seven = j.Shot("01-home");
+
+  // The same launch with one crown: the counter reads differently.
+  j.WriteSettings({{"crowns", 1}, {"AdConsentChoice", 1}});
+  j.Play("13-one-bad-key");
+  EXPECT_GT(ChangedPixels(seven, j.Shot("01-home"), kCrownText), 200);
+}

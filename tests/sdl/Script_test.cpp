@@ -7,10 +7,10 @@ TEST(Script, ParsesEveryCommandWithAbsoluteAndRelativeTimes) {
   std::string error;
   auto s = ParseScript(
       "# demo\n0.5 tap 10 20\n+0.5 tap @Canvas/Play\n2 drag 1 2 3 4 0.25 1\n\n2 wheel -1\n"
-      "3 key Escape   # back\n4 screenshot menu-1\n5 quit\n",
+      "3 key Escape   # back\n4 screenshot menu-1\n5 quit\n6 kill\n",
       error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 7u);
+  ASSERT_EQ(s->commands.size(), 8u);
   using K = ScriptCommand::Kind;
   EXPECT_EQ(s->commands[0].kind, K::Tap);
   EXPECT_EQ(s->commands[0].point, Vector2(10, 20));
@@ -23,6 +23,7 @@ TEST(Script, ParsesEveryCommandWithAbsoluteAndRelativeTimes) {
   EXPECT_EQ(s->commands[4].text, "Escape");
   EXPECT_EQ(s->commands[5].text, "menu-1");
   EXPECT_EQ(s->commands[6].kind, K::Quit);
+  EXPECT_EQ(s->commands[7].kind, K::Kill);
 }
 
 TEST(Script, RejectsBadLinesNamingThem) {
@@ -38,6 +39,7 @@ TEST(Script, RejectsBadLinesNamingThem) {
       {"1 screenshot a/b", "plain file name"},
       {"1 drag 1 2 3 4", "bad arguments"},
       {"1 tap 1 2 3", "bad arguments"},
+      {"1 kill now", "bad arguments"},
       {"-1 quit", "bad time"},
       {"1", "needs a command"},
   };

@@ -10,6 +10,9 @@ void Music::OnCreate() {
   }
   instance = this;
   engine().KeepAcrossLoads(&gameObject());
+  // The whole-sound switch holds from the first frame of the run, before any source starts
+  // playing, not only once a music button starts.
+  engine().SetListenerVolume(engine().settings().GetInt("Muted", 0) != 0 ? 0.0f : 1.0f);
 }
 
 void Music::ToggleSound() {

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent holder of the background music, and owner of the whole-sound switch "Muted".
-// The first copy is kept across scene loads; a copy brought by a later scene removes itself.
+// The first copy is kept across scene loads and applies the stored switch to the listener
+// volume; a copy brought by a later scene removes itself.
 
 #include "platform/Object.h"
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct GameRun {
@@ -23,7 +24,12 @@ class GameSandbox {
   // extra arguments.
   GameRun Run(const std::string& fixture, const std::string& script,
               const std::vector<std::string>& extraArgs = {});
+  // An environment variable for the next runs, over the defaults (e.g. SDL_AUDIODRIVER=disk).
+  void SetEnvironment(const std::string& name, const std::string& value) {
+    environment_.emplace_back(name, value);
+  }
 
  private:
   std::filesystem::path root_, data_, shots_;
+  std::vector<std::pair<std::string, std::string>> environment_;
 };

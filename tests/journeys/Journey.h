@@ -25,6 +25,7 @@ class Journey {
   GameRun Play(const std::string& script, const std::vector<std::string>& extraArgs = {},
                int exitCode = 0);
   Picture Shot(const std::string& name) const;
+  GameSandbox& sandbox() { return box_; }
   nlohmann::json Settings() const;
   void WriteSettings(const nlohmann::json& settings) const;
   std::vector<save::OutfitData> Outfits() const;

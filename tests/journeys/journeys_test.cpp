@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "Journey.h"
 
 namespace {
@@ -261,4 +264,40 @@ TEST(Journey, OneStoredKeyWithoutAnIntegerLosesOnlyThatKey) {
   j.WriteSettings({{"crowns", 1}, {"AdConsentChoice", 1}});
   j.Play("13-one-bad-key");
   EXPECT_GT(ChangedPixels(seven, j.Shot("01-home"), kCrownText), 200);
+}
+
+namespace {
+// Bytes of the raw output written by SDL's disk audio driver, and the offset of the first one
+// that is not silence (npos when all are).
+struct DiskAudio {
+  size_t bytes = 0;
+  size_t firstSound = std::string::npos;
+};
+DiskAudio PlayWithDiskAudio(Journey& j, const std::string& script) {
+  static int runs = 0;
+  const std::filesystem::path file = j.gallery() / ("audio-" + std::to_string(++runs) + ".raw");
+  j.sandbox().SetEnvironment("SDL_AUDIODRIVER", "disk");
+  j.sandbox().SetEnvironment("SDL_DISKAUDIOFILE", file.string());
+  j.Play(script);
+  std::ifstream in(file, std::ios::binary);
+  const std::string samples((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  DiskAudio out;
+  out.bytes = samples.size();
+  out.firstSound = samples.find_first_not_of('\0');
+  return out;
+}
+}  // namespace
+
+TEST(Journey, AMutedLaunchIsSilentFromTheFirstSample) {
+  Journey j("14-muted-launch");
+  // The same launch unmuted is heard, so the driver does record the game.
+  const DiskAudio heard = PlayWithDiskAudio(j, "14-muted-launch");
+  ASSERT_GT(heard.bytes, 44100u) << "less than a quarter second of audio was written";
+  EXPECT_NE(heard.firstSound, std::string::npos);
+
+  j.WriteSettings({{"Muted", 1}, {"AdConsentChoice", 1}});
+  const DiskAudio muted = PlayWithDiskAudio(j, "14-muted-launch");
+  ASSERT_GT(muted.bytes, 44100u);
+  EXPECT_EQ(muted.firstSound, std::string::npos)
+      << "sound at byte " << muted.firstSound << " of " << muted.bytes;
 }

@@ -122,6 +122,17 @@ TEST_F(SoundSwitches, WholeSoundSwitchAndManagerSwitchesActTogether) {
   }
 }
 
+TEST_F(SoundSwitches, StoredMutedSilencesTheRunFromItsFirstFrameBeforeAnyMusicButtonStarts) {
+  for (int muted : {1, 7, 0}) {
+    SCOPED_TRACE(muted);
+    Relaunch();
+    rt->settings().SetInt("Muted", muted);
+    Open([this] { object("SoundSwitch").SetActive(false); });
+    EXPECT_EQ(rt->engine().ListenerVolume(), muted ? 0.0f : 1.0f);
+    EXPECT_EQ(rt->audio().Audible("sounds/music.ogg"), muted == 0);
+  }
+}
+
 TEST_F(SoundSwitches, MusicButtonWithoutAHolderChangesNothing) {
   Open([this] { object("MusicHolder").SetActive(false); });
   soundScript().PauseMusic();

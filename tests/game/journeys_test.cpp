@@ -5,6 +5,7 @@
 #include "FindCompetitor.h"
 #include "GameRuntime.h"
 #include "Liora.h"
+#include "RateGame.h"
 #include "crownCount.h"
 #include "main slide/CardDeckInterface.h"
 
@@ -110,4 +111,35 @@ TEST(GameJourney, OfflineSubmitShowsTheNoticeAndItsCloseFadesItOut) {
   game.rt.StepFor(0.5f);
   EXPECT_FALSE(Find(game, "Canvas/NoInternetPopUp")->activeSelf());
   EXPECT_TRUE(Find(game, "Canvas/TopBar/Back")->activeSelf());
+}
+
+TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
+  GameRuntime game;
+  game.rt.settings().SetInt("ads", 1);
+  game.rt.engine().LoadScene("Liora");
+  game.rt.StepFor(1.0f);
+  auto* liora = Find(game, "Canvas/Stage/Doll")->GetComponent<Liora>();
+  liora->ChangeHair(2);
+  GameObject* tryAgain = Find(game, "Canvas/TryAgainBtn");
+  tryAgain->SetActive(true);  // as after a lost battle
+  ASSERT_NE(RateGame::Instance.get(), nullptr);
+  RateGame::Instance->ShowRatePopup();
+  game.rt.Step();
+
+  // Try again, the battle's submit and an item tab lie under the prompt or beside it.
+  game.rt.TapObject(*tryAgain);
+  game.rt.TapObject(*Find(game, "Canvas/Submit"));
+  game.rt.TapObject(*Find(game, "Canvas/Tabs/Content/Tab_hair"));
+  game.rt.StepFor(0.5f);
+  EXPECT_EQ(liora->currentHairIndex, 2) << "try again reached the wardrobe under the prompt";
+  EXPECT_FALSE(game.rt.log().Contains("internet connection!"));
+  EXPECT_TRUE(Find(game, "RateGame/RatePopup")->activeSelf());
+
+  // The prompt's own buttons work; once it has faded out the game takes taps again.
+  game.rt.TapObject(*Find(game, "RateGame/RatePopup/Decline"));
+  game.rt.StepFor(0.5f);
+  EXPECT_FALSE(Find(game, "RateGame/RatePopup")->activeSelf());
+  game.rt.TapObject(*tryAgain);
+  game.rt.StepFor(0.1f);
+  EXPECT_EQ(liora->currentHairIndex, 0);
 }

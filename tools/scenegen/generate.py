@@ -151,8 +151,10 @@ def fade_animator(default="Shown"):
 
 
 def rate_prompt():
-    """The rate prompt is kept across scenes with its own canvas, so its pop-up goes with it."""
+    """The rate prompt is kept across scenes with its own canvas, so its pop-up goes with it.
+    The pop-up is a canvas of its own that blocks input: while it shows it takes every tap."""
     panel = obj("RatePopup", size=[860, 900], active=False, comps=[
+        comp("Canvas", planeDistance=9, sortingOrder=0, blocksInput=True),
         image(UI["panels"]["popup"], 90), fade_animator()], children=[
         obj("Title", pos=[0, 300], size=[760, 120], comps=[text("Enjoying the game?", 62, order=91)]),
         obj("Stars", pos=[0, 120], size=[520, 120], comps=[image(UI["icons140"]["rate"], 91)]),

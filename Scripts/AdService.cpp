@@ -1,5 +1,6 @@
 #include "AdService.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -43,6 +44,7 @@ void AdService::OnCreate() {
   bannerAdUnitId = ReadConfig(engine(), "ads.bannerAdUnitId");
   interstitialAdUnitId = ReadConfig(engine(), "ads.interstitialAdUnitId");
   testDeviceId = ReadConfig(engine(), "ads.testDeviceId");
+  interstitialMinSeconds = engine().config().GetNumber("ads.interstitialMinSeconds", 0);
 }
 
 void AdService::OnStart() {
@@ -182,9 +184,21 @@ void AdService::LoadInterstitialAd(bool nonPersonalized) {
 
 void AdService::HandleInterstitialLoadResult(std::shared_ptr<IInterstitialAd> ad,
                                              const std::optional<AdError>& error) {
-  if (!ad || error) return;
+  if (!ad || error) {
+    // Without a retry one failed load would leave the run without interstitials.
+    engine().log().Info("Primary interstitial failed to load; retrying in " +
+                        std::to_string(static_cast<int>(interstitialRetrySeconds)) + " s");
+    CallLater("RetryInterstitialLoad", interstitialRetrySeconds);
+    interstitialRetrySeconds = std::min(interstitialRetrySeconds * 2, kInterstitialRetryMaxSeconds);
+    return;
+  }
+  interstitialRetrySeconds = kInterstitialRetryFirstSeconds;
   interstitialAd = std::move(ad);
   RegisterInterstitialEvents(*interstitialAd);
+}
+
+void AdService::RetryInterstitialLoad() {
+  LoadInterstitialAd(nonPersonalizedAds);
 }
 
 void AdService::RegisterInterstitialEvents(IInterstitialAd& ad) {
@@ -193,7 +207,22 @@ void AdService::RegisterInterstitialEvents(IInterstitialAd& ad) {
 }
 
 void AdService::HandleInterstitialClosed() {
+  NoteInterstitialEnded();
   LoadInterstitialAd(nonPersonalizedAds);
+}
+
+void AdService::NoteInterstitialEnded() {
+  lastInterstitialEnd_ = engine().time();
+}
+
+bool AdService::WithinFrequencyCap() {
+  if (!lastInterstitialEnd_) return false;
+  const double since = engine().time() - *lastInterstitialEnd_;
+  if (since >= interstitialMinSeconds) return false;
+  engine().log().Info("Interstitial skipped: the last one ended " +
+                      std::to_string(static_cast<int>(since)) + " s ago, under " +
+                      std::to_string(static_cast<int>(interstitialMinSeconds)) + " s");
+  return true;
 }
 
 void AdService::HandleInterstitialShowFailed(const AdError&) {
@@ -201,16 +230,20 @@ void AdService::HandleInterstitialShowFailed(const AdError&) {
 }
 
 void AdService::ShowInterstitialAd() {
+  // A player for whom ads are off sees none, in every region.
+  if (AdsTurnedOff() || WithinFrequencyCap()) return;
   if (IsRussianDevice()) {
     if (RegionalAdService::RequestedInterstitial()) {
-      RegionalAdService::instance->ShowRegionalInterstitial();
+      RegionalAdService& regional = *RegionalAdService::instance;
+      if (regional.interstitial)
+        regional.interstitial->dismissed.Subscribe(Bind(this, &AdService::NoteInterstitialEnded));
+      regional.ShowRegionalInterstitial();
     } else if (RegionalAdService* regional =
                    RegionalOrWarn(engine().log(), "RequestRegionalInterstitial")) {
       regional->RequestRegionalInterstitial();
     }
     return;
   }
-  if (AdsTurnedOff()) return;
   if (interstitialAd && interstitialAd->CanShowAd()) interstitialAd->Show();
 }
 
@@ -248,6 +281,7 @@ void AdService::HandleAdInspectorClosed(const std::optional<AdError>&) {}
 
 REGISTER_COMPONENT(AdService) {
   b.Method("ShowInterstitialAd", &AdService::ShowInterstitialAd)
+      .Method("RetryInterstitialLoad", &AdService::RetryInterstitialLoad)
       .Method("DestroyBannerAd", &AdService::DestroyBannerAd)
       .Method("DestroyInterstitialAd", &AdService::DestroyInterstitialAd)
       .Method("LoadAdInspector", &AdService::LoadAdInspector)

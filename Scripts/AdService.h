@@ -22,12 +22,22 @@ class AdService : public Component {
   std::string bannerAdUnitId;
   std::string interstitialAdUnitId;
   std::string testDeviceId;
+  // No interstitial within this many seconds of the end of the last one shown
+  // (configuration "ads.interstitialMinSeconds"; 0: no cap).
+  double interstitialMinSeconds = 0;
+  // The delay before the next retry of a failed primary interstitial load: doubles with each
+  // failure up to the maximum, back to the first after a load succeeds.
+  static constexpr float kInterstitialRetryFirstSeconds = 8;
+  static constexpr float kInterstitialRetryMaxSeconds = 120;
+  float interstitialRetrySeconds = kInterstitialRetryFirstSeconds;
 
   void OnCreate() override;
   void OnStart() override;
 
   void ShowInterstitialAd();
   void LoadInterstitialAd(bool nonPersonalized);
+  // Run by the timed call that a failed load sets up.
+  void RetryInterstitialLoad();
   void DestroyBannerAd();
   void DestroyInterstitialAd();
   void LoadAdInspector();
@@ -53,6 +63,9 @@ class AdService : public Component {
   void RegisterInterstitialEvents(IInterstitialAd& ad);
   void HandleInterstitialClosed();
   void HandleInterstitialShowFailed(const AdError& error);
+  void NoteInterstitialEnded();
+  // True (with a log line) while the last interstitial ended too recently for another.
+  bool WithinFrequencyCap();
 
   // Shared by every banner and inspector call; they hold no state of the instance.
   static void HandleBannerLoaded();
@@ -61,4 +74,5 @@ class AdService : public Component {
 
   // A copy that found an instance already set; it only waits for its object's removal.
   bool duplicate_ = false;
+  std::optional<double> lastInterstitialEnd_;
 };

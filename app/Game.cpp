@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/ConfigOverrides.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdkServices.h"
 #include "app/SettingsLifecycle.h"
@@ -187,6 +188,17 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   s->assets = AssetsFolder(o);
   const std::string& assets = s->assets;
   std::string configText = ReadText(assets + "/config.json").value_or("{}");
+  {
+    std::string error;
+    std::optional<std::string> overridden =
+        ApplyConfigOverrides(configText, o.configOverrides, error);
+    if (!overridden) {
+      log.Error("Configuration " + assets + "/config.json: " + error);
+      exitCode = 2;
+      return nullptr;
+    }
+    configText = std::move(*overridden);
+  }
   s->config = std::make_unique<JsonConfig>(configText, assets + "/config.json", log);
   if (auto text = ReadText(assets + "/build.json"))
     s->build = scene_loader::ReadBuildList(*text, assets + "/build.json", log);

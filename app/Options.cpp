@@ -38,6 +38,7 @@ const char* OptionsUsage() {
          "  --quit-after SECONDS  quit after SECONDS of game time\n"
          "  --fixed-dt SECONDS    steady frame duration (reproducible runs)\n"
          "  --draw-screenshots-only  draw only the frames that write a screenshot (fast scripts)\n"
+         "  --set KEY=VALUE       override one value of config.json for this run (repeatable)\n"
          "  --help                this text\n";
 }
 
@@ -77,6 +78,11 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
                             : arg == "--script"   ? o.script
                                                   : o.screenshotDir;
       target = v;
+    } else if (arg == "--set") {
+      if (!value(v)) return std::nullopt;
+      std::optional<ConfigOverride> override_ = ParseConfigOverride(std::string(v));
+      if (!override_) return bad();
+      o.configOverrides.push_back(std::move(*override_));
     } else if (arg == "--seed") {
       uint32_t seed = 0;
       if (!value(v)) return std::nullopt;

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/ConfigOverrides.h"
 
 struct AppOptions {
   std::string assets;    // assets folder; empty: ./assets if present, else the built-in one
@@ -19,6 +22,7 @@ struct AppOptions {
   double quitAfter = -1;             // quit after this many seconds of game time (-1: no limit)
   double fixedDt = 0;                // steady frame duration in seconds (0: real time)
   bool drawScreenshotsOnly = false;  // draw only the first frame and those that write a screenshot
+  std::vector<ConfigOverride> configOverrides;  // --set KEY=VALUE, in order
   bool help = false;
 };
 

@@ -25,9 +25,10 @@ void PrintTo(const RouteCase& c, std::ostream* os) {
 const RouteCase kRouteCases[] = {
     {"RussianRequestedAndLoadedShowsRegional", "Russian", AdsKey::None, 3, false, true, 0},
     {"RussianRequestedStillLoadingShowsNothing", "Russian", AdsKey::None, 0.2f, false, false, 0},
-    {"RussianNeverRequestedRequestsNowEvenWithAdsKey", "Russian", AdsKey::AtStart, 3, false, false,
-     1},
-    {"RussianIgnoresAdsKeySetDuringRun", "Russian", AdsKey::SetDuringRun, 3, false, true, 0},
+    // A player for whom ads are off sees none and asks for none, in every region.
+    {"RussianWithAdsKeyRequestsNothing", "Russian", AdsKey::AtStart, 3, false, false, 0},
+    {"RussianAdsKeySetDuringRunShowsNothingThoughLoaded", "Russian", AdsKey::SetDuringRun, 3, false,
+     false, 0},
     {"AdsKeyAtStartShowsNothing", "English", AdsKey::AtStart, 3, false, false, 0},
     {"AdsKeySetDuringRunShowsNothingThoughLoaded", "English", AdsKey::SetDuringRun, 3, false, false,
      0},
@@ -59,20 +60,17 @@ TEST_P(Routing, SendsTheRequestToTheNetworkOfTheDevice) {
 INSTANTIATE_TEST_SUITE_P(Rows, Routing, ::testing::ValuesIn(kRouteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdsTest, RussianWithAdsKeyShowsTheRegionalInterstitialOnceRequestedAndLoaded) {
+TEST_F(AdsTest, RussianWithAdsKeyNeverRequestsOrShowsARegionalInterstitial) {
   rt.device().language = "Russian";
   rt.settings().SetInt("ads", 1);
   LaunchAndSettle();
-  ads().ShowInterstitialAd();
-  rt.StepFor(0.1f);
+  for (int i = 0; i < 3; ++i) {
+    ads().ShowInterstitialAd();
+    rt.StepFor(kLoadSeconds + 0.2f);
+  }
   EXPECT_EQ(regional().VisibleInterstitial(), nullptr);
-  EXPECT_TRUE(RegionalAdService::RequestedInterstitial());
-
-  rt.StepFor(kLoadSeconds + 0.2f);
-  ads().ShowInterstitialAd();
-  rt.Step();
-  EXPECT_NE(regional().VisibleInterstitial(), nullptr);
-  EXPECT_EQ(regional().log.Count("LoadInterstitial"), 1);
+  EXPECT_FALSE(RegionalAdService::RequestedInterstitial());
+  EXPECT_EQ(regional().log.Count("LoadInterstitial"), 0);
 }
 
 TEST_F(AdsTest, ShowsBeforeTheFirstLoadShowNothingAndStartNoLoad) {
@@ -154,18 +152,64 @@ TEST_F(AdsTest, FailedShowReloadsAtOnce) {
   EXPECT_TRUE(Warnings().empty());
 }
 
-TEST_F(AdsTest, FailedInterstitialLoadIsDroppedForTheRun) {
+TEST_F(AdsTest, FailedInterstitialLoadsAreRetriedWithAGrowingDelayThatASuccessResets) {
   Set("ads.fake.failInterstitialLoad", "true");
   LaunchAndSettle();
+  // Seven failures: retries 8, 16, 32, 64, 120 and 120 s after each failed load.
+  rt.StepFor(8 + 16 + 32 + 64 + 120 + 120 + 7 * kLoadSeconds + 0.5f);
+  std::vector<double> loads = primary().log.TimesOf("LoadInterstitial");
+  ASSERT_EQ(loads.size(), 7u);
+  const double expected[] = {8, 16, 32, 64, 120, 120};
+  for (size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_NEAR(loads[i + 1] - loads[i], expected[i] + kLoadSeconds, 0.05) << i;
+  EXPECT_EQ(ads().interstitialAd, nullptr);
+
+  // The next retry loads; once shown and closed, a failing reload waits the first delay again.
   primary().behaviour.failInterstitialLoad = false;
-  rt.StepFor(30);
+  rt.StepFor(120 + kLoadSeconds + 0.5f);
+  ASSERT_NE(ads().interstitialAd, nullptr);
   ads().ShowInterstitialAd();
   rt.Step();
-  EXPECT_EQ(ads().interstitialAd, nullptr);
-  EXPECT_EQ(primary().VisibleInterstitial(), nullptr);
-  EXPECT_EQ(primary().log.Count("LoadInterstitial"), 1);
+  ASSERT_NE(primary().VisibleInterstitial(), nullptr);
+  primary().behaviour.failInterstitialLoad = true;
+  rt.TapObject(ad_views::FindButton(*primary().VisibleInterstitial(), "Close")->gameObject());
+  rt.StepFor(kLoadSeconds + 8 + 0.5f);
+  loads = primary().log.TimesOf("LoadInterstitial");
+  ASSERT_EQ(loads.size(), 10u);
+  EXPECT_NEAR(loads[9] - loads[8], 8 + kLoadSeconds, 0.05);
   EXPECT_TRUE(Warnings().empty());
 }
+
+class FrequencyCap : public AdsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FrequencyCap, NoInterstitialWithinTheCapOfTheEndOfTheLastOneShown) {
+  {
+    const char* language = GetParam();
+    rt.device().language = language;
+    Set("ads.interstitialMinSeconds", "60");
+    LaunchAndSettle();
+    auto visible = [&] {
+      return std::string(language) == "Russian" ? regional().VisibleInterstitial()
+                                                : primary().VisibleInterstitial();
+    };
+    ads().ShowInterstitialAd();
+    rt.Step();
+    ASSERT_NE(visible(), nullptr);
+    rt.StepFor(20);  // the player looks at it for a while: the cap counts from its end
+    rt.TapObject(ad_views::FindButton(*visible(), "Close")->gameObject());
+    rt.StepFor(59);
+    ads().ShowInterstitialAd();
+    rt.Step();
+    EXPECT_EQ(visible(), nullptr) << "59 s after the end";
+    EXPECT_TRUE(rt.log().Contains("Interstitial skipped: the last one ended 59 s ago"));
+    rt.StepFor(1.1f);
+    ads().ShowInterstitialAd();
+    rt.Step();
+    EXPECT_NE(visible(), nullptr) << "60 s after the end";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEveryNetwork, FrequencyCap, ::testing::Values("English", "Russian"));
 
 TEST_F(AdsTest, FailedPrimaryBannerHandsOverToTheRegionalBanner) {
   Set("ads.fake.failBannerLoad", "true");

@@ -142,6 +142,20 @@ TEST(Options, LanguageNetworkKeysAndBadInput) {
   EXPECT_EQ(badScript.exitCode, 2);
   EXPECT_TRUE(badScript.Logged("line 1")) << badScript.log;
   EXPECT_EQ(box.Run("splash", "0.1 quit\n", {"--frames", "zero"}).exitCode, 2);
+  // --set takes only keys the configuration holds, with values of their type.
+  for (const char* set : {"app.titel=X", "app.id=", "ads=1"}) {
+    GameRun bad = box.Run("", "0.1 quit\n", {"--set", set});
+    EXPECT_EQ(bad.exitCode, set == std::string("app.id=") ? 0 : 2) << set << "\n" << bad.log;
+  }
+  GameRun badType = box.Run("", "0.1 quit\n", {"--set", "ads.interstitialMinSeconds=soon"});
+  EXPECT_EQ(badType.exitCode, 2);
+  EXPECT_TRUE(badType.Logged("ads.interstitialMinSeconds takes a whole number")) << badType.log;
+  EXPECT_FALSE(badType.Logged("Scene:"));
+  GameRun unknown = box.Run("", "0.1 quit\n", {"--set", "ads.fake.failEverything=true"});
+  EXPECT_TRUE(unknown.Logged("has no value ads.fake.failEverything")) << unknown.log;
+  GameRun overridden = box.Run("", "0.1 quit\n", {"--set", "app.title=Test build"});
+  EXPECT_EQ(overridden.exitCode, 0) << overridden.log;
+
   GameRun noScenes = box.Run("../", "0.1 quit\n");
   EXPECT_EQ(noScenes.exitCode, 1);
   EXPECT_TRUE(noScenes.Logged("No scenes to play")) << noScenes.log;

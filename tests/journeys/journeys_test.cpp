@@ -301,3 +301,37 @@ TEST(Journey, AMutedLaunchIsSilentFromTheFirstSample) {
   EXPECT_EQ(muted.firstSound, std::string::npos)
       << "sound at byte " << muted.firstSound << " of " << muted.bytes;
 }
+
+TEST(Journey, TwoWaysBackWithinAMinuteShowOneInterstitialUnlessTheCapIsSetToZero) {
+  Journey j("15-interstitial-cap");
+  GameRun capped = j.Play("15-two-trips-to-the-menu");
+  EXPECT_EQ(capped.Count("Interstitial shown (primary)"), 1) << capped.log;
+  EXPECT_TRUE(LoggedInOrder(capped, {"Interstitial closed (primary)", "Scene: Liora",
+                                     "Interstitial skipped: the last one ended"}))
+      << capped.log;
+  Picture first = j.Shot("01-first-way-back"), second = j.Shot("02-second-way-back");
+  EXPECT_LT(MeanBrightness(first, kCorner), MeanBrightness(second, kCorner) / 2);
+
+  Journey zero("15-interstitial-cap-zero");
+  GameRun uncapped =
+      zero.Play("15-two-trips-to-the-menu", {"--set", "ads.interstitialMinSeconds=0"});
+  EXPECT_EQ(uncapped.Count("Interstitial shown (primary)"), 2) << uncapped.log;
+  EXPECT_FALSE(uncapped.Logged("Interstitial skipped"));
+  EXPECT_LT(MeanBrightness(zero.Shot("02-second-way-back"), kCorner),
+            MeanBrightness(second, kCorner) / 2);
+}
+
+TEST(Journey, TheStoredKeyAdsTurnsAdsOffOnARussianDeviceToo) {
+  Journey j("16-ads-off-in-russian");
+  j.WriteSettings({{"ads", 1}});
+  GameRun run = j.Play("16-ads-off-trips-to-the-menu", {"--lang", "ru"});
+  EXPECT_TRUE(run.Logged("System language: Russian"));
+  EXPECT_EQ(run.Count("Scene: Menu"), 3) << run.log;
+  for (const char* network : {"Primary ads:", "Regional ads:", "Consent SDK:", "Interstitial"})
+    EXPECT_EQ(run.Count(network), 0) << network << "\n" << run.log;
+  for (const char* shot : {"01-first-way-back", "02-second-way-back", "03-menu"}) {
+    Picture p = j.Shot(shot);
+    EXPECT_FALSE(BannerShown(p)) << shot;
+    EXPECT_GT(MeanBrightness(p, kCorner), 300) << shot;
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ConfigOverrides.h"
 #include "app/Options.h"
 #include "app/Script.h"
 
@@ -93,5 +94,59 @@ TEST(Options, ParsesValuesAndRejectsBadOnes) {
     std::string why;
     EXPECT_FALSE(ParseOptions(static_cast<int>(argv.size()), argv.data(), why)) << argv[1];
     EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(ConfigOverrides, ReplaceValuesOfTheirOwnTypeAndRefuseUnknownKeysAndOtherTypes) {
+  const std::string config =
+      R"({"ads": {"interstitialMinSeconds": 60, "fake": {"loadSeconds": 1.5}, "bannerAdUnitId": "x"},
+          "gameServices": {"signInFails": false}})";
+  std::string error;
+  auto text = ApplyConfigOverrides(config,
+                                   {{"ads.interstitialMinSeconds", "0"},
+                                    {"gameServices.signInFails", "true"},
+                                    {"ads.fake.loadSeconds", "3"},
+                                    {"ads.bannerAdUnitId", "house/banner=2"}},
+                                   error);
+  ASSERT_TRUE(text) << error;
+  EXPECT_NE(text->find("\"interstitialMinSeconds\": 0"), std::string::npos) << *text;
+  EXPECT_NE(text->find("\"signInFails\": true"), std::string::npos) << *text;
+  EXPECT_NE(text->find("\"loadSeconds\": 3"), std::string::npos) << *text;
+  EXPECT_NE(text->find("\"house/banner=2\""), std::string::npos) << *text;
+
+  const struct {
+    ConfigOverride set;
+    const char* why;
+  } bad[] = {
+      {{"ads.interstitialMinSecond", "0"}, "has no value ads.interstitialMinSecond"},
+      {{"ads", "1"}, "has no value ads"},
+      {{"ads.fake", "1"}, "has no value ads.fake"},
+      {{"ads..fake", "1"}, "has no value"},
+      {{"ads.interstitialMinSeconds", "sixty"}, "takes a whole number"},
+      {{"ads.interstitialMinSeconds", "1.5"}, "takes a whole number"},
+      {{"gameServices.signInFails", "1"}, "takes true or false"},
+      {{"gameServices.signInFails", "yes"}, "takes true or false"},
+      {{"ads.fake.loadSeconds", "\"2\""}, "takes a number"},
+  };
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.set.key + "=" + c.set.value);
+    std::string why;
+    EXPECT_FALSE(ApplyConfigOverrides(config, {c.set}, why));
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+  }
+}
+
+TEST(Options, SetIsRepeatableAndNeedsAKey) {
+  const char* argv[] = {"dressup", "--set", "ads.interstitialMinSeconds=0", "--set",
+                        "gameServices.signInFails=true"};
+  std::string error;
+  auto o = ParseOptions(std::size(argv), argv, error);
+  ASSERT_TRUE(o) << error;
+  ASSERT_EQ(o->configOverrides.size(), 2u);
+  EXPECT_EQ(o->configOverrides[1].key, "gameServices.signInFails");
+  EXPECT_EQ(o->configOverrides[1].value, "true");
+  for (const char* bad : {"=1", "novalue"}) {
+    const char* args[] = {"dressup", "--set", bad};
+    EXPECT_FALSE(ParseOptions(3, args, error)) << bad;
   }
 }

@@ -1,0 +1,72 @@
+#include "app/ConfigOverrides.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+using nlohmann::json;
+
+// The value at a dotted path, or null when a part is missing.
+json* Find(json& root, const std::string& key) {
+  json* at = &root;
+  size_t start = 0;
+  while (true) {
+    const size_t dot = key.find('.', start);
+    const std::string part = key.substr(start, dot == std::string::npos ? dot : dot - start);
+    if (!at->is_object() || part.empty()) return nullptr;
+    auto it = at->find(part);
+    if (it == at->end()) return nullptr;
+    at = &*it;
+    if (dot == std::string::npos) return at;
+    start = dot + 1;
+  }
+}
+
+const char* TypeName(const json& value) {
+  if (value.is_boolean()) return "true or false";
+  if (value.is_number_integer()) return "a whole number";
+  if (value.is_number()) return "a number";
+  return "a text";
+}
+
+// The new value in the type of `old`, or discarded.
+json Typed(const json& old, const std::string& text) {
+  if (old.is_string()) return text;
+  json parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) return parsed;
+  if (old.is_boolean() && parsed.is_boolean()) return parsed;
+  if (old.is_number_integer() && parsed.is_number_integer()) return parsed;
+  if (old.is_number_float() && parsed.is_number()) return parsed;
+  return json(json::value_t::discarded);
+}
+}  // namespace
+
+std::optional<ConfigOverride> ParseConfigOverride(const std::string& text) {
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0) return std::nullopt;
+  return ConfigOverride{text.substr(0, eq), text.substr(eq + 1)};
+}
+
+std::optional<std::string> ApplyConfigOverrides(const std::string& configText,
+                                                const std::vector<ConfigOverride>& overrides,
+                                                std::string& error) {
+  if (overrides.empty()) return configText;
+  json root = json::parse(configText, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    error = "the configuration is not a JSON object, so --set has nothing to change";
+    return std::nullopt;
+  }
+  for (const ConfigOverride& o : overrides) {
+    json* old = Find(root, o.key);
+    if (!old || old->is_object() || old->is_array() || old->is_null()) {
+      error = "--set " + o.key + ": the configuration has no value " + o.key;
+      return std::nullopt;
+    }
+    json value = Typed(*old, o.value);
+    if (value.is_discarded()) {
+      error = "--set " + o.key + "=" + o.value + ": " + o.key + " takes " + TypeName(*old);
+      return std::nullopt;
+    }
+    *old = std::move(value);
+  }
+  return root.dump(2);
+}

@@ -7,6 +7,8 @@
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+// Bounds the steps one routine may catch up in a frame (a wait of a microsecond in a loop).
+constexpr int kMostStepsPerFrame = 10000;
 
 std::shared_ptr<RoutineState>& StateOf(std::coroutine_handle<> h) {
   return Routine::Handle::from_address(h.address()).promise().state;
@@ -178,7 +180,16 @@ void Scheduler::RunRoutines() {
     }
     switch (state->wait) {
       case RoutineState::WaitKind::Seconds:
-        if (now + kTimeEpsilon >= state->dueTime) Resume(state, state->dueTime);
+        // Waits shorter than the frame are caught up within it, so a chain of them lasts its
+        // nominal time at any frame rate. A wait of no time still waits for the next frame.
+        for (int steps = 0; steps < kMostStepsPerFrame; ++steps) {
+          const double due = state->dueTime;
+          if (now + kTimeEpsilon < due) break;
+          Resume(state, due);
+          if (state->done || !*state->ownerAlive ||
+              state->wait != RoutineState::WaitKind::Seconds || state->dueTime <= due)
+            break;
+        }
         break;
       case RoutineState::WaitKind::Frame:
         if (frame > state->waitFrame) Resume(state, now);

@@ -1,6 +1,6 @@
 #pragma once
-// Step-wise routines: C++20 coroutines run by the engine on the main thread, one step per frame
-// at most. A step ends by awaiting one of:
+// Step-wise routines: C++20 coroutines run by the engine on the main thread. A step ends by
+// awaiting one of:
 //
 //   co_await WaitForSeconds{0.5f};   // resume once 0.5 s of game time have passed
 //   co_await NextFrame{};            // resume on the next frame
@@ -8,8 +8,10 @@
 //   co_await OtherRoutine(...);      // run a nested routine and resume when it has ended
 //
 // Waits are measured from the moment the previous wait was due, not from the frame that
-// noticed it, so a chain of short waits keeps its nominal total (78 waits of 2/78 s last
-// about 2 s even at 60 frames per second). Routines end with their component.
+// noticed it, and the waits of a chain that fall within one frame all end in that frame, so a
+// chain of short waits keeps its nominal total at any frame rate (78 waits of 2/78 s last
+// about 2 s at 20 frames per second too). Every other wait ends at most one step per frame.
+// Routines end with their component.
 //
 // Timed calls by name are Component::CallLater (platform/Object.h).
 

@@ -23,7 +23,8 @@ class BattleTimelineTest : public BattleTest {
 
   // Submits and records, frame by frame, when each of `events` first holds and every change of
   // the two numbers.
-  Timeline Record(const std::map<std::string, std::function<bool()>>& events, float seconds) {
+  Timeline Record(const std::map<std::string, std::function<bool()>>& events, float seconds,
+                  float frame = kFrame) {
     Timeline timeline;
     const double start = runtime.engine().time();
     std::string shown1 = TextOf("Canvas/GeneratedNum/Number1");
@@ -40,7 +41,7 @@ class BattleTimelineTest : public BattleTest {
     Battle().SubmitBtn();
     sample();
     while (runtime.engine().time() - start < seconds) {
-      runtime.Step(kFrame);
+      runtime.Step(frame);
       sample();
     }
     return timeline;
@@ -50,6 +51,11 @@ class BattleTimelineTest : public BattleTest {
     return {
         {"judging", [&] { return Shown("Canvas/RateAnimation"); }},
         {"back hidden", [&] { return !Shown("Canvas/BackBtn"); }},
+        {"back shown again",
+         [&, hidden = false]() mutable {
+           hidden |= !Shown("Canvas/BackBtn");
+           return hidden && Shown("Canvas/BackBtn");
+         }},
         {"face-off", [&] { return Shown("Canvas/VSbg") && Shown("Canvas/GeneratedNum"); }},
         {"battle sound", [&] { return BattleSoundPlaying(); }},
         {"judging hidden",
@@ -82,6 +88,7 @@ TEST_F(BattleTimelineTest, ALostBattleFromSubmitToTheTryAgainButton) {
   EXPECT_NEAR(at("battle sound"), 2.0 + 1.5, kSlack);
   EXPECT_NEAR(at("judging hidden"), 2.0 + 3, kSlack);
   EXPECT_NEAR(at("try again"), 2.0 + 4 + 2 + 2, 0.05);
+  EXPECT_NEAR(at("back shown again"), 2.0 + 4 + 2 + 2, 0.05);
   EXPECT_EQ(at("winner label"), -1);
   EXPECT_EQ(at("win pop-up"), -1);
 
@@ -107,13 +114,38 @@ TEST_F(BattleTimelineTest, AWonBattleShowsThePopUpAndAddsACrownFourSecondsLater)
   Launch("Liora");
   crownCount::instance->rateAmount = 7;
   QueueBattle(/*player=*/95, /*competitor=*/60, /*judgingDelay=*/3.1f);
-  const Timeline timeline = Record(Events(), 16);
+  const Timeline timeline = Record(Events(), 17);
   const double outcome = 3.1 + 4 + 2 + 2;
   EXPECT_NEAR(timeline.first.at("winner label"), outcome, 0.05);
   EXPECT_NEAR(timeline.first.at("win pop-up"), outcome + 4, 0.05);
   EXPECT_NEAR(timeline.first.at("crown"), outcome + 4, 0.05);
-  EXPECT_FALSE(timeline.first.count("try again"));
+  // The way out follows the pop-up by 1 s.
+  EXPECT_NEAR(timeline.first.at("try again"), outcome + 4 + 1, 0.05);
+  EXPECT_NEAR(timeline.first.at("back shown again"), outcome + 4 + 1, 0.05);
   EXPECT_EQ(runtime.settings().saved.at("crowns"), 2);
+}
+
+// Each count-up lasts its 2 s at any frame rate a phone may run at, even where a step of the
+// count (2/99 s) is shorter than a frame.
+TEST_F(BattleTimelineTest, CountUpsLastTwoSecondsAtEveryFrameRate) {
+  for (const int fps : {20, 30, 60, 144}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    runtime.Restart();
+    Launch("Liora");
+    crownCount::instance->rateAmount = 7;
+    QueueBattle(/*player=*/99, /*competitor=*/78);
+    const Timeline timeline = Record(Events(), 14, 1.0f / static_cast<float>(fps));
+    ASSERT_FALSE(timeline.number1.empty());
+    ASSERT_FALSE(timeline.number2.empty());
+    EXPECT_EQ(timeline.number1.back().second, "99");
+    EXPECT_EQ(timeline.number2.back().second, "78");
+    const double player = timeline.number2.front().first - timeline.number1.front().first;
+    const double competitor = timeline.first.at("winner label") - timeline.number2.front().first;
+    EXPECT_NEAR(player, 2.0, 0.2);
+    EXPECT_NEAR(competitor, 2.0, 0.2);
+    // And the whole battle keeps its schedule: judging, 4 s of face-off, two count-ups.
+    EXPECT_NEAR(timeline.first.at("winner label"), 2.0 + 4 + 2 + 2, 0.2);
+  }
 }
 
 TEST_F(BattleTimelineTest, TheJudgingDelayIsDrawnBetweenOneAndThreeSeconds) {

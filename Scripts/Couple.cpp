@@ -180,7 +180,7 @@ void Couple::CalculateCouple() {
                      currentNecIndex, currentShoesIndex, currentHairMIndex, currentJacketMIndex,
                      currentVestMIndex, currentTieMIndex, currentBeltMIndex, currentShoesMIndex,
                      currentPantsMIndex, currentTopMIndex})
-    if (choice > 0) ++counter->rateAmount;
+    if (choice > 0) counter->AddRatePoint();
   if (counter->rateAmountText) counter->rateAmountText->text = std::to_string(counter->rateAmount);
 }
 

@@ -255,7 +255,7 @@ void Liora::CalculateLiora() {
       currentShoesIndex > 0,
   };
   for (bool counts : worn)
-    if (counts) ++counter->rateAmount;
+    if (counts) counter->AddRatePoint();
   if (counter->rateAmountText) counter->rateAmountText->text = std::to_string(counter->rateAmount);
 }
 

@@ -28,7 +28,7 @@ void crownCount::OnStart() {
 }
 
 void crownCount::PlusOneCrown() {
-  ++currentCrowns;
+  currentCrowns = OneMore(currentCrowns);
   crownText->text = std::to_string(currentCrowns);
   IStoredSettings& settings = engine().settings();
   settings.SetInt(kCrownsKey, currentCrowns);
@@ -39,6 +39,10 @@ void crownCount::PlusOneCrown() {
 void crownCount::ResetRateAmount() {
   rateAmount = 0;
   rateAmountText->text = "0";
+}
+
+void crownCount::AddRatePoint() {
+  rateAmount = OneMore(rateAmount);
 }
 
 void crownCount::OpenLeaderbord() {

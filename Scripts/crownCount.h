@@ -2,6 +2,8 @@
 // The crown total (kept in the stored settings) and the rating tally of the look being judged
 // (kept in memory only) of a dress-up scene.
 
+#include <limits>
+
 #include "platform/Engine.h"
 
 class crownCount : public Component {
@@ -20,6 +22,13 @@ class crownCount : public Component {
   void PlusOneCrown();
   void ResetRateAmount();
   void OpenLeaderbord();
+  // One more point of the rating tally; the rating shows the new tally when it is done.
+  void AddRatePoint();
+
+  // Counters stop at the largest int instead of wrapping around to a negative total.
+  static int OneMore(int value) {
+    return value < std::numeric_limits<int>::max() ? value + 1 : value;
+  }
 
   static constexpr const char* kCrownsKey = "crowns";
 };

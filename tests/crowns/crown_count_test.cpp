@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,3 +137,19 @@ TEST_F(CrownCountTest, WinningACrownReportsNothingByItself) {
 }
 
 }  // namespace
+
+TEST_F(CrownCountTest, TheTotalAndTheTallyStopAtTheLargestInt) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  runtime.settings().values["crowns"] = kMost;
+  Launch();
+  crownCount::instance->PlusOneCrown();
+  EXPECT_EQ(CrownText(), std::to_string(kMost));
+  EXPECT_EQ(Stored("crowns", true), kMost);
+  crownCount::instance->rateAmount = kMost;
+  crownCount::instance->AddRatePoint();
+  EXPECT_EQ(crownCount::instance->rateAmount, kMost);
+  // One below the top still counts up.
+  crownCount::instance->currentCrowns = kMost - 1;
+  crownCount::instance->PlusOneCrown();
+  EXPECT_EQ(Stored("crowns", true), kMost);
+}

@@ -26,6 +26,7 @@ REGISTER_COMPONENT(FindCompetitor) {
       .Field("animationNameBack", &FindCompetitor::animationNameBack)
       .Field("numberText1", &FindCompetitor::numberText1)
       .Field("numberText2", &FindCompetitor::numberText2)
+      .Field("submitButton", &FindCompetitor::submitButton)
       .Field("competitorDoll", &FindCompetitor::competitorDoll)
       .Field("playerScore", &FindCompetitor::playerScore)
       .Field("competitorScore", &FindCompetitor::competitorScore)
@@ -69,6 +70,7 @@ constexpr float kWinPopUpDelay = 4;
 constexpr float kTryAgainAfterCrown = 1;
 constexpr float kCompetitorRemovalDelay = 0.02f;
 constexpr float kNoticeFadeOut = 0.4f;
+constexpr float kRestingSubmitAlpha = 0.45f;
 
 struct Band {
   int minTally;
@@ -136,12 +138,18 @@ void FindCompetitor::SubmitBtn() {
 }
 
 void FindCompetitor::CheckInternet() {
+  // A tap during judging would rate the look again and leave a second competitor behind.
+  if (phase_ != Phase::Dressing) return;
   if (engine().device().Reachability() == NetworkReachability::NotReachable) {
     NoInternetPopUp->SetActive(true);
     backBtn->SetActive(true);
     return;
   }
   engine().log().Info("internet connection!");
+  phase_ = Phase::UnderWay;
+  won_ = false;
+  crownGiven_ = false;
+  SetSubmitEnabled(false);
   backBtn->SetActive(false);
   const float delay = engine().random().Range(kMinJudgingDelay, kMaxJudgingDelay);
   RateAnimation->SetActive(true);
@@ -250,7 +258,9 @@ Routine FindCompetitor::CountUpScores() {
 
 void FindCompetitor::DeclareOutcome() {
   AudioManager& audio = *AudioManager::Instance;
-  if (playerScore > competitorScore) {
+  phase_ = Phase::Ended;
+  won_ = playerScore > competitorScore;
+  if (won_) {
     audio.StopBattle();
     audio.PlayWin();
     particleSystemWinner->Play();
@@ -260,11 +270,29 @@ void FindCompetitor::DeclareOutcome() {
     audio.StopBattle();
     audio.PlayFail();
     WinnetTextRight->SetActive(true);
-    TryAgainBtn->SetActive(true);
+    ShowWayOut();
   } else {
     audio.StopBattle();
-    TryAgainBtn->SetActive(true);
+    ShowWayOut();
   }
+}
+
+void FindCompetitor::ShowWayOut() {
+  if (phase_ != Phase::Ended) return;  // a late call after the new try shows nothing
+  TryAgainBtn->SetActive(true);
+  backBtn->SetActive(true);
+}
+
+void FindCompetitor::AwardCrown() {
+  if (phase_ != Phase::Ended || !won_ || crownGiven_) return;
+  crownGiven_ = true;
+  crownCount::instance->PlusOneCrown();
+}
+
+void FindCompetitor::SetSubmitEnabled(bool enabled) {
+  if (!submitButton) return;
+  submitButton->interactable = enabled;
+  submitButton->gameObject().SetAlpha(enabled ? 1.0f : kRestingSubmitAlpha);
 }
 
 void FindCompetitor::TryAgain() {
@@ -285,6 +313,9 @@ void FindCompetitor::TryAgain() {
   GeneratedNum->SetActive(false);
   WinnetTextRight->SetActive(false);
   WinnerTextLeft->SetActive(false);
+  phase_ = Phase::Dressing;
+  SetSubmitEnabled(true);
+  backBtn->SetActive(true);
   if (AdService::instance) AdService::instance->ShowInterstitialAd();
 }
 
@@ -317,18 +348,23 @@ void FindCompetitor::OkBtn() {
   RateGame::Instance->CheckRate();
 }
 
+// A crown burst of the scene may call this besides the pop-up: it brings the win's one crown
+// only if the pop-up has not yet.
 void FindCompetitor::PlayParticleCrown() {
-  crownCount::instance->PlusOneCrown();
+  AwardCrown();
   CallLater("ActivateTryAgainButton", kTryAgainAfterCrown);
 }
 
 void FindCompetitor::ActivateTryAgainButton() {
-  TryAgainBtn->SetActive(true);
+  ShowWayOut();
 }
 
+// The way out follows from here, not from the pop-up's animation, which the player may cut
+// short by closing the pop-up.
 void FindCompetitor::WinPopUpActivate() {
   WinPopUp->SetActive(true);
-  crownCount::instance->PlusOneCrown();
+  AwardCrown();
+  CallLater("ActivateTryAgainButton", kTryAgainAfterCrown);
 }
 
 void FindCompetitor::MusicBattle() {

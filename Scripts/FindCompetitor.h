@@ -2,6 +2,10 @@
 // The fashion battle of a dress-up scene: checks the network, rates the player's look, builds a
 // randomly changed copy of the doll as the competitor, counts both scores up and declares the
 // winner. It is also the scene's entry into its wardrobe (item lists, reset of the clothes).
+//
+// One battle at a time: from the submit until the new try, a second submit does nothing, a win
+// gives exactly one crown, and the way out (try again and back) shows when the battle has
+// ended, whatever the player tapped in between.
 
 #include <optional>
 #include <string>
@@ -32,6 +36,8 @@ class FindCompetitor : public Component {
   std::string animationNameBack;
   Ref<Text> numberText1;
   Ref<Text> numberText2;
+  // The submit control; it rests, dimmed, while a battle is under way. Optional.
+  Ref<Button> submitButton;
 
   // Runtime state of the latest battle.
   Ref<GameObject> competitorDoll;
@@ -80,8 +86,18 @@ class FindCompetitor : public Component {
   Routine CountUpScores();
   void DrawScores();
   void DeclareOutcome();
+  // The try-again and back buttons, once the battle has ended.
+  void ShowWayOut();
+  // Adds the crown of a won battle unless it was already given.
+  void AwardCrown();
+  void SetSubmitEnabled(bool enabled);
   // Moves the doll aside and makes its copy on the competitor's side.
   GameObject* MakeCompetitorCopy();
   // The object's animator; null, with an error line, when the scene gave it none.
   Animator* AnimatorOf(GameObject& object);
+
+  enum class Phase { Dressing, UnderWay, Ended };
+  Phase phase_ = Phase::Dressing;
+  bool won_ = false;
+  bool crownGiven_ = false;
 };

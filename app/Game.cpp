@@ -83,7 +83,7 @@ std::string DataFolder(const AppOptions& o, const IConfig& config, ILog& log) {
   return path;
 }
 
-bool IsQuitKey(SDL_Keycode key) {
+bool IsBackKey(SDL_Keycode key) {
   return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
 }
 
@@ -268,14 +268,11 @@ bool GameSession::Step() {
   ILog& log = s.log;
   Engine& engine = *s.engine;
   SdlVideo& video = *s.video;
-  bool running = true;
+  bool running = true, backKey = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) running = false;
-    if (e.type == SDL_KEYDOWN && IsQuitKey(e.key.keysym.sym)) {
-      log.Info("Quit by key");
-      running = false;
-    }
+    if (e.type == SDL_KEYDOWN && IsBackKey(e.key.keysym.sym)) backKey = true;
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) s.screenshotKey = true;
     s.settingsLifecycle->OnEvent(e);
     FeedPointerEvent(e, s.feed, video.width(), video.height());
@@ -290,10 +287,16 @@ bool GameSession::Step() {
     s.player->FeedInput(engine.time() + dt, engine, s.feed,
                         [&](const std::string& key) { PushKey(key, log); });
   s.feed.Apply(engine.input());
+  if (backKey) engine.input().PressBackKey();
   const std::string sceneBefore = engine.ActiveSceneName();
   engine.Frame(dt);
   ++s.frames;
   s.settingsLifecycle->FrameEnded();
+  // A scene whose back button took the key went back; anywhere else the key quits.
+  if (backKey && !engine.input().backKeyTaken()) {
+    log.Info("Quit by key");
+    return false;
+  }
   // A scene that arrived at the end of this frame has its canvases placed only by the next
   // one: drawing it now would flash its UI at the wrong scale, so this frame keeps the last.
   if (engine.ActiveSceneName() != sceneBefore) {

@@ -188,6 +188,8 @@ bool HeadlessRuntime::LoadScene(const std::string& json, const std::string& name
 void HeadlessRuntime::Step(float dt) {
   class Input& in = engine_->input();
   in.BeginFrame();
+  if (pendingBack_) in.PressBackKey();
+  pendingBack_ = false;
   if (!pendingTouches_.empty()) {
     // Merge this frame's touch events into the touches still down.
     std::vector<Touch> touches;

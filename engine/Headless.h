@@ -149,6 +149,8 @@ class HeadlessRuntime {
   void Tap(Vector2 p);
   void TapObject(const GameObject& object);
   Vector2 ScreenPointOf(const GameObject& object);
+  // The back key for the next frame.
+  void PressBackKey() { pendingBack_ = true; }
 
   // Ends this engine (saving settings as the game does on quit) and starts a new one with the
   // same settings store, data folder and device, as a relaunch of the game.
@@ -173,4 +175,5 @@ class HeadlessRuntime {
     int button;  // -1 move, 1 down, 0 up
   };
   std::vector<MouseEvent> pendingMouse_;
+  bool pendingBack_ = false;
 };

@@ -26,6 +26,11 @@ class Input {
   bool GetMouseButton(int button) const { return !swallowed_ && button == 0 && mouseHeld_; }
   bool GetMouseButtonUp(int button) const { return !swallowed_ && button == 0 && mouseUp_; }
   float mouseWheel() const { return swallowed_ ? 0 : wheel_; }
+  // The device's back key (Escape on a keyboard) went down in this frame.
+  bool GetBackKeyDown() const { return backDown_; }
+  // A component that acts on the back key takes it; an untaken back key quits the game.
+  void TakeBackKey() { backTaken_ = true; }
+  bool backKeyTaken() const { return backTaken_; }
 
   // Fed by the backend (or a test) before each frame; see Engine::Input().
   void BeginFrame();
@@ -33,6 +38,7 @@ class Input {
   void MouseMove(Vector2 position) { mousePosition_ = position; }
   void MouseButton(bool down);
   void Wheel(float delta) { wheel_ += delta; }
+  void PressBackKey() { backDown_ = true; }
   // Hides the pointer from components for the rest of this frame (the UI or a modal overlay
   // took it).
   void Swallow() { swallowed_ = true; }
@@ -43,6 +49,7 @@ class Input {
   bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   float wheel_ = 0;
   bool swallowed_ = false;
+  bool backDown_ = false, backTaken_ = false;
 };
 
 // A box in the object's local space that receives taps and raycasts.

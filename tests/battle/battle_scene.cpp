@@ -126,7 +126,8 @@ std::string BattleSceneJson(const BattleSceneOptions& options) {
                  {"animationName", "Judge"},
                  {"animationNameBack", "JudgeBack"},
                  {"numberText1", "Canvas/GeneratedNum/Number1"},
-                 {"numberText2", "Canvas/GeneratedNum/Number2"}};
+                 {"numberText2", "Canvas/GeneratedNum/Number2"},
+                 {"submitButton", "Canvas/Submit"}};
   if (options.doll == DollKind::Single) battle["lioraScript"] = "Doll";
   if (options.doll == DollKind::Couple) battle["coupleScript"] = "Doll";
 
@@ -151,6 +152,7 @@ std::string BattleSceneJson(const BattleSceneOptions& options) {
              json::array({Object("Number1", text), Object("Number2", text)}), false),
       Hidden("VSbg"),
       Object("BackBtn"),
+      Object("Submit", json::array({{{"type", "Button"}}})),
   });
 
   json audio = {{"type", "AudioManager"}};

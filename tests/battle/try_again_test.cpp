@@ -1,5 +1,5 @@
-// After the outcome: a new try, the crowns of a win, the OK control; the no-internet notice; and
-// a second submit while a battle runs.
+// After the outcome: a new try, the crown of a win, the way out, the OK control; the no-internet
+// notice; and further submits while a battle runs.
 
 #include <algorithm>
 #include <string>
@@ -43,10 +43,11 @@ TEST_F(TryAgainTest, RestoresTheSceneForDressingAfterEveryOutcome) {
     Battle().TryAgain();
     EXPECT_EQ(crownCount::instance->rateAmount, 0);
     EXPECT_EQ(TextOf("Canvas/Tally"), "4");  // stale until the next rating
-    for (const char* hidden : {"Canvas/VSbg", "Canvas/TryAgainBtn", "Canvas/WinPopUp",
-                               "Canvas/GeneratedNum", "Canvas/WinnetTextRight",
-                               "Canvas/WinnerTextLeft", "Canvas/BackBtn", "Canvas/RateAnimation"})
+    for (const char* hidden :
+         {"Canvas/VSbg", "Canvas/TryAgainBtn", "Canvas/WinPopUp", "Canvas/GeneratedNum",
+          "Canvas/WinnetTextRight", "Canvas/WinnerTextLeft", "Canvas/RateAnimation"})
       EXPECT_FALSE(Shown(hidden)) << hidden;
+    EXPECT_TRUE(Shown("Canvas/BackBtn"));  // the way back to the menu, as before the battle
     EXPECT_FALSE(Object("WinnerParticles").GetComponent<ParticleSystem>()->isPlaying());
     EXPECT_EQ(TextOf("Canvas/GeneratedNum/Number1"), "0");
     EXPECT_EQ(TextOf("Canvas/GeneratedNum/Number2"), "0");
@@ -71,9 +72,12 @@ TEST_F(TryAgainTest, RestoresTheSceneForDressingAfterEveryOutcome) {
     // No ad service in this scene: the try is not followed by an ad request.
     EXPECT_FALSE(runtime.log().Contains("nterstitial"));
 
-    // The next rating counts from 0.
+    // The next rating counts from 0, and a try again pending from the win shows nothing.
     QueueBattle(5, 50);
-    ASSERT_TRUE(RunBattle());
+    Battle().SubmitBtn();
+    runtime.StepFor(1.5f);
+    EXPECT_FALSE(Shown("Canvas/TryAgainBtn"));
+    ASSERT_TRUE(runtime.StepUntil([&] { return ShownOutcome().has_value(); }, 20));
     EXPECT_EQ(TextOf("Canvas/Tally"), "0");
   }
 }
@@ -95,25 +99,50 @@ TEST_F(TryAgainTest, ResetLogsTheWardrobeOfTheScene) {
   }
 }
 
-TEST_F(TryAgainTest, AWinCanAddASecondCrownAndBringsTheButtonOnlyThrough) {
-  runtime.settings().values["crowns"] = 7;
-  FightTo(Outcome::Win);
-  EXPECT_TRUE(Shown("Canvas/WinPopUp"));
-  EXPECT_EQ(runtime.settings().saved.at("crowns"), 8);
-  EXPECT_FALSE(Shown("Canvas/TryAgainBtn"));
+// The way out comes from the pop-up's own timed call, so closing the pop-up at once leaves none
+// behind; a crown burst of the scene calling PlayParticleCrown as well adds nothing.
+TEST_F(TryAgainTest, AWinGivesOneCrownAndTheWayOutFollowsThePopUpHoweverItIsClosed) {
+  for (const bool crownBurst : {false, true}) {
+    SCOPED_TRACE(crownBurst ? "with the crown burst" : "pop-up closed at once");
+    runtime.Restart();
+    runtime.settings().values["crowns"] = 7;
+    FightTo(Outcome::Win);
+    EXPECT_TRUE(Shown("Canvas/WinPopUp"));
+    EXPECT_EQ(runtime.settings().saved.at("crowns"), 8);
+    EXPECT_EQ(TextOf("Canvas/Crowns"), "8");
+    EXPECT_FALSE(Shown("Canvas/TryAgainBtn"));
+    EXPECT_FALSE(Shown("Canvas/BackBtn"));
 
-  Battle().PlayParticleCrown();
-  EXPECT_EQ(TextOf("Canvas/Crowns"), "9");
-  EXPECT_EQ(runtime.settings().saved.at("crowns"), 9);
-  runtime.StepFor(0.9f);
-  EXPECT_FALSE(Shown("Canvas/TryAgainBtn"));
-  runtime.StepFor(0.2f);
-  EXPECT_TRUE(Shown("Canvas/TryAgainBtn"));
+    if (crownBurst)
+      Battle().PlayParticleCrown();
+    else
+      Object("Canvas/WinPopUp").SetActive(false);  // OK tapped before any animation event
+    runtime.StepFor(0.8f);
+    EXPECT_FALSE(Shown("Canvas/TryAgainBtn"));
+    runtime.StepFor(0.2f);
+    EXPECT_TRUE(Shown("Canvas/TryAgainBtn"));
+    EXPECT_TRUE(Shown("Canvas/BackBtn"));
+    Battle().PlayParticleCrown();
+    Battle().WinPopUpActivate();
+    EXPECT_EQ(TextOf("Canvas/Crowns"), "8");
+    EXPECT_EQ(runtime.settings().saved.at("crowns"), 8);
 
-  // A relaunch reads the crowns back.
-  runtime.Restart();
-  Launch("Liora");
-  EXPECT_EQ(TextOf("Canvas/Crowns"), "9");
+    // A relaunch reads the crown back.
+    runtime.Restart();
+    Launch("Liora");
+    EXPECT_EQ(TextOf("Canvas/Crowns"), "8");
+  }
+}
+
+TEST_F(TryAgainTest, ALossOrADrawShowsTheWayOutWithTheOutcome) {
+  for (Outcome outcome : {Outcome::Loss, Outcome::Draw}) {
+    SCOPED_TRACE(static_cast<int>(outcome));
+    runtime.Restart();
+    FightTo(outcome);
+    EXPECT_TRUE(Shown("Canvas/TryAgainBtn"));
+    EXPECT_TRUE(Shown("Canvas/BackBtn"));
+    EXPECT_EQ(runtime.settings().GetInt("crowns", 0), 1);
+  }
 }
 
 TEST_F(TryAgainTest, OkControlCountsARatingOpportunity) {
@@ -151,38 +180,43 @@ TEST_F(TryAgainTest, WithoutNetworkTheNoticeShowsAndFadesAndNothingElseHappens) 
   // With the network back, the same look goes to battle.
   runtime.device().reachability = NetworkReachability::ViaCarrierData;
   QueueBattle(5, 50);
-  ASSERT_TRUE(RunBattle());
+  Battle().SubmitBtn();
   EXPECT_FALSE(Shown("Canvas/BackBtn"));
+  ASSERT_TRUE(runtime.StepUntil([&] { return ShownOutcome().has_value(); }, 20));
   EXPECT_EQ(TextOf("Canvas/Tally"), "1");
 }
 
-TEST_F(TryAgainTest, ASecondSubmitDuringABattleRatesAgainAndLeavesTheFirstCopyBehind) {
+TEST_F(TryAgainTest, SubmitsDuringABattleDoNothingUntilTheNewTry) {
   Launch("Liora");
   Liora& doll = *Object("Doll").GetComponent<Liora>();
   doll.ChangeHair(3);
   doll.ChangeClips(1);
+  Button& submit = *Object("Canvas/Submit").GetComponent<Button>();
+  QueueBattle(5, 50);
   Battle().SubmitBtn();
-  ASSERT_TRUE(runtime.StepUntil([&] { return Shown("Canvas/VSbg"); }, 4));
-  Ref<GameObject> first = Battle().competitorDoll;
+  EXPECT_FALSE(submit.interactable);
+  EXPECT_LT(submit.gameObject().alpha(), 1.0f);  // looks disabled
+  // Taps while judging, during the face-off and after the outcome.
+  for (float wait : {0.5f, 0.5f, 3.0f, 9.0f}) {
+    runtime.StepFor(wait);
+    Battle().SubmitBtn();
+  }
+  EXPECT_EQ(runtime.log().Count("internet connection!"), 1);
+  EXPECT_EQ(runtime.log().Count("StartAnalayzer"), 1);
   EXPECT_EQ(crownCount::instance->rateAmount, 2);
+  EXPECT_EQ(TextOf("Canvas/Tally"), "2");
+  EXPECT_EQ(runtime.engine().FindComponents<Liora>().size(), 2u);  // the doll and one competitor
+  EXPECT_EQ(ShownOutcome(), Outcome::Loss);
 
-  Battle().SubmitBtn();
-  ASSERT_TRUE(runtime.StepUntil([&] { return Battle().competitorDoll != first.get(); }, 4));
-  Ref<GameObject> second = Battle().competitorDoll;
-  EXPECT_EQ(crownCount::instance->rateAmount, 4);
-  EXPECT_EQ(TextOf("Canvas/Tally"), "4");
-  EXPECT_EQ(runtime.engine().FindComponents<Liora>().size(), 3u);
-
-  // Both score routines run to their end over the same fields.
-  runtime.StepFor(12);
-  EXPECT_EQ(runtime.log().Count("StartAnalayzer"), 2);
-  EXPECT_TRUE(ShownOutcome().has_value());
-
-  // A new try removes only the copy it still knows.
   Battle().TryAgain();
   runtime.StepFor(0.1f);
-  EXPECT_FALSE(second);
-  EXPECT_TRUE(first);
+  EXPECT_TRUE(submit.interactable);
+  EXPECT_EQ(submit.gameObject().alpha(), 1.0f);
+  EXPECT_EQ(runtime.engine().FindComponents<Liora>().size(), 1u);
+  // The next submit starts the next battle.
+  QueueBattle(5, 50);
+  Battle().SubmitBtn();
+  EXPECT_EQ(runtime.log().Count("internet connection!"), 2);
 }
 
 }  // namespace

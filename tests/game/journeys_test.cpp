@@ -89,9 +89,12 @@ TEST(GameJourney, ItemsFlyOntoTheDollAndAWellDressedLookWinsACrown) {
   ASSERT_TRUE(game.rt.StepUntil([&] { return Find(game, "Canvas/WinPopUp")->activeSelf(); }, 20));
   EXPECT_GE(battle->playerScore, 90);
   EXPECT_EQ(crownCount::instance->rateAmount, 8);
-  game.rt.StepFor(2.0f);  // the pop-up's burst adds the bonus crown and brings "Try again"
-  EXPECT_EQ(game.rt.settings().GetInt("crowns", 0), crownsBefore + 2);
+  game.rt.StepFor(2.0f);  // "Try again" and the back button follow the pop-up
+  EXPECT_EQ(game.rt.settings().GetInt("crowns", 0), crownsBefore + 1);
+  EXPECT_EQ(Find(game, "Canvas/TopBar/CrownText")->GetComponent<Text>()->text,
+            std::to_string(crownsBefore + 1));
   EXPECT_TRUE(Find(game, "Canvas/TryAgainBtn")->activeSelf());
+  EXPECT_TRUE(Find(game, "Canvas/TopBar/Back")->activeSelf());
   game.rt.TapObject(*Find(game, "Canvas/WinPopUp/OkButton"));
   EXPECT_EQ(game.rt.settings().GetInt("RateCount", 0), 1);
   game.rt.TapObject(*Find(game, "Canvas/TryAgainBtn"));
@@ -142,4 +145,33 @@ TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
   game.rt.TapObject(*tryAgain);
   game.rt.StepFor(0.1f);
   EXPECT_EQ(liora->currentHairIndex, 0);
+}
+
+TEST(GameJourney, TheBackKeyTapsBackInEveryDressUpSceneAndIsLeftToTheGameInTheMenu) {
+  GameRuntime game;
+  game.rt.settings().SetInt("ads", 1);
+  for (const char* scene : {"Liora", "Couple", "Prom"}) {
+    SCOPED_TRACE(scene);
+    game.rt.engine().LoadScene(scene);
+    game.rt.StepFor(1.0f);
+    ASSERT_EQ(game.rt.engine().ActiveSceneName(), scene);
+    // During a battle the back button is hidden: the key is taken and nothing happens.
+    game.rt.TapObject(*Find(game, "Canvas/Submit"));
+    game.rt.PressBackKey();
+    game.rt.Step();
+    EXPECT_TRUE(game.rt.engine().input().backKeyTaken());
+    game.rt.StepFor(2.0f);
+    EXPECT_EQ(game.rt.engine().ActiveSceneName(), scene);
+    ASSERT_TRUE(
+        game.rt.StepUntil([&] { return Find(game, "Canvas/TopBar/Back")->activeSelf(); }, 20));
+    game.rt.PressBackKey();
+    game.rt.Step();
+    EXPECT_TRUE(game.rt.engine().input().backKeyTaken());
+    EXPECT_TRUE(game.rt.StepUntil([&] { return game.rt.engine().ActiveSceneName() == "Menu"; }, 3));
+  }
+  game.rt.StepFor(1.0f);
+  game.rt.PressBackKey();
+  game.rt.Step();
+  EXPECT_TRUE(game.rt.engine().input().GetBackKeyDown());
+  EXPECT_FALSE(game.rt.engine().input().backKeyTaken());  // the game quits
 }

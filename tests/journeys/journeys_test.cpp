@@ -23,6 +23,8 @@ constexpr Box kOutfits{895, 460, 1065, 1140};      // the planner's outfit butto
 constexpr Box kThirdOutfit{905, 800, 1055, 950};
 constexpr Box kMusicButton{180, 40, 320, 180};
 constexpr Box kFrontCard{340, 560, 740, 1300};
+constexpr Box kSubmit{790, 1225, 1030, 1290};    // Battle! of the Liora layout
+constexpr Box kStageArea{0, 160, 1080, 1280};    // everything between the top bar and the tabs
 constexpr Box kSaveLookLeft{40, 260, 160, 380};  // the save control of the mirrored layout
 constexpr Box kSaveLookRight{920, 260, 1040, 380};
 constexpr Box kToggles[] = {{660, 760, 860, 860}, {660, 910, 860, 1010}, {660, 1060, 860, 1160}};
@@ -30,8 +32,11 @@ constexpr int kArea(Box b) {
   return (b.x1 - b.x0) * (b.y1 - b.y0);
 }
 
+constexpr Box kBackButton{30, 50, 130, 150};    // the top bar's back button
+constexpr Box kTryAgain{330, 1580, 750, 1720};  // the try-again button
 constexpr const char* kBannerPillColour = "#ffe09a";
-constexpr const char* kSaveLookColour = "#60c4b0";  // the teal of the save control
+constexpr const char* kBackButtonColour = "#8f74dc";  // the purple of the round buttons
+constexpr const char* kSaveLookColour = "#60c4b0";    // the teal of the save control
 
 bool BannerShown(const Picture& p) {
   return PixelsNear(p, kBannerPill, kBannerPillColour, 40) > 3000;
@@ -70,8 +75,8 @@ TEST(Journey, EightCategoriesWinTheBattleTheCrownsAreStoredAndShownAndOkCountsAR
   GameRun run = j.Play("02-dress-and-win");
   EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "internet connection!", "StartAnalayzer"}));
   auto settings = j.Settings();
-  // One crown to start with, one when the pop-up shows, one from its burst.
-  EXPECT_EQ(settings.value("crowns", 0), 3);
+  // One crown to start with, one for the win.
+  EXPECT_EQ(settings.value("crowns", 0), 2);
   EXPECT_EQ(settings.value("RateCount", 0), 1);
 
   Picture home = j.Shot("01-home"), dressed = j.Shot("02-dressed"), winner = j.Shot("05-winner"),
@@ -81,7 +86,7 @@ TEST(Journey, EightCategoriesWinTheBattleTheCrownsAreStoredAndShownAndOkCountsAR
   EXPECT_GT(ChangedPixels(winner, popUp, kPopUp), kArea(kPopUp) / 2);
   EXPECT_GT(ChangedPixels(popUp, afterOk, kPopUp), kArea(kPopUp) / 2);  // OK closed it
   EXPECT_LT(MeanBrightness(interstitial, kCorner), MeanBrightness(home, kCorner) / 2);
-  // Back at the wardrobe the counter reads 3 instead of 1; the doll is undressed again.
+  // Back at the wardrobe the counter reads 2 instead of 1; the doll is undressed again.
   EXPECT_GT(ChangedPixels(home, again, kCrownText), 200);
   EXPECT_LT(ChangedPixels(home, again, kDoll), kArea(kDoll) / 50);
 }
@@ -91,7 +96,7 @@ TEST(Journey, APoorLookLosesAndTryAgainUndressesTheDollAndShowsAnInterstitial) {
   GameRun run = j.Play("03-lose-and-try-again");
   EXPECT_TRUE(LoggedInOrder(run, {"StartAnalayzer", "Liora", "Primary ads: ShowInterstitial",
                                   "Interstitial shown (primary)", "Interstitial closed (primary)",
-                                  "Primary ads: LoadInterstitial"}))
+                                  "Primary ads: LoadInterstitial", "Scene: Menu"}))
       << run.log;
   auto settings = j.Settings();
   EXPECT_EQ(settings.value("crowns", 0), 1);  // no crown for a loss
@@ -103,6 +108,8 @@ TEST(Journey, APoorLookLosesAndTryAgainUndressesTheDollAndShowsAnInterstitial) {
   EXPECT_GT(ChangedPixels(home, lost, {0, 0, 1080, 1920}), 1080 * 1920 / 2);  // the face-off
   EXPECT_LT(MeanBrightness(interstitial, kCorner), MeanBrightness(home, kCorner) / 2);
   EXPECT_LT(ChangedPixels(home, reset, kDoll), kArea(kDoll) / 50);
+  // The back button shows with the result, above the face-off.
+  EXPECT_GT(PixelsNear(lost, kBackButton, kBackButtonColour, 40), kArea(kBackButton) / 4);
 }
 
 TEST(Journey, AnOfflineSubmitShowsTheNoticeAndItsOkClosesIt) {
@@ -143,7 +150,7 @@ TEST(Journey, TheCoupleDressedInEveryCategoryWins) {
   EXPECT_TRUE(LoggedInOrder(run, {"Scene: Couple", "StartAnalayzer"})) << run.log;
   EXPECT_FALSE(run.Logged("Scene: Liora"));
   auto settings = j.Settings();
-  EXPECT_EQ(settings.value("crowns", 0), 3);
+  EXPECT_EQ(settings.value("crowns", 0), 2);
   EXPECT_EQ(settings.value("RateCount", 0), 1);
   Picture home = j.Shot("02-home"), dressed = j.Shot("03-dressed"), popUp = j.Shot("05-win-popup");
   EXPECT_GT(ChangedPixels(home, dressed, kCoupleDolls), kArea(kCoupleDolls) / 5);
@@ -300,6 +307,47 @@ TEST(Journey, AMutedLaunchIsSilentFromTheFirstSample) {
   ASSERT_GT(muted.bytes, 44100u);
   EXPECT_EQ(muted.firstSound, std::string::npos)
       << "sound at byte " << muted.firstSound << " of " << muted.bytes;
+}
+
+TEST(Journey, AWinClosedAtOnceStillBringsTryAgainAndBackOpensTheMenu) {
+  Journey j("20-win-ok-at-once");
+  GameRun run = j.Play("20-win-ok-at-once");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "StartAnalayzer", "Scene: Menu"})) << run.log;
+  auto settings = j.Settings();
+  EXPECT_EQ(settings.value("crowns", 0), 2);  // one crown for one win
+  EXPECT_EQ(settings.value("RateCount", 0), 1);
+  Picture home = j.Shot("01-home"), closed = j.Shot("02-pop-up-closed"),
+          wayOut = j.Shot("03-way-out"), menu = j.Shot("04-menu");
+  EXPECT_LT(PixelsNear(closed, kTryAgain, kSaveLookColour, 40), kArea(kTryAgain) / 20);
+  EXPECT_GT(PixelsNear(wayOut, kTryAgain, kSaveLookColour, 40), kArea(kTryAgain) / 4);
+  EXPECT_GT(PixelsNear(wayOut, kBackButton, kBackButtonColour, 40), kArea(kBackButton) / 4);
+  EXPECT_GT(ChangedPixels(home, wayOut, kCrownText), 200);  // the counter reads 2 in the battle
+  EXPECT_GT(ChangedPixels(wayOut, menu, {0, 0, 1080, 1920}), 1080 * 1920 / 2);
+}
+
+TEST(Journey, BattleTappedFiveTimesFightsOneBattle) {
+  Journey j("21-battle-tapped-five-times");
+  GameRun run = j.Play("21-battle-tapped-five-times");
+  EXPECT_EQ(run.Count("internet connection!"), 1) << run.log;
+  EXPECT_EQ(run.Count("StartAnalayzer"), 1) << run.log;
+  EXPECT_EQ(j.Settings().value("crowns", 0), 2);
+  Picture home = j.Shot("01-home"), resting = j.Shot("02-resting-submit"),
+          again = j.Shot("04-dressing-again");
+  // The resting Battle! button is dimmed while judging.
+  EXPECT_GT(ChangedPixels(home, resting, kSubmit), kArea(kSubmit) / 4);
+  // After the new try no second competitor stands anywhere on the dressing screen.
+  EXPECT_LT(ChangedPixels(home, again, kStageArea), kArea(kStageArea) / 100);
+  EXPECT_LT(ChangedPixels(home, again, kSubmit), kArea(kSubmit) / 50);
+}
+
+TEST(Journey, EscapeInADressUpSceneGoesBackAndInTheMenuQuits) {
+  Journey j("22-escape-goes-back");
+  GameRun run = j.Play("22-escape-goes-back");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "Scene: Menu", "Quit by key"})) << run.log;
+  EXPECT_FALSE(run.Logged("Quit by script"));
+  EXPECT_EQ(run.Count("Quit by key"), 1);
+  EXPECT_GT(ChangedPixels(j.Shot("01-liora"), j.Shot("02-menu"), {0, 0, 1080, 1920}),
+            1080 * 1920 / 4);
 }
 
 TEST(Journey, TwoWaysBackWithinAMinuteShowOneInterstitialUnlessTheCapIsSetToZero) {

@@ -361,6 +361,7 @@ COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPos
 LIST_Y = -560
 TABS_Y = -400
 DOLL_ORDER_BASE = 40  # doll parts draw above the lists, so the face-off covers them
+TOP_BAR_ORDER = 36  # just above the face-off's backdrop (35)
 
 
 def label_of(category):
@@ -554,8 +555,7 @@ class DressUp:
                 {"name": "Pop", "duration": 0.6, "tracks": [
                     {"property": "scale", "keys": [[0, 0.6, 0.6, 1], [0.3, 1.08, 1.08, 1],
                                                    [0.6, 1, 1, 1]]}],
-                 # The pop-up's crown burst adds the bonus crown and brings the try-again button.
-                 "events": [{"time": 0.5, "method": "PlayParticleCrown", "target": "Battle"}]}])],
+                 }])],
             children=[
                 obj("Title", pos=[0, 300], size=[760, 130], comps=[text("You win!", 90, PINK, 63)]),
                 obj("Crown", pos=[0, 80], size=[260, 260], comps=[image(UI["battle"]["crownIcon"], 63)]),
@@ -595,25 +595,35 @@ class DressUp:
                       particleSystemWinner="Canvas/WinnerFx", animationName="Judge",
                       animationNameBack="JudgeBack",
                       numberText1="Canvas/GeneratedNum/PlayerScore",
-                      numberText2="Canvas/GeneratedNum/CompetitorScore")
+                      numberText2="Canvas/GeneratedNum/CompetitorScore",
+                      submitButton="Canvas/Submit")
         fields["lioraScript" if self.single else "coupleScript"] = self.wardrobe_path
         return comp("FindCompetitor", **fields)
 
     # -- screen furniture
     def top_bar(self):
         w = self.wardrobe_path
-        return obj("TopBar", children=[
+        # Drawn above the face-off's backdrop: the crowns stay in sight during a battle and the
+        # back button can be tapped once it has ended.
+        o = TOP_BAR_ORDER
+        # The device's back key taps Back whenever a finger could.
+        return obj("TopBar", comps=[comp("BackKey", button="Canvas/TopBar/Back")], children=[
             obj("Plate", pos=[-175, 860], size=[530, 120], comps=[
-                image(UI["panels"]["notice"], 19, preserveAspect=False, raycastTarget=False)]),
-            transition("Back", "Menu", [-460, 860], UI["icons140"]["back"]),
-            obj("CrownIcon", pos=[-320, 860], size=[100, 100], comps=[image(UI["battle"]["crownIcon"], 20)]),
-            obj("CrownText", pos=[-215, 860], size=[130, 90], comps=[text("1", 64, PINK, 21, align=0)]),
+                image(UI["panels"]["notice"], o, preserveAspect=False, raycastTarget=False)]),
+            transition("Back", "Menu", [-460, 860], UI["icons140"]["back"], order=o + 1),
+            obj("CrownIcon", pos=[-320, 860], size=[100, 100],
+                comps=[image(UI["battle"]["crownIcon"], o + 1)]),
+            obj("CrownText", pos=[-215, 860], size=[130, 90],
+                comps=[text("1", 64, PINK, o + 2, align=0)]),
             icon_button("Leaderboard", [-80, 860], UI["icons140"]["leaderboard"],
-                        [bind("Crowns", "OpenLeaderbord")], size=120),
-            obj("TallyIcon", pos=[60, 860], size=[80, 80], comps=[image(UI["particles"]["star"], 20)]),
-            obj("TallyText", pos=[140, 860], size=[100, 80], comps=[text("0", 54, PINK, 21, align=0)]),
+                        [bind("Crowns", "OpenLeaderbord")], size=120, order=o + 1),
+            obj("TallyIcon", pos=[60, 860], size=[80, 80],
+                comps=[image(UI["particles"]["star"], o + 1)]),
+            obj("TallyText", pos=[140, 860], size=[100, 80],
+                comps=[text("0", 54, PINK, o + 2, align=0)]),
             *([icon_button("Explain", [460, 860], UI["icons140"]["camera"],
-                           [bind(w, "ExplainPopLabel")], size=120)] if self.single else []),
+                           [bind(w, "ExplainPopLabel")], size=120, order=o + 1)]
+              if self.single else []),
         ])
 
     def left_column(self):
@@ -664,7 +674,8 @@ class DressUp:
             out.append(obj("ExplainPopUp", pos=[0, -520], size=[760, 300], active=False, comps=[
                 image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False)], children=[
                 obj("Text", size=[660, 240], comps=[text(
-                    "Tap an item to dress her up.\nSave looks on the right,\nthen press Battle!", 44,
+                    "Tap an item to dress her up.\nSave looks on the "
+                    + ("left" if self.mirror else "right") + ",\nthen press Battle!", 44,
                     FONT_DARK, 67, bold=False)])]))
         out.append(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[
             image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble")],

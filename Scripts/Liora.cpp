@@ -170,8 +170,8 @@ void Liora::ResetAllClothes() {
   TakeOff({jacket, jacketRenderer, currentJacketIndex});
   TakeOff({nec, necRenderer, currentNecIndex});
   TakeOff({shoes, shoesRenderer, currentShoesIndex});
-  // The doll keeps the skin she wears; only the choice goes back to the default.
-  currentSkinIndex = 0;
+  // The doll keeps the skin she wears, and with it its choice: a look saved after the reset
+  // must bring back the skin that is seen. Under-jacket, vest and background stay on too.
 }
 
 // ---- Explanation pop-up ----

@@ -64,3 +64,18 @@ TEST_F(PlannerTest, ApplyingOutsideTheListLogsTheErrorAndChangesNothing) {
   EXPECT_EQ(Choice("hair"), 0);
   EXPECT_EQ(Choice("top"), 0);
 }
+
+// The reset keeps the skin on, so it keeps its choice: the saved look is the look on screen.
+TEST_F(PlannerTest, ALookSavedAfterAResetBringsBackTheSkinThatWasSeen) {
+  Load();
+  Wear({{"skin", 2}, {"hair", 1}});
+  Doll().ResetAllClothes();
+  EXPECT_EQ(Shown("skin"), "art/s2.svg");
+  Doll().CreateNewOutfit();
+  ASSERT_EQ(Saved().size(), 1u);
+  EXPECT_EQ(Saved()[0].skinIndex, 2);
+  Wear({{"skin", 1}});
+  TapButton(0);
+  EXPECT_EQ(Shown("skin"), "art/s2.svg");
+  EXPECT_EQ(Choice("skin"), 2);
+}

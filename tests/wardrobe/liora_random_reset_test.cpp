@@ -84,7 +84,8 @@ TEST_F(LioraScene, ResetTakesOffClothesKeepsSkinSpriteAndLeavesUnderJacketVestAn
         {"ChangeBg", 2}}},
       {"dress and jacket", {{"ChangeDress", 2}, {"ChangeJacket", 1}, {"ChangeSkin", 1}}},
   };
-  const std::set<std::string_view> untouched = {"jacketUnder", "vest", "bg"};
+  // The skin stays on, and so does its choice: a look saved after the reset is the one seen.
+  const std::set<std::string_view> untouched = {"jacketUnder", "vest", "bg", "skin"};
   for (const Look& look : looks) {
     SCOPED_TRACE(look.label);
     Load("liora.json", "Liora");
@@ -101,9 +102,6 @@ TEST_F(LioraScene, ResetTakesOffClothesKeepsSkinSpriteAndLeavesUnderJacketVestAn
       if (untouched.count(c.name)) {
         EXPECT_EQ(liora().*c.choice, before[c.name].first) << c.name;
         EXPECT_EQ(shown, before[c.name].second) << c.name;
-      } else if (c.name == "skin") {
-        EXPECT_EQ(liora().*c.choice, 0);
-        EXPECT_EQ(shown, before[c.name].second) << "the skin sprite stays";
       } else {
         EXPECT_EQ(liora().*c.choice, 0) << c.name;
         EXPECT_EQ(shown, (liora().*c.sprites)[0]) << c.name;

@@ -21,6 +21,7 @@ void SceneTransition::OnStart() {
 }
 
 void SceneTransition::TriggerTransition() {
+  engine().BeginSceneChange();
   StartRoutine(LoadNextScene());
   if (AdService::instance) AdService::instance->ShowInterstitialAd();
 }

@@ -333,6 +333,14 @@ void Engine::LoadScene(std::string_view name) {
   impl_->requestedScene = std::string(name);
 }
 
+void Engine::BeginSceneChange() {
+  impl_->sceneChangeUnderWay = true;
+}
+
+bool Engine::sceneChangeUnderWay() const {
+  return impl_->sceneChangeUnderWay;
+}
+
 std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(int buildIndex) {
   auto& impl = *impl_;
   auto load = std::make_shared<SceneLoad>();
@@ -350,6 +358,8 @@ std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(int buildIndex) {
 }
 
 void Engine::Impl::SwitchScene(const std::string& name) {
+  // Also when the load fails: the scene stays and must take input again.
+  sceneChangeUnderWay = false;
   auto entry = std::find_if(options.build.begin(), options.build.end(),
                             [&](const BuildEntry& e) { return e.name == name; });
   if (entry == options.build.end()) {
@@ -367,6 +377,7 @@ void Engine::Impl::SwitchScene(const std::string& name) {
 
 bool Engine::LoadSceneFromText(const std::string& name, const std::string& json) {
   auto& impl = *impl_;
+  impl.sceneChangeUnderWay = false;
   std::vector<GameObject*> old = impl.roots;
   for (GameObject* o : old)
     if (!o->persistent_) impl.DestroyNow(*o);

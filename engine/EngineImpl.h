@@ -53,6 +53,7 @@ struct Engine::Impl {
   bool anyDead = false;
 
   std::optional<std::string> requestedScene;
+  bool sceneChangeUnderWay = false;
   struct BackgroundLoad {
     std::shared_ptr<SceneLoad> load;
     double readyAt = 0;

@@ -173,7 +173,8 @@ void Engine::Impl::DispatchPointer() {
 
   if (float wheel = in.mouseWheel(); wheel != 0) {
     for (GameObject* o : self.UiHits(in.mousePosition()))
-      if (auto* s = o->GetComponentInParent<ScrollList>()) {
+      if (auto* s = o->GetComponentInParent<ScrollList>();
+          s && (!sceneChangeUnderWay || o->persistent())) {
         s->ScrollBy(-wheel * s->wheelStep);
         break;
       }
@@ -184,6 +185,8 @@ void Engine::Impl::DispatchPointer() {
     pointer.down = true;
     pointer.start = pointer.last = p;
     std::vector<GameObject*> hits = self.UiHits(p);
+    if (sceneChangeUnderWay)
+      std::erase_if(hits, [](const GameObject* o) { return !o->persistent(); });
     if (!hits.empty()) {
       pointer.captured = true;
       for (GameObject* o = hits.front(); o; o = o->parent()) {
@@ -195,7 +198,7 @@ void Engine::Impl::DispatchPointer() {
           break;
         }
       }
-    } else if (Camera* cam = self.MainCamera()) {
+    } else if (Camera* cam = self.MainCamera(); cam && !sceneChangeUnderWay) {
       RaycastHit hit;
       if (self.Raycast(cam->ScreenPointToRay(p), hit)) {
         GameObject& target = hit.collider->gameObject();
@@ -214,7 +217,8 @@ void Engine::Impl::DispatchPointer() {
       pointer.pressed = nullptr;
     }
     if (pointer.dragging)
-      if (ScrollList* s = pointer.scroll.get()) {
+      if (ScrollList* s = pointer.scroll.get();
+          s && (!sceneChangeUnderWay || s->gameObject().persistent())) {
         // Screen pixels to canvas units of the list.
         float k = 1;
         Rect r;
@@ -223,9 +227,11 @@ void Engine::Impl::DispatchPointer() {
         s->ScrollBy(s->horizontal ? -delta.x * k : delta.y * k);
       }
   }
-  bool swallow = modal || pointer.captured;
+  bool swallow = modal || pointer.captured || sceneChangeUnderWay;
   if (ended && pointer.down) {
-    if (Button* b = pointer.pressed.get(); b && !pointer.dragging) {
+    // A press that began before a scene change got under way no longer clicks the scene's own.
+    if (Button* b = pointer.pressed.get();
+        b && !pointer.dragging && (!sceneChangeUnderWay || b->gameObject().persistent())) {
       Rect r;
       if (ScreenRect(b->gameObject(), self.MainCamera(), r) && r.Contains(p)) b->Click();
     }

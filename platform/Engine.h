@@ -11,6 +11,7 @@
 //   7. animators, then particles, advance; canvases and layout groups are placed again;
 //   8. end of frame: delayed and requested destruction, then a requested scene switch
 //      (a load by name, or a background load that has completed).
+// From BeginSceneChange to the next scene switch, step 3 serves only objects kept across loads.
 
 #include <memory>
 #include <string>
@@ -91,6 +92,11 @@ class Engine {
 
   // Scenes.
   void LoadScene(std::string_view name);
+  // A scene change is under way (its burst plays before the load): until the next scene switch,
+  // pointers reach only objects kept across loads (overlays such as an ad), not the scene's own,
+  // whose taps and drags can no longer change where the game goes.
+  void BeginSceneChange();
+  bool sceneChangeUnderWay() const;
   std::shared_ptr<const SceneLoad> LoadSceneInBackground(int buildIndex);
   const std::string& ActiveSceneName() const;
   const std::vector<BuildEntry>& Build() const;

@@ -15,8 +15,15 @@ constexpr Vector3 kOutOfSight{999999, 999999, 999999};
 constexpr float kPointerPlaneDepth = 2;
 // A held mouse button becomes a drag only beyond 0.1 world units (squared here).
 constexpr float kMouseDragThresholdSquared = 0.01f;
-// Distance below which the scroll snaps onto its target.
+// Without a layout position: distance in cards below which the scroll snaps onto its target.
 constexpr float kArrivalDistance = 0.01f;
+// On screen: what a player can no longer see move.
+constexpr float kArrivalPixels = 1;
+// A finger wobbles a few pixels in a tap: like the platform's touch slop (8 dp, about 24
+// logical pixels on the 1080-wide screen) it becomes a drag only beyond that.
+constexpr float kTouchSlopPixels = 24;
+// The easing factor is given per frame of this length.
+constexpr float kReferenceFrameSeconds = 1.0f / 60;
 
 // Halves go to the even neighbour, so 0.5 and 2.5 both stay on their lower even card.
 // A cardSpacing of 0 in the scene data gives non-finite positions: they count as card 0 rather
@@ -107,11 +114,15 @@ void CardDeckInterface::HandleInput() {
     if (pressed) {
       dragStartPoint = world;
       dragStartOffset = scrollPosition * cardSpacing;
+      pressScreenPoint_ = screen;
     }
-    // A finger has no threshold; a mouse must travel before the deck follows it.
+    // A finger must leave the slop, a mouse travel a tenth of a unit, before the deck follows.
     const float travelSquared = (world - dragStartPoint).SqrMagnitude();
+    const Vector2 slide = screen - pressScreenPoint_;
     const bool moved = touching
-                           ? touch->phase == TouchPhase::Moved
+                           ? touch->phase == TouchPhase::Moved &&
+                                 (isDragging || slide.x * slide.x + slide.y * slide.y >
+                                                    kTouchSlopPixels * kTouchSlopPixels)
                            : input.GetMouseButton(0) && travelSquared > kMouseDragThresholdSquared;
     if (moved) {
       const float dx = world.x - dragStartPoint.x;
@@ -172,7 +183,26 @@ Card* CardDeckInterface::GetCurrentCard() const {
 }
 
 float CardDeckInterface::EasingFactor() const {
-  return std::clamp(cardMoveSpeed * 0.1f, 0.0f, 1.0f);
+  const float perFrame = std::clamp(cardMoveSpeed * 0.1f, 0.0f, 1.0f);
+  if (perFrame >= 1) return 1;
+  const float frames = std::max(engine().deltaTime(), 0.0f) / kReferenceFrameSeconds;
+  return 1 - std::pow(1 - perFrame, frames);
+}
+
+std::optional<Vector3> CardDeckInterface::CardLocalPosition(int, float) const {
+  return std::nullopt;
+}
+
+bool CardDeckInterface::ArrivedOnScreen(float scroll) const {
+  const auto target = static_cast<float>(currentIndex);
+  const Camera* camera = engine().MainCamera();
+  const std::optional<Vector3> now = CardLocalPosition(currentIndex, scroll);
+  const std::optional<Vector3> atRest = CardLocalPosition(currentIndex, target);
+  if (!camera || !now || !atRest) return std::fabs(target - scroll) < kArrivalDistance;
+  const Vector3 a = camera->WorldToScreenPoint(gameObject().TransformPoint(*now));
+  const Vector3 b = camera->WorldToScreenPoint(gameObject().TransformPoint(*atRest));
+  const float dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy < kArrivalPixels * kArrivalPixels;
 }
 
 void CardDeckInterface::ClampCurrentToSpawned() {
@@ -186,7 +216,7 @@ void CardDeckInterface::ScrollToCurrent() {
   const auto target = static_cast<float>(currentIndex);
   if (scrollPosition == target) return;
   scrollPosition += (target - scrollPosition) * EasingFactor();
-  if (std::fabs(target - scrollPosition) < kArrivalDistance) {
+  if (ArrivedOnScreen(scrollPosition)) {
     scrollPosition = target;
     if (OnCardSelected) OnCardSelected(currentIndex);
   }

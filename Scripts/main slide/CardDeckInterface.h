@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "main slide/Card.h"
@@ -24,7 +25,7 @@ class CardDeckInterface : public Component {
   SortingMode sortingMode = SortingMode::ASCENDING;
   float cardSpacing = 1;    // world units of pointer movement per card
   float introDuration = 1;  // seconds for the whole intro
-  float cardMoveSpeed = 1;  // easing factor per frame is cardMoveSpeed * 0.1, at most 1
+  float cardMoveSpeed = 1;  // easing factor per 1/60 s is cardMoveSpeed * 0.1, at most 1
   int startingIndex = 0;    // display index reached when the intro ends
   std::vector<Ref<Card>> _cards;
   // Single listeners, installed by assignment; both receive display indexes.
@@ -44,6 +45,9 @@ class CardDeckInterface : public Component {
   virtual void SetupDeck() = 0;
   virtual void ScrollToCurrent();
   virtual void LayoutCards() = 0;
+  // Where the layout puts the copy at display index k for a scroll position, in the deck's
+  // local space; nothing where a deck does not say (arrival then falls back to 0.01 cards).
+  virtual std::optional<Vector3> CardLocalPosition(int k, float scroll) const;
 
   // Template-index accessors.
   int GetCurrentIndex() const;
@@ -59,13 +63,20 @@ class CardDeckInterface : public Component {
   Routine PlayIntro();
   void AddCard(const Ref<Card>& cardTemplate);
   void HandleInput();
-  // cardMoveSpeed * 0.1 clamped to 0..1.
+  // The share of the remaining way covered in this frame: cardMoveSpeed * 0.1 (clamped to 0..1)
+  // per 1/60 s, compounded over the frame's duration, so the motion is the same at any frame
+  // rate.
   float EasingFactor() const;
+  // Whether the current card, shown at scroll position `scroll`, stands less than a pixel from
+  // its place at rest: the player sees no motion left. Without a camera or a layout position,
+  // whether the scroll is within 0.01 cards of its target.
+  bool ArrivedOnScreen(float scroll) const;
   // Raises a negative currentIndex to 0, then lowers one above spawnedCards.size() - 1.
   void ClampCurrentToSpawned();
 
  private:
   void FaceCamera();
+  Vector2 pressScreenPoint_;
   void WrapCurrentIndex();
   int DisplayFromTemplate(int index) const;
 };

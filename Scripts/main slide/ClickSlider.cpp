@@ -43,7 +43,10 @@ void ClickSlider::OnCardSelected(int index) {
 }
 
 void ClickSlider::OnCardClicked(int index) {
-  if (index == selectedIndex) StartRoutine(LoadCardScene(index));
+  if (index != selectedIndex) return;
+  // The ring must not turn another card to the front while this one opens.
+  engine().BeginSceneChange();
+  StartRoutine(LoadCardScene(index));
 }
 
 void ClickSlider::OpenUrl(const std::string& url) {

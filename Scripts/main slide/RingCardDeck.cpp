@@ -37,7 +37,8 @@ void RingCardDeck::ScrollToCurrent() {
   const float target = static_cast<float>(currentIndex) / count * 360.0f;
   if (current == target) return;
   current += ShortTurn(current, target) * EasingFactor();
-  if (std::fabs(ShortTurn(current, target)) < kArrivalDegrees) {
+  if (std::fabs(ShortTurn(current, target)) < kArrivalDegrees ||
+      ArrivedOnScreen(current / 360.0f * count)) {
     if (OnCardSelected) OnCardSelected(currentIndex);
     current = target;
   }
@@ -48,13 +49,17 @@ void RingCardDeck::LayoutCards() {
   // The angle step follows the configured card count, also while the intro is still adding.
   const int count = Size();
   if (count == 0) return;
-  for (size_t k = 0; k < spawnedCards.size(); ++k) {
-    if (!spawnedCards[k]) continue;
-    const float theta =
-        (static_cast<float>(k) - scrollPosition) / static_cast<float>(count) * kTwoPi;
-    spawnedCards[k]->gameObject().SetLocalPosition(
-        {-radius * std::sin(theta), 0, -radius * std::cos(theta)});
-  }
+  for (size_t k = 0; k < spawnedCards.size(); ++k)
+    if (spawnedCards[k])
+      spawnedCards[k]->gameObject().SetLocalPosition(
+          *CardLocalPosition(static_cast<int>(k), scrollPosition));
+}
+
+std::optional<Vector3> RingCardDeck::CardLocalPosition(int k, float scroll) const {
+  const int count = Size();
+  if (count == 0) return std::nullopt;
+  const float theta = (static_cast<float>(k) - scroll) / static_cast<float>(count) * kTwoPi;
+  return Vector3{-radius * std::sin(theta), 0, -radius * std::cos(theta)};
 }
 
 REGISTER_COMPONENT(RingCardDeck) {

@@ -11,4 +11,5 @@ class RingCardDeck : public CardDeckInterface {
   void SetupDeck() override;
   void ScrollToCurrent() override;
   void LayoutCards() override;
+  std::optional<Vector3> CardLocalPosition(int k, float scroll) const override;
 };

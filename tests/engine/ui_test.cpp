@@ -125,3 +125,31 @@ TEST(AnimatorTest, StatesAnimateTriggersSwitchEventsFireAndShowingAgainRewinds) 
   EXPECT_EQ(animator->currentState(), "Shown");
   Probe::journal = nullptr;
 }
+
+TEST_F(UiTest, WhileASceneChangeIsUnderWayOnlyKeptObjectsTakeThePointer) {
+  // A kept overlay button beside the scene's own.
+  GameObject* overlay = rt.engine().CreateObject("Overlay");
+  overlay->AddComponent<Canvas>();
+  GameObject* close = rt.engine().CreateObject("Close", overlay);
+  close->SetLocalPosition({-300, 600, 0});
+  close->SetSize({200, 100});
+  close->AddComponent<Image>();
+  int closes = 0;
+  close->AddComponent<Button>()->AddListener([&closes] { ++closes; });
+  rt.engine().KeepAcrossLoads(overlay);
+  rt.Step();
+
+  rt.engine().BeginSceneChange();
+  rt.TapObject(*rt.engine().Find("Canvas/Btn"));
+  rt.TapObject(*close);
+  EXPECT_EQ(target()->counter, 0) << "the leaving scene's button took a tap";
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(rt.engine().input().touchCount(), 0) << "components polling the pointer see none";
+
+  // A failed load keeps the scene, which takes taps again.
+  rt.engine().LoadScene("NoSuchScene");
+  rt.Step();
+  EXPECT_FALSE(rt.engine().sceneChangeUnderWay());
+  rt.TapObject(*rt.engine().Find("Canvas/Btn"));
+  EXPECT_EQ(target()->counter, 1);
+}

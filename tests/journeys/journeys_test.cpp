@@ -383,3 +383,22 @@ TEST(Journey, TheStoredKeyAdsTurnsAdsOffOnARussianDeviceToo) {
     EXPECT_GT(MeanBrightness(p, kCorner), 300) << shot;
   }
 }
+
+TEST(Journey, AFingerWobbling10PixelsStillTapsTheFrontCardOpen) {
+  Journey j("17-wobbly-tap");
+  GameRun run = j.Play("17-wobbly-tap");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Menu", "Scene: Liora"})) << run.log;
+  EXPECT_FALSE(run.Logged("Scene: Prom")) << run.log;
+  EXPECT_GT(ChangedPixels(j.Shot("01-menu"), j.Shot("02-liora"), {0, 0, 1080, 1920}),
+            1080 * 1920 / 4);
+}
+
+TEST(Journey, ATapThreeTenthsOfASecondAfterTheRingLooksStillOpensTheFrontCard) {
+  Journey j("18-tap-after-the-swipe-settles");
+  GameRun run = j.Play("18-tap-after-the-swipe-settles");
+  // The front card no longer moves at 5.55 s; the tap comes at 5.85 s.
+  EXPECT_LT(ChangedPixels(j.Shot("01-still"), j.Shot("02-still-a-moment-later"), kFrontCard),
+            kArea(kFrontCard) / 200);
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Menu", "Scene: Prom"})) << run.log;
+  EXPECT_FALSE(run.Logged("Scene: Liora"));
+}

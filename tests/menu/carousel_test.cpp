@@ -179,13 +179,16 @@ struct PointerCase {
   bool isTap;
 };
 
-TEST(CarouselPointer, MouseNeedsATenthOfAUnitToDragATouchDoesNot) {
+TEST(CarouselPointer, MouseNeedsATenthOfAUnitAndATouchMustLeaveItsSlopToDrag) {
+  // 128 px per unit: the touch slop of 24 px is 0.1875 units.
   const PointerCase cases[] = {
       {"mouse still", true, 0, true},
       {"mouse under threshold", true, 0.05f, true},
       {"mouse over threshold", true, 0.2f, false},
       {"touch still", false, 0, true},
-      {"touch tiny move", false, 0.05f, false},
+      {"touch wobbling 6 px", false, 0.05f, true},
+      {"touch wobbling 19 px", false, 0.15f, true},
+      {"touch moving 26 px", false, 0.2f, false},
   };
   for (const PointerCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,3 +374,49 @@ TEST(CarouselEdges, EmptyDeckAndMissingTemplatesDoNoHarm) {
 }
 
 }  // namespace
+
+TEST(CarouselSettle, ACardThatLooksSettledTakesATapAtEveryFrameRate) {
+  for (float fps : {60.0f, 30.0f, 20.0f}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    DeckSetup setup;
+    setup.sortingMode = kDescending;
+    setup.cardMoveSpeed = 1.5f;
+    DeckScene scene(setup);
+    ASSERT_TRUE(scene.StepUntilRest());
+    scene.Record();
+    scene.deck().currentIndex = 1;
+    // Frames until the card moves less than half a pixel in a frame: it looks settled.
+    const Camera& camera = *scene.runtime.engine().MainCamera();
+    auto screenX = [&] { return camera.WorldToScreenPoint(scene.shown(1).position()).x; };
+    float last = screenX();
+    double settledAt = -1;
+    for (int frame = 0; frame < 10 * static_cast<int>(fps) && settledAt < 0; ++frame) {
+      scene.runtime.Step(1 / fps);
+      const float x = screenX();
+      if (std::fabs(x - last) < 0.5f) settledAt = scene.runtime.engine().time();
+      last = x;
+    }
+    ASSERT_GE(settledAt, 0);
+    scene.runtime.StepFor(0.3f, 1 / fps);
+    EXPECT_EQ(scene.selected, std::vector<int>{1}) << "not arrived 0.3 s after it looked settled";
+    EXPECT_EQ(scene.deck().scrollPosition, 1.0f);
+  }
+}
+
+TEST(CarouselSettle, TheTurnTakesTheSameTimeAtEveryFrameRate) {
+  std::vector<double> arrivals;
+  for (float fps : {60.0f, 30.0f, 24.0f}) {
+    DeckSetup setup;
+    setup.cardMoveSpeed = 1.5f;
+    DeckScene scene(setup);
+    ASSERT_TRUE(scene.StepUntilRest());
+    scene.Record();
+    scene.deck().currentIndex = 2;
+    const double start = scene.runtime.engine().time();
+    ASSERT_TRUE(scene.runtime.StepUntil([&] { return !scene.selected.empty(); }, 5, 1 / fps));
+    arrivals.push_back(scene.runtime.engine().time() - start);
+  }
+  EXPECT_NEAR(arrivals[1], arrivals[0], 1.0 / 24 + 1e-3);
+  EXPECT_NEAR(arrivals[2], arrivals[0], 1.0 / 24 + 1e-3);
+  EXPECT_LT(arrivals[0], 1.0);
+}

@@ -122,6 +122,29 @@ TEST_F(Selector, DragEndingOnACardSelectsOnlyOnArrival) {
   EXPECT_EQ(rt.engine().ActiveSceneName(), "Menu");
 }
 
+TEST_F(Selector, OnceTheRestingCardOpensNeitherDragsNorTapsTurnTheRing) {
+  OpenMenu();
+  ASSERT_TRUE(StepUntilRest());
+  TapShown(0);
+  // A swipe and a tap on another card while the burst plays.
+  const Camera& camera = *rt.engine().MainCamera();
+  const Vector3 from = camera.WorldToScreenPoint(deck().spawnedCards[0]->gameObject().position());
+  rt.TouchBegin({from.x, from.y});
+  rt.Step();
+  for (int i = 1; i <= 10; ++i) {
+    rt.TouchMove({from.x - 40.0f * static_cast<float>(i), from.y});
+    rt.Step();
+  }
+  rt.TouchEnd({from.x - 400, from.y});
+  rt.Step();
+  TapShown(2);
+  EXPECT_EQ(deck().currentIndex, 0);
+  EXPECT_EQ(deck().scrollPosition, 0.0f);
+  EXPECT_FALSE(deck().isDragging);
+  rt.StepFor(1.5f);
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "Liora");
+}
+
 TEST_F(Selector, IndexOutsideTheTableAsksForNoSceneWithoutCrashing) {
   for (int index : {3, -1}) {
     SCOPED_TRACE(index);

@@ -230,14 +230,16 @@ def menu_scene():
     cards = [("Liora", UI["cards"]["liora"], "Liora"), ("Couple", UI["cards"]["couple"], "Date Night"),
              ("Prom", UI["cards"]["prom"], "Prom Night")]
     # Templates stay under a hidden holder; their copies on the ring are shown. The art is turned
-    # to face the camera, since the deck points each card's forward axis at the camera.
+    # to face the camera, since the deck points each card's forward axis at the camera. A name
+    # sorts with its card's art, so depth alone orders them and a card turning behind the front
+    # one keeps its name behind it too.
     templates = obj("CardTemplates", active=False, children=[
         obj(f"Card{name}", comps=[comp("Card", id=i), comp("BoxCollider", size=[520 * CARD_SCALE,
                                                                            760 * CARD_SCALE, 0.05])],
             children=[obj("Art", rot=[0, 180, 0], scale=[CARD_SCALE, CARD_SCALE, 1],
                           comps=[comp("SpriteRenderer", sprite=sprite, sortingOrder=0)],
                           children=[obj("Name", pos=[0, -270, -1], size=[420, 70],
-                                        comps=[text(title, 44, FONT_LIGHT, 1)])])])
+                                        comps=[text(title, 44, FONT_LIGHT, 0)])])])
         for i, (name, sprite, title) in enumerate(cards)])
     # Drags are measured on a plane 2 units in front of the camera, where the screen is about
     # 1.3 units wide: a spacing of 0.6 makes a swipe of a quarter screen move the ring one card.

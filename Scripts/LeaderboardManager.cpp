@@ -13,11 +13,12 @@ void LeaderboardManager::OnCreate() {
   if (leaderboardId.empty())
     engine().log().Warning(std::string("LeaderboardManager: configuration value ") +
                            kLeaderboardIdKey + " is missing");
-  // The callbacks may outlive this component (a scene load before the answer): they hold only
-  // the log, which lives as long as the game.
+  // The callbacks may outlive this component (a scene load before the answer): they hold the
+  // log, which lives as long as the game, and a reference that is empty once this copy ended.
   ILog* log = &engine().log();
-  onAuthenticated_ = [log](bool ok) {
+  onAuthenticated_ = [log, self = Ref<LeaderboardManager>(this)](bool ok) {
     log->Info(ok ? "Authentication successful" : "Authentication failed");
+    if (ok && self) self->ReportUnreportedScore();
   };
   onScoreReported_ = [log](bool ok) {
     log->Info(ok ? "ReportScore successful" : "ReportScore failed");
@@ -44,9 +45,20 @@ void LeaderboardManager::ReportScore(int64_t score) {
   IGameServices* services = Services();
   if (!services) return;
   if (!services->LocalUser().IsAuthenticated()) {
+    // A board opened while signed out shows the score once the sign-in has succeeded.
+    if (!unreportedScore_ || score > *unreportedScore_) unreportedScore_ = score;
     SignIn();
     return;
   }
+  services->ReportScore(score, leaderboardId, onScoreReported_);
+}
+
+void LeaderboardManager::ReportUnreportedScore() {
+  if (!unreportedScore_) return;
+  IGameServices* services = Services();
+  if (!services || !services->LocalUser().IsAuthenticated()) return;
+  const int64_t score = *unreportedScore_;
+  unreportedScore_.reset();
   services->ReportScore(score, leaderboardId, onScoreReported_);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Engine.h"
@@ -21,15 +22,18 @@ class LeaderboardManager : public Component {
   void OnCreate() override;
   void OnStart() override;
 
-  // Reports when signed in; otherwise starts a sign-in and drops the score.
+  // Reports when signed in; otherwise starts a sign-in and keeps the best score not yet
+  // reported, which goes out after the next successful sign-in.
   void ReportScore(int64_t score);
   void ShowLeaderboardUI();
 
  private:
   void SignIn();
+  void ReportUnreportedScore();
   // The SDK, or null with a warning when the build provides none.
   IGameServices* Services();
 
   std::function<void(bool)> onAuthenticated_;
   std::function<void(bool)> onScoreReported_;
+  std::optional<int64_t> unreportedScore_;
 };

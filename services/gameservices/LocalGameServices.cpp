@@ -109,6 +109,9 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboar
       ok = WriteScores(*scores);
     }
   }
+  // A board on screen shows a score that arrives while it is open (one sent after a sign-in).
+  if (ok && screen_.shown() && shownLeaderboardId_ == leaderboardId)
+    ShowLeaderboardUI(leaderboardId);
   Later([ok, done = std::move(done)] {
     if (done) done(ok);
   });

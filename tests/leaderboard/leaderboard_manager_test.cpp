@@ -44,26 +44,40 @@ TEST_F(LeaderboardManagerTest, StartActivatesAndSignsInTwice) {
   }
 }
 
-TEST_F(LeaderboardManagerTest, ReportWhileSignedOutIsDroppedAndSignsIn) {
+TEST_F(LeaderboardManagerTest, TheBestScoreReportedWhileSignedOutGoesOutAfterTheNextSignIn) {
   Launch(/*signInFails=*/true);
   Manager().ReportScore(5);
+  Manager().ReportScore(3);
   runtime.StepFor(0.1f);
   EXPECT_TRUE(services->StoredScores().empty());
-  EXPECT_EQ(Lines("Authentication failed"), 3);
+  EXPECT_EQ(Lines("Authentication failed"), 4);
   EXPECT_EQ(Lines("ReportScore successful") + Lines("ReportScore failed"), 0);
 
-  // The next sign-in succeeds; the dropped score is not sent after it.
+  // The next sign-in succeeds: the best score kept goes out once, not the lower one of now.
   services->failSignIn = false;
-  Manager().ReportScore(6);
+  Manager().ReportScore(4);
   runtime.StepFor(0.1f);
   EXPECT_EQ(Lines("Authentication successful"), 1);
-  EXPECT_TRUE(services->StoredScores().empty());
+  EXPECT_EQ(services->StoredScores().at("board-7"), 5);
+  EXPECT_EQ(Lines("ReportScore successful"), 1);
 
-  // Signed in now: the total of this moment goes out.
+  // Signed in now: the total of this moment goes out at once, nothing is left kept.
   Manager().ReportScore(9);
   runtime.StepFor(0.1f);
   EXPECT_EQ(services->StoredScores().at("board-7"), 9);
-  EXPECT_EQ(Lines("ReportScore successful"), 1);
+  EXPECT_EQ(Lines("ReportScore successful"), 2);
+}
+
+TEST_F(LeaderboardManagerTest, ABoardOpenedBeforeTheSignInShowsTheScoreOnceItIsIn) {
+  Launch(/*signInFails=*/true);
+  services->failSignIn = false;  // signed out so far; the next sign-in succeeds
+  // The crown counter's control: report, then show.
+  Manager().ReportScore(7);
+  Manager().ShowLeaderboardUI();
+  EXPECT_EQ(services->screen().EntriesText(), "No scores yet");
+  runtime.StepFor(0.1f);
+  EXPECT_TRUE(services->leaderboardShown());
+  EXPECT_EQ(services->screen().EntriesText(), "Local player: 7");
 }
 
 TEST_F(LeaderboardManagerTest, TheScreenIsShownWhateverTheSignInState) {

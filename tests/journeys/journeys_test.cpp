@@ -402,3 +402,22 @@ TEST(Journey, ATapThreeTenthsOfASecondAfterTheRingLooksStillOpensTheFrontCard) {
   EXPECT_TRUE(LoggedInOrder(run, {"Scene: Menu", "Scene: Prom"})) << run.log;
   EXPECT_FALSE(run.Logged("Scene: Liora"));
 }
+
+TEST(Journey, TheRatePromptTakesEveryTapUntilItIsAnswered) {
+  Journey j("19-rate-prompt-is-modal");
+  j.WriteSettings({{"RateCount", 2}, {"AdConsentChoice", 1}, {"ads", 1}});
+  GameRun run = j.Play("19-rate-prompt-is-modal");
+  EXPECT_TRUE(run.Logged("StartAnalayzer")) << run.log;
+  Picture home = j.Shot("01-home"), prompt = j.Shot("02-rate-prompt"),
+          under = j.Shot("03-try-again-under-the-prompt"), declined = j.Shot("04-declined"),
+          again = j.Shot("05-tried-again");
+  // The prompt shows; the tap on Try again under it changed nothing on screen.
+  EXPECT_GT(ChangedPixels(home, prompt, kPopUp), kArea(kPopUp) / 2);
+  EXPECT_LT(ChangedPixels(prompt, under, {0, 0, 1080, 1920}), 1080 * 1920 / 100);
+  // Declined, the prompt is gone and Try again undresses the doll.
+  EXPECT_GT(ChangedPixels(under, declined, kPopUp), kArea(kPopUp) / 2);
+  EXPECT_LT(ChangedPixels(home, again, kDoll), kArea(kDoll) / 50);
+  auto settings = j.Settings();
+  EXPECT_EQ(settings.value("RateCount", -1), 0);
+  EXPECT_FALSE(settings.contains("HasRated"));
+}

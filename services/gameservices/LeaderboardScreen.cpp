@@ -51,7 +51,8 @@ void LeaderboardScreen::Build() {
   crown->SetLocalPosition({0, panelHeight * 0.22f, 0});
   crown->SetSize({150, 150});
   crown->AddComponent<Image>()->sprite = OptionalSprite(engine_, "art/ui/battle/crown.svg");
-  entries_ = AddText(panel, "Entries", {0, 0, 0}, {panelWidth * 0.9f, panelHeight * 0.5f}, 56);
+  entries_ = AddText(panel, "Entries", {0, 0, 0}, {panelWidth * 0.9f, panelHeight * 0.5f},
+                     kEntriesFontSize);
 
   GameObject* close = engine_.CreateObject("Close", panel);
   close->SetLocalPosition({0, -panelHeight * 0.38f, 0});
@@ -72,8 +73,10 @@ void LeaderboardScreen::Build() {
   closeButton_ = close;
 }
 
-void LeaderboardScreen::Show(const std::string& title, const std::vector<std::string>& entries) {
+void LeaderboardScreen::Show(const std::string& title, const std::vector<std::string>& entries,
+                             float entriesFontSize) {
   if (!root_) Build();
+  entries_->fontSize = entriesFontSize;
   title_->text = title;
   std::string joined;
   for (const auto& entry : entries) joined += (joined.empty() ? "" : "\n") + entry;

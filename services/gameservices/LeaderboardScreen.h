@@ -11,7 +11,8 @@ class LeaderboardScreen {
  public:
   explicit LeaderboardScreen(Engine& engine) : engine_(engine) {}
 
-  void Show(const std::string& title, const std::vector<std::string>& entries);
+  void Show(const std::string& title, const std::vector<std::string>& entries,
+            float entriesFontSize = kEntriesFontSize);
   void Hide();
   bool shown() const { return root_ && root_->activeSelf(); }
   // The overlay's objects (null until first shown), for tests that tap them.
@@ -20,6 +21,7 @@ class LeaderboardScreen {
   std::string EntriesText() const { return entries_ ? entries_->text : std::string(); }
 
  private:
+  static constexpr float kEntriesFontSize = 56;
   void Build();
   Text* AddText(GameObject* parent, const std::string& name, Vector3 position, Vector2 size,
                 float fontSize);

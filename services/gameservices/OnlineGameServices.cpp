@@ -1,0 +1,406 @@
+#include "services/gameservices/OnlineGameServices.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "services/gameservices/MainThreadQueue.h"
+
+namespace {
+using nlohmann::json;
+
+constexpr const char* kAccountFile = "/leaderboard-account.json";
+constexpr const char* kQueueFile = "/leaderboard-queue.json";
+constexpr const char* kTitle = "Leaderboard";
+constexpr int kTopCount = 10;
+constexpr float kBoardFontSize = 40;
+constexpr double kFirstRetrySeconds = 1;
+constexpr double kLongestRetrySeconds = 60;
+constexpr double kLongestRetryAfterSeconds = 300;
+
+bool IsDigits(const std::string& text) {
+  return !text.empty() && text.size() <= 18 &&
+         text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsToken(const std::string& text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::string Describe(const HttpResponse& response) {
+  if (response.status == 0) return response.error.empty() ? "no answer" : response.error;
+  std::string text = "HTTP " + std::to_string(response.status);
+  const json body = json::parse(response.body, nullptr, false);
+  if (body.is_object() && body.contains("error") && body["error"].is_string())
+    text += " " + body["error"].get<std::string>();
+  return text;
+}
+
+// Boards from the configuration can be any text; the service takes [a-z0-9_-] only.
+bool IsBoardId(const std::string& id) {
+  return !id.empty() && id.size() <= 64 &&
+         id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-") == std::string::npos;
+}
+}  // namespace
+
+OnlineGameServices::OnlineGameServices(Engine& engine, std::string url,
+                                       std::unique_ptr<IHttpTransport> transport)
+    : engine_(engine), url_(std::move(url)), transport_(std::move(transport)), screen_(engine) {
+  while (!url_.empty() && url_.back() == '/') url_.pop_back();
+}
+
+OnlineGameServices::~OnlineGameServices() {
+  *alive_ = false;
+}
+
+void OnlineGameServices::Later(std::function<void()> job) {
+  MainThreadQueue::In(engine_)->push_back(std::move(job));
+}
+
+void OnlineGameServices::ScheduleTick() {
+  Later([this, alive = alive_] {
+    if (!*alive) return;
+    Tick();
+    ScheduleTick();
+  });
+}
+
+void OnlineGameServices::Activate() {
+  if (activated_) return;
+  activated_ = true;
+  engine_.log().Info("Game services: online leaderboard at " + url_);
+  LoadQueue();
+  ScheduleTick();
+}
+
+std::string OnlineGameServices::AccountPath() const {
+  return engine_.files().PersistentDataPath() + kAccountFile;
+}
+
+std::string OnlineGameServices::QueuePath() const {
+  return engine_.files().PersistentDataPath() + kQueueFile;
+}
+
+// ---- Sign-in ----
+
+void OnlineGameServices::LoadAccount() {
+  if (accountLoaded_) return;
+  accountLoaded_ = true;
+  IFileSystem& files = engine_.files();
+  const std::string path = AccountPath();
+  if (!files.Exists(path)) return;
+  std::string error;
+  auto text = files.Read(path, &error);
+  if (!text) {
+    engine_.log().Warning("Game services: cannot read " + path + ": " + error);
+    return;
+  }
+  const json stored = json::parse(*text, nullptr, false);
+  const bool valid =
+      stored.is_object() && stored.value("id", json()).is_string() &&
+      stored.value("token", json()).is_string() && stored.value("url", json()).is_string() &&
+      IsDigits(stored["id"].get<std::string>()) && IsToken(stored["token"].get<std::string>());
+  if (!valid) return ForgetAccount(path + " is corrupt");
+  if (stored["url"].get<std::string>() != url_) {
+    engine_.log().Info("Game services: the stored account belongs to another service");
+    return;
+  }
+  account_ = Account{stored["id"], stored["token"], stored.value("name", "")};
+}
+
+void OnlineGameServices::ForgetAccount(const std::string& why) {
+  account_.reset();
+  std::string error;
+  if (!engine_.files().Exists(AccountPath())) return;
+  if (auto aside = engine_.files().MoveAside(AccountPath(), &error))
+    engine_.log().Warning("Game services: " + why +
+                          "; a new player will be registered (old account kept as " + *aside + ")");
+  else
+    engine_.log().Warning("Game services: " + why + "; cannot move it aside: " + error);
+}
+
+void OnlineGameServices::Authenticate(std::function<void(bool)> done) {
+  if (!activated_) {
+    Later([done = std::move(done)] {
+      if (done) done(false);
+    });
+    return;
+  }
+  LoadAccount();
+  if (account_) {
+    Later([done = std::move(done)] {
+      if (done) done(true);
+    });
+    return;
+  }
+  signInWaiters_.push_back(std::move(done));
+  if (!registering_) Register();
+}
+
+void OnlineGameServices::Register() {
+  registering_ = true;
+  HttpRequest request{"POST", url_ + "/v1/players", {{"Content-Type", "application/json"}}, "{}"};
+  transport_->Send(std::move(request), [this, alive = alive_](HttpResponse response) {
+    if (!*alive) return;
+    registering_ = false;
+    const json body = json::parse(response.body, nullptr, false);
+    if (response.status != 201 || !body.is_object() || !body.value("id", json()).is_string() ||
+        !body.value("token", json()).is_string() || !IsDigits(body["id"]) ||
+        !IsToken(body["token"])) {
+      engine_.log().Warning("Game services: registration failed: " + Describe(response));
+      return FinishSignIn(false);
+    }
+    Account account{body["id"], body["token"], body.value("name", "")};
+    const json stored{
+        {"url", url_}, {"id", account.id}, {"token", account.token}, {"name", account.name}};
+    std::string error;
+    if (!engine_.files().WriteAtomically(AccountPath(), stored.dump(), &error)) {
+      // Without the file the next launch registers again; this run still plays signed in.
+      engine_.log().Warning("Game services: cannot write " + AccountPath() + ": " + error);
+    } else {
+      // The token is the player's only key: readable by the player alone.
+      std::error_code ignored;
+      std::filesystem::permissions(
+          AccountPath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+          ignored);
+    }
+    account_ = std::move(account);
+    engine_.log().Info("Game services: registered as " + account_->name);
+    FinishSignIn(true);
+  });
+}
+
+void OnlineGameServices::FinishSignIn(bool ok) {
+  auto waiters = std::move(signInWaiters_);
+  signInWaiters_.clear();
+  for (auto& done : waiters)
+    if (done) done(ok);
+  if (ok) nextAttempt_ = 0;  // send what waited for the sign-in
+}
+
+// ---- Score queue ----
+
+void OnlineGameServices::LoadQueue() {
+  if (queueLoaded_) return;
+  queueLoaded_ = true;
+  IFileSystem& files = engine_.files();
+  const std::string path = QueuePath();
+  if (!files.Exists(path)) return;
+  std::string error;
+  auto text = files.Read(path, &error);
+  const json stored = text ? json::parse(*text, nullptr, false) : json();
+  auto readMap = [&](const char* key, std::map<std::string, int64_t>& into) {
+    if (!stored.contains(key) || !stored[key].is_object()) return false;
+    for (const auto& [board, score] : stored[key].items()) {
+      if (!score.is_number_integer() || !IsBoardId(board)) return false;
+      into[board] = score.get<int64_t>();
+    }
+    return true;
+  };
+  if (stored.is_object() && readMap("pending", pending_) && readMap("best", best_)) return;
+  pending_.clear();
+  best_.clear();
+  std::string reason = text ? path + " is corrupt" : "cannot read " + path + ": " + error;
+  if (auto aside = files.MoveAside(path, &error))
+    engine_.log().Warning("Game services: " + reason + "; moved to " + *aside);
+  else
+    engine_.log().Warning("Game services: " + reason);
+}
+
+void OnlineGameServices::SaveQueue() {
+  const json stored{{"pending", pending_}, {"best", best_}};
+  std::string error;
+  if (!engine_.files().WriteAtomically(QueuePath(), stored.dump(), &error))
+    engine_.log().Warning("Game services: cannot write " + QueuePath() + ": " + error);
+}
+
+void OnlineGameServices::ReportScore(int64_t score, const std::string& leaderboardId,
+                                     std::function<void(bool)> done) {
+  auto fail = [this, &done] {
+    Later([done = std::move(done)] {
+      if (done) done(false);
+    });
+  };
+  if (!activated_ || !account_) {
+    engine_.log().Warning("Game services: score report without a signed-in player");
+    return fail();
+  }
+  if (!IsBoardId(leaderboardId)) {
+    engine_.log().Warning("Game services: invalid leaderboard id \"" + leaderboardId + "\"");
+    return fail();
+  }
+  auto [bestEntry, firstBest] = best_.try_emplace(leaderboardId, score);
+  if (!firstBest) bestEntry->second = std::max(bestEntry->second, score);
+  auto [entry, first] = pending_.try_emplace(leaderboardId, score);
+  if (!first) entry->second = std::max(entry->second, score);
+  SaveQueue();
+  reportWaiters_[leaderboardId].push_back(std::move(done));
+  // A new report goes out now rather than after a long back-off.
+  nextAttempt_ = 0;
+}
+
+void OnlineGameServices::Tick() {
+  transport_->Poll();
+  if (sending_ || !account_ || pending_.empty() || engine_.time() < nextAttempt_) return;
+  if (engine_.device().Reachability() == NetworkReachability::NotReachable) {
+    RetryLater(HttpResponse{0, "", "no network", ""});
+    for (auto& [board, waiters] : reportWaiters_)
+      for (auto& done : waiters)
+        if (done) done(false);
+    reportWaiters_.clear();
+    return;
+  }
+  SendNext();
+}
+
+void OnlineGameServices::SendNext() {
+  const auto [board, score] = *pending_.begin();
+  auto waiters = std::move(reportWaiters_[board]);
+  reportWaiters_.erase(board);
+  sending_ = true;
+  const json body{{"player", account_->id}, {"score", score}};
+  HttpRequest request{
+      "POST",
+      url_ + "/v1/boards/" + board + "/scores",
+      {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + account_->token}},
+      body.dump()};
+  transport_->Send(std::move(request),
+                   [this, alive = alive_, board = board, score = score,
+                    waiters = std::move(waiters)](HttpResponse response) mutable {
+                     if (!*alive) return;
+                     sending_ = false;
+                     OnReported(board, score, response, std::move(waiters));
+                   });
+}
+
+void OnlineGameServices::OnReported(const std::string& board, int64_t score,
+                                    const HttpResponse& response,
+                                    std::vector<std::function<void(bool)>> waiters) {
+  const int status = response.status;
+  const bool ok = status == 200;
+  const bool refused = status == 400 || status == 404 || status == 413 || status == 422;
+  if (ok) {
+    const json body = json::parse(response.body, nullptr, false);
+    const int64_t rank = body.is_object() ? body.value("rank", int64_t{0}) : 0;
+    engine_.log().Info("Game services: score " + std::to_string(score) + " taken by \"" + board +
+                       "\", rank " + std::to_string(rank));
+    retryDelay_ = 0;
+    nextAttempt_ = 0;
+  } else if (refused) {
+    engine_.log().Warning("Game services: score " + std::to_string(score) + " refused by \"" +
+                          board + "\": " + Describe(response));
+  } else if (status == 401) {
+    ForgetAccount("the service does not know this player's token");
+    RetryLater(response);
+  } else {
+    engine_.log().Warning("Game services: score " + std::to_string(score) + " not sent (" +
+                          Describe(response) + "); retrying");
+    RetryLater(response);
+  }
+  if (ok || refused) {
+    // A higher score queued meanwhile stays for the next send.
+    if (auto it = pending_.find(board); it != pending_.end() && it->second <= score)
+      pending_.erase(it);
+    SaveQueue();
+  }
+  for (auto& done : waiters)
+    if (done) done(ok);
+}
+
+void OnlineGameServices::RetryLater(const HttpResponse& response) {
+  retryDelay_ =
+      retryDelay_ == 0 ? kFirstRetrySeconds : std::min(retryDelay_ * 2, kLongestRetrySeconds);
+  double delay = retryDelay_;
+  if (!response.retryAfter.empty()) {
+    try {
+      delay = std::clamp(std::stod(response.retryAfter), delay, kLongestRetryAfterSeconds);
+    } catch (const std::exception&) {
+    }
+  }
+  nextAttempt_ = engine_.time() + delay;
+}
+
+// ---- The leaderboard screen ----
+
+void OnlineGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
+  currentBoard_ = leaderboardId;
+  const int generation = view_.generation + 1;
+  view_ = BoardView();
+  view_.generation = generation;
+  screen_.Show(kTitle, {"Loading..."}, kBoardFontSize);
+  if (!IsBoardId(leaderboardId)) {
+    view_.waiting = 0;
+    return RenderBoard(leaderboardId);
+  }
+  view_.waiting = account_ ? 2 : 1;
+  const std::string boardUrl = url_ + "/v1/boards/" + leaderboardId;
+  transport_->Send({"GET", boardUrl + "/top?limit=" + std::to_string(kTopCount), {}, ""},
+                   [this, alive = alive_, generation](HttpResponse response) {
+                     if (*alive) OnTop(generation, response);
+                   });
+  if (account_)
+    transport_->Send({"GET", boardUrl + "/players/" + account_->id + "?around=0", {}, ""},
+                     [this, alive = alive_, generation](HttpResponse response) {
+                       if (*alive) OnStanding(generation, response);
+                     });
+}
+
+void OnlineGameServices::OnTop(int generation, const HttpResponse& response) {
+  if (generation != view_.generation) return;
+  --view_.waiting;
+  const json body = json::parse(response.body, nullptr, false);
+  if (response.status == 200 && body.is_object() && body.value("entries", json()).is_array()) {
+    view_.topArrived = true;
+    if (body.value("players", json()).is_number_integer()) view_.players = body["players"];
+    for (const auto& e : body["entries"]) {
+      if (!e.is_object()) continue;
+      const bool mine = account_ && e.value("player", "") == account_->id;
+      view_.topLines.push_back(std::to_string(e.value("rank", 0)) + ". " + e.value("name", "?") +
+                               "  " + std::to_string(e.value("score", int64_t{0})) +
+                               (mine ? "  (you)" : ""));
+    }
+  } else {
+    engine_.log().Warning("Game services: leaderboard \"" + currentBoard_ +
+                          "\" unavailable: " + Describe(response));
+  }
+  if (view_.waiting <= 0) RenderBoard(currentBoard_);
+}
+
+void OnlineGameServices::OnStanding(int generation, const HttpResponse& response) {
+  if (generation != view_.generation) return;
+  --view_.waiting;
+  const json body = json::parse(response.body, nullptr, false);
+  if (response.status == 200 && body.is_object() && body.value("player", json()).is_object()) {
+    view_.rank = body["player"].value("rank", int64_t{0});
+    if (body.value("players", json()).is_number_integer()) view_.players = body["players"];
+  }
+  if (view_.waiting <= 0) RenderBoard(currentBoard_);
+}
+
+void OnlineGameServices::RenderBoard(const std::string& board) {
+  std::vector<std::string> lines;
+  std::string summary;
+  if (view_.topArrived) {
+    lines = view_.topLines;
+    if (lines.empty()) lines.push_back("No scores yet");
+    lines.push_back("");
+    if (view_.rank)
+      summary = "Your rank: " + std::to_string(*view_.rank) + " of " +
+                std::to_string(view_.players.value_or(*view_.rank));
+    else
+      summary = "Your rank: not ranked yet";
+    lines.push_back(summary);
+  } else {
+    const auto best = best_.find(board);
+    summary = "offline, local best " +
+              (best == best_.end() ? std::string("none") : std::to_string(best->second));
+    lines.push_back("Offline");
+    lines.push_back(best == best_.end() ? "No scores yet"
+                                        : "Your best: " + std::to_string(best->second));
+    lines.push_back("Scores are sent when you are back online");
+  }
+  if (screen_.shown()) screen_.Show(kTitle, lines, kBoardFontSize);
+  engine_.log().Info("Game services: leaderboard \"" + board + "\" shown, " +
+                     std::to_string(view_.topLines.size()) + " entries, " + summary);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The game services over the online leaderboard service (server/): sign-in registers the player
+// once and keeps the account in the data folder; scores wait in a queue file of the data folder
+// until the service has taken them, retried with a growing delay; the leaderboard screen shows
+// the top ten and the player's rank, or the local best with a note when the service cannot be
+// reached. Used when config.json has "gameServices.url".
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/sdk/GameServices.h"
+#include "services/gameservices/HttpTransport.h"
+#include "services/gameservices/LeaderboardScreen.h"
+
+class OnlineGameServices : public IGameServices, public ILocalUser {
+ public:
+  // `url` is the service's base URL (no trailing slash needed).
+  OnlineGameServices(Engine& engine, std::string url, std::unique_ptr<IHttpTransport> transport);
+  ~OnlineGameServices() override;
+
+  void Activate() override;
+  ILocalUser& LocalUser() override { return *this; }
+  void ReportScore(int64_t score, const std::string& leaderboardId,
+                   std::function<void(bool)> done) override;
+  void ShowLeaderboardUI(const std::string& leaderboardId) override;
+
+  void Authenticate(std::function<void(bool)> done) override;
+  bool IsAuthenticated() const override { return account_.has_value(); }
+
+  // For tests and the log.
+  std::string AccountPath() const;
+  std::string QueuePath() const;
+  const std::map<std::string, int64_t>& pending() const { return pending_; }
+  LeaderboardScreen& screen() { return screen_; }
+  // Seconds until the next try of a failed send (0 after a success).
+  double retryDelay() const { return retryDelay_; }
+
+ private:
+  struct Account {
+    std::string id, token, name;
+  };
+  void Later(std::function<void()> job);
+  void ScheduleTick();
+  void Tick();
+  void LoadAccount();
+  void Register();
+  void FinishSignIn(bool ok);
+  void ForgetAccount(const std::string& why);
+  void LoadQueue();
+  void SaveQueue();
+  void SendNext();
+  void OnReported(const std::string& board, int64_t score, const HttpResponse& response,
+                  std::vector<std::function<void(bool)>> waiters);
+  void RetryLater(const HttpResponse& response);
+  void OnTop(int generation, const HttpResponse& response);
+  void OnStanding(int generation, const HttpResponse& response);
+  void RenderBoard(const std::string& board);
+  std::string currentBoard_;
+
+  Engine& engine_;
+  std::string url_;
+  std::unique_ptr<IHttpTransport> transport_;
+  LeaderboardScreen screen_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  bool activated_ = false;
+  bool accountLoaded_ = false;
+  bool registering_ = false;
+  std::optional<Account> account_;
+  std::vector<std::function<void(bool)>> signInWaiters_;
+
+  bool queueLoaded_ = false;
+  std::map<std::string, int64_t> pending_;  // board -> score waiting to be sent
+  std::map<std::string, int64_t> best_;     // board -> best score the player reached here
+  std::map<std::string, std::vector<std::function<void(bool)>>> reportWaiters_;
+  bool sending_ = false;
+  double nextAttempt_ = 0;  // engine time
+  double retryDelay_ = 0;
+
+  // The board on screen: what has arrived for it so far. A newer showing ignores older answers.
+  struct BoardView {
+    int generation = 0;
+    int waiting = 0;  // answers still to come
+    bool topArrived = false;
+    std::vector<std::string> topLines;
+    std::optional<int64_t> rank, players;
+  };
+  BoardView view_;
+};

@@ -1,0 +1,296 @@
+// The online game services with a scripted transport: sign-in and the stored account, the score
+// queue and its retries, the leaderboard screen online and offline.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/Headless.h"
+#include "services/gameservices/OnlineGameServices.h"
+
+namespace {
+
+constexpr const char* kUrl = "http://127.0.0.1:9";
+constexpr const char* kBoard = "crowns_total";
+const std::string kToken(64, 'a');
+
+// Requests wait until the test answers them; answers arrive at the next Poll.
+class ScriptedTransport : public IHttpTransport {
+ public:
+  struct Sent {
+    HttpRequest request;
+    std::function<void(HttpResponse)> done;
+  };
+  void Send(HttpRequest request, std::function<void(HttpResponse)> done) override {
+    sent.push_back({std::move(request), std::move(done)});
+  }
+  void Poll() override {
+    auto due = std::move(ready);
+    ready.clear();
+    for (auto& [done, response] : due) done(response);
+  }
+  // Answers the oldest unanswered request.
+  HttpRequest Answer(int status, const std::string& body = "", const std::string& retryAfter = "") {
+    EXPECT_FALSE(sent.empty());
+    if (sent.empty()) return {};
+    Sent s = std::move(sent.front());
+    sent.pop_front();
+    ready.emplace_back(std::move(s.done),
+                       HttpResponse{status, body, status ? "" : "refused", retryAfter});
+    return s.request;
+  }
+  std::deque<Sent> sent;
+  std::vector<std::pair<std::function<void(HttpResponse)>, HttpResponse>> ready;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class OnlineGameServicesTest : public ::testing::Test {
+ protected:
+  OnlineGameServicesTest() { Make(); }
+  void Make() {
+    services.reset();
+    auto scripted = std::make_unique<ScriptedTransport>();
+    transport = scripted.get();
+    services = std::make_unique<OnlineGameServices>(runtime.engine(), kUrl, std::move(scripted));
+    services->Activate();
+  }
+  void WriteAccount(const std::string& text) {
+    std::ofstream(runtime.dataDir() + "/leaderboard-account.json") << text;
+  }
+  void SignInStored() {
+    WriteAccount(
+        nlohmann::json{{"url", kUrl}, {"id", "7"}, {"token", kToken}, {"name", "Lucky Owl 1234"}}
+            .dump());
+    services->Authenticate(nullptr);
+    runtime.Step();
+    ASSERT_TRUE(services->IsAuthenticated());
+  }
+  std::string Registered(const std::string& id = "7") {
+    return nlohmann::json{{"id", id}, {"token", kToken}, {"name", "Silver Fox 1234"}}.dump();
+  }
+  nlohmann::json Queue() { return nlohmann::json::parse(ReadFile(services->QueuePath())); }
+
+  HeadlessRuntime runtime;
+  ScriptedTransport* transport = nullptr;
+  std::unique_ptr<OnlineGameServices> services;
+};
+
+TEST_F(OnlineGameServicesTest, SignInRegistersOnceAndLaterLaunchesUseTheStoredAccount) {
+  std::vector<bool> results;
+  services->Authenticate([&](bool ok) { results.push_back(ok); });
+  services->Authenticate([&](bool ok) { results.push_back(ok); });  // the start step asks twice
+  ASSERT_EQ(transport->sent.size(), 1u);
+  HttpRequest request = transport->Answer(201, Registered());
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.url, std::string(kUrl) + "/v1/players");
+  EXPECT_TRUE(results.empty());
+  runtime.Step();
+  EXPECT_EQ(results, (std::vector<bool>{true, true}));
+  const auto stored = nlohmann::json::parse(ReadFile(services->AccountPath()));
+  EXPECT_EQ(stored["id"], "7");
+  EXPECT_EQ(stored["token"], kToken);
+
+  Make();  // the next launch
+  bool ok = false;
+  services->Authenticate([&](bool result) { ok = result; });
+  runtime.Step();
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(transport->sent.empty());
+}
+
+TEST_F(OnlineGameServicesTest, AFailedRegistrationSignsNobodyInAndTheNextSignInTriesAgain) {
+  bool result = true;
+  services->Authenticate([&](bool ok) { result = ok; });
+  transport->Answer(0);
+  runtime.Step();
+  EXPECT_FALSE(result);
+  EXPECT_FALSE(services->IsAuthenticated());
+  EXPECT_TRUE(runtime.log().Contains("registration failed"));
+  services->Authenticate(nullptr);
+  EXPECT_EQ(transport->sent.size(), 1u);
+}
+
+TEST_F(OnlineGameServicesTest, AnUnusableAccountFileMeansANewRegistrationAndIsKeptAside) {
+  for (const std::string& text :
+       {std::string("{not json"),
+        std::string(R"({"url":"http://127.0.0.1:9","id":"x","token":"t"})"),
+        std::string(R"([1,2])")}) {
+    WriteAccount(text);
+    Make();
+    services->Authenticate(nullptr);
+    EXPECT_TRUE(runtime.log().Contains("is corrupt")) << text;
+    ASSERT_EQ(transport->sent.size(), 1u) << text;
+    EXPECT_EQ(transport->sent.front().request.url, std::string(kUrl) + "/v1/players");
+    EXPECT_FALSE(std::filesystem::exists(services->AccountPath()));
+    runtime.log().Clear();
+  }
+  int asideFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(runtime.dataDir()))
+    if (entry.path().filename().string().rfind("leaderboard-account.json", 0) == 0) ++asideFiles;
+  EXPECT_EQ(asideFiles, 3);
+}
+
+TEST_F(OnlineGameServicesTest, ScoresWaitInTheQueueFileAndAreRetriedWithAGrowingDelay) {
+  SignInStored();
+  std::vector<bool> results;
+  services->ReportScore(5, kBoard, [&](bool ok) { results.push_back(ok); });
+  EXPECT_EQ(Queue()["pending"][kBoard], 5);
+  runtime.Step();
+  ASSERT_EQ(transport->sent.size(), 1u);
+  HttpRequest first = transport->Answer(0);
+  EXPECT_EQ(first.url, std::string(kUrl) + "/v1/boards/crowns_total/scores");
+  EXPECT_EQ(nlohmann::json::parse(first.body), (nlohmann::json{{"player", "7"}, {"score", 5}}));
+  bool authorized = false;
+  for (const auto& [name, value] : first.headers)
+    authorized |= name == "Authorization" && value == "Bearer " + kToken;
+  EXPECT_TRUE(authorized);
+  runtime.Step();
+  EXPECT_EQ(results, std::vector<bool>{false});  // the caller learns it did not go out yet
+
+  // Each failure doubles the wait: 1 s, 2 s, 4 s.
+  for (double delay : {1.0, 2.0, 4.0}) {
+    runtime.StepFor(static_cast<float>(delay) - 0.1f);
+    EXPECT_TRUE(transport->sent.empty()) << "before " << delay << " s";
+    runtime.StepFor(0.2f);
+    ASSERT_EQ(transport->sent.size(), 1u) << "after " << delay << " s";
+    transport->Answer(delay < 4 ? 503 : 200, R"({"accepted":true,"best":5,"rank":3})");
+    runtime.Step();
+  }
+  EXPECT_EQ(services->retryDelay(), 0);
+  EXPECT_TRUE(Queue()["pending"].empty());
+  EXPECT_EQ(Queue()["best"][kBoard], 5);
+  EXPECT_EQ(results, std::vector<bool>{false});  // one answer per report
+  runtime.StepFor(10);
+  EXPECT_TRUE(transport->sent.empty());
+}
+
+TEST_F(OnlineGameServicesTest, AReportQueuedWhileOneIsInFlightIsSentAfterItAndKeepsTheHigher) {
+  SignInStored();
+  services->ReportScore(3, kBoard, nullptr);
+  runtime.Step();
+  ASSERT_EQ(transport->sent.size(), 1u);
+  services->ReportScore(4, kBoard, nullptr);
+  services->ReportScore(2, kBoard, nullptr);
+  runtime.Step();
+  EXPECT_EQ(transport->sent.size(), 1u);  // one send at a time
+  transport->Answer(200, R"({"accepted":true,"best":3,"rank":1})");
+  runtime.Step();
+  runtime.Step();
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(transport->sent.front().request.body)["score"], 4);
+}
+
+TEST_F(OnlineGameServicesTest, WithoutNetworkNothingIsSentAndTheQueueWaits) {
+  SignInStored();
+  runtime.device().reachability = NetworkReachability::NotReachable;
+  bool result = true;
+  services->ReportScore(9, kBoard, [&](bool ok) { result = ok; });
+  runtime.StepFor(5);
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(transport->sent.empty());
+  runtime.device().reachability = NetworkReachability::ViaLocalArea;
+  runtime.StepFor(20);
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(transport->sent.front().request.body)["score"], 9);
+}
+
+TEST_F(OnlineGameServicesTest, TheQueueSurvivesARelaunchAndIsSentAfterTheSignIn) {
+  SignInStored();
+  services->ReportScore(11, kBoard, nullptr);
+  runtime.Step();
+  transport->Answer(0);
+  runtime.Step();
+  Make();
+  EXPECT_TRUE(transport->sent.empty());
+  services->Authenticate(nullptr);
+  runtime.StepFor(0.1f);
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(transport->sent.front().request.body)["score"], 11);
+}
+
+TEST_F(OnlineGameServicesTest, RefusedScoresAreDroppedAndAnUnknownTokenMeansRegisteringAgain) {
+  SignInStored();
+  services->ReportScore(500, kBoard, nullptr);
+  runtime.Step();
+  transport->Answer(422, R"({"error":"implausible","best":4})");
+  runtime.Step();
+  EXPECT_TRUE(services->pending().empty());
+  EXPECT_TRUE(runtime.log().Contains("refused by \"crowns_total\": HTTP 422 implausible"));
+
+  services->ReportScore(6, kBoard, nullptr);
+  runtime.Step();
+  transport->Answer(401, R"({"error":"bad token"})");
+  runtime.Step();
+  EXPECT_FALSE(services->IsAuthenticated());
+  EXPECT_EQ(services->pending().at(kBoard), 6);  // kept for the new player
+  services->Authenticate(nullptr);
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(transport->sent.front().request.url, std::string(kUrl) + "/v1/players");
+}
+
+TEST_F(OnlineGameServicesTest, ReportsWithoutSignInOrWithABadBoardIdFail) {
+  bool result = true;
+  services->ReportScore(1, kBoard, [&](bool ok) { result = ok; });
+  runtime.Step();
+  EXPECT_FALSE(result);
+  SignInStored();
+  result = true;
+  services->ReportScore(1, "../admin?x=", [&](bool ok) { result = ok; });
+  runtime.Step();
+  EXPECT_FALSE(result);
+  EXPECT_TRUE(transport->sent.empty());
+}
+
+TEST_F(OnlineGameServicesTest, TheBoardShowsTheTopTenAndThePlayersRank) {
+  SignInStored();
+  services->ShowLeaderboardUI(kBoard);
+  EXPECT_TRUE(services->screen().shown());
+  EXPECT_EQ(services->screen().EntriesText(), "Loading...");
+  ASSERT_EQ(transport->sent.size(), 2u);
+  EXPECT_EQ(transport
+                ->Answer(200, R"({"board":"crowns_total","players":12,"entries":[
+      {"rank":1,"player":"3","name":"Golden Swan 4821","score":40},
+      {"rank":2,"player":"7","name":"Lucky Owl 1234","score":31}]})")
+                .url,
+            std::string(kUrl) + "/v1/boards/crowns_total/top?limit=10");
+  transport->Answer(
+      200,
+      R"({"players":12,"player":{"rank":2,"player":"7","name":"Lucky Owl 1234","score":31},"entries":[]})");
+  runtime.Step();
+  EXPECT_EQ(services->screen().EntriesText(),
+            "1. Golden Swan 4821  40\n2. Lucky Owl 1234  31  (you)\n\nYour rank: 2 of 12");
+  EXPECT_TRUE(runtime.log().Contains("shown, 2 entries, Your rank: 2 of 12"));
+}
+
+TEST_F(OnlineGameServicesTest, OfflineTheBoardShowsTheLocalBestWithANote) {
+  SignInStored();
+  services->ReportScore(8, kBoard, nullptr);
+  runtime.Step();
+  transport->Answer(0);
+  runtime.Step();
+  services->ShowLeaderboardUI(kBoard);
+  transport->Answer(0);
+  transport->Answer(0);
+  runtime.Step();
+  EXPECT_EQ(services->screen().EntriesText(),
+            "Offline\nYour best: 8\nScores are sent when you are back online");
+}
+
+TEST_F(OnlineGameServicesTest, ACorruptQueueFileIsKeptAsideAndTheGameGoesOn) {
+  std::ofstream(runtime.dataDir() + "/leaderboard-queue.json")
+      << R"({"pending":{"crowns_total":"x"}})";
+  Make();
+  EXPECT_TRUE(runtime.log().Contains("leaderboard-queue.json is corrupt; moved to"));
+  EXPECT_TRUE(services->pending().empty());
+}
+
+}  // namespace

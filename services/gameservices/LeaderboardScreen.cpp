@@ -51,6 +51,7 @@ void LeaderboardScreen::Build() {
   crown->SetLocalPosition({0, panelHeight * 0.22f, 0});
   crown->SetSize({150, 150});
   crown->AddComponent<Image>()->sprite = OptionalSprite(engine_, "art/ui/battle/crown.svg");
+  crown_ = crown;
   entries_ = AddText(panel, "Entries", {0, 0, 0}, {panelWidth * 0.9f, panelHeight * 0.5f},
                      kEntriesFontSize);
 
@@ -74,9 +75,10 @@ void LeaderboardScreen::Build() {
 }
 
 void LeaderboardScreen::Show(const std::string& title, const std::vector<std::string>& entries,
-                             float entriesFontSize) {
+                             Style style) {
   if (!root_) Build();
-  entries_->fontSize = entriesFontSize;
+  entries_->fontSize = style == Style::List ? kListFontSize : kEntriesFontSize;
+  crown_->SetActive(style == Style::Single);
   title_->text = title;
   std::string joined;
   for (const auto& entry : entries) joined += (joined.empty() ? "" : "\n") + entry;

@@ -11,8 +11,10 @@ class LeaderboardScreen {
  public:
   explicit LeaderboardScreen(Engine& engine) : engine_(engine) {}
 
+  // A few lines under the crown, or a ranked list in smaller type where the crown would be.
+  enum class Style { Single, List };
   void Show(const std::string& title, const std::vector<std::string>& entries,
-            float entriesFontSize = kEntriesFontSize);
+            Style style = Style::Single);
   void Hide();
   bool shown() const { return root_ && root_->activeSelf(); }
   // The overlay's objects (null until first shown), for tests that tap them.
@@ -22,6 +24,7 @@ class LeaderboardScreen {
 
  private:
   static constexpr float kEntriesFontSize = 56;
+  static constexpr float kListFontSize = 40;
   void Build();
   Text* AddText(GameObject* parent, const std::string& name, Vector3 position, Vector2 size,
                 float fontSize);
@@ -31,4 +34,5 @@ class LeaderboardScreen {
   Ref<GameObject> closeButton_;
   Ref<Text> title_;
   Ref<Text> entries_;
+  Ref<GameObject> crown_;
 };

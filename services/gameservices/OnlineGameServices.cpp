@@ -14,7 +14,6 @@ constexpr const char* kAccountFile = "/leaderboard-account.json";
 constexpr const char* kQueueFile = "/leaderboard-queue.json";
 constexpr const char* kTitle = "Leaderboard";
 constexpr int kTopCount = 10;
-constexpr float kBoardFontSize = 40;
 constexpr double kFirstRetrySeconds = 1;
 constexpr double kLongestRetrySeconds = 60;
 constexpr double kLongestRetryAfterSeconds = 300;
@@ -134,6 +133,13 @@ void OnlineGameServices::Authenticate(std::function<void(bool)> done) {
     });
     return;
   }
+  if (engine_.device().Reachability() == NetworkReachability::NotReachable) {
+    engine_.log().Info("Game services: no network to register the player");
+    Later([done = std::move(done)] {
+      if (done) done(false);
+    });
+    return;
+  }
   signInWaiters_.push_back(std::move(done));
   if (!registering_) Register();
 }
@@ -236,18 +242,27 @@ void OnlineGameServices::ReportScore(int64_t score, const std::string& leaderboa
   if (!first) entry->second = std::max(entry->second, score);
   SaveQueue();
   reportWaiters_[leaderboardId].push_back(std::move(done));
-  // A new report goes out now rather than after a long back-off.
+  // A new report goes out now rather than after a long back-off, and before the reads of a
+  // leaderboard screen asked for right after it.
   nextAttempt_ = 0;
+  TrySend();
 }
 
 void OnlineGameServices::Tick() {
   transport_->Poll();
+  TrySend();
+}
+
+void OnlineGameServices::TrySend() {
   if (sending_ || !account_ || pending_.empty() || engine_.time() < nextAttempt_) return;
   if (engine_.device().Reachability() == NetworkReachability::NotReachable) {
     RetryLater(HttpResponse{0, "", "no network", ""});
-    for (auto& [board, waiters] : reportWaiters_)
-      for (auto& done : waiters)
-        if (done) done(false);
+    // Answered on a later frame: this may run inside ReportScore.
+    Later([waiting = std::move(reportWaiters_)] {
+      for (auto& [board, waiters] : waiting)
+        for (auto& done : waiters)
+          if (done) done(false);
+    });
     reportWaiters_.clear();
     return;
   }
@@ -328,11 +343,10 @@ void OnlineGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
   const int generation = view_.generation + 1;
   view_ = BoardView();
   view_.generation = generation;
-  screen_.Show(kTitle, {"Loading..."}, kBoardFontSize);
-  if (!IsBoardId(leaderboardId)) {
-    view_.waiting = 0;
+  screen_.Show(kTitle, {"Loading..."}, LeaderboardScreen::Style::List);
+  if (!IsBoardId(leaderboardId) ||
+      engine_.device().Reachability() == NetworkReachability::NotReachable)
     return RenderBoard(leaderboardId);
-  }
   view_.waiting = account_ ? 2 : 1;
   const std::string boardUrl = url_ + "/v1/boards/" + leaderboardId;
   transport_->Send({"GET", boardUrl + "/top?limit=" + std::to_string(kTopCount), {}, ""},
@@ -400,7 +414,10 @@ void OnlineGameServices::RenderBoard(const std::string& board) {
                                         : "Your best: " + std::to_string(best->second));
     lines.push_back("Scores are sent when you are back online");
   }
-  if (screen_.shown()) screen_.Show(kTitle, lines, kBoardFontSize);
+  if (screen_.shown())
+    screen_.Show(
+        kTitle, lines,
+        view_.topArrived ? LeaderboardScreen::Style::List : LeaderboardScreen::Style::Single);
   engine_.log().Info("Game services: leaderboard \"" + board + "\" shown, " +
                      std::to_string(view_.topLines.size()) + " entries, " + summary);
 }

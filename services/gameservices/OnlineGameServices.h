@@ -48,6 +48,9 @@ class OnlineGameServices : public IGameServices, public ILocalUser {
   void Later(std::function<void()> job);
   void ScheduleTick();
   void Tick();
+  // Sends the next queued score when nothing is in flight, the back-off has passed and the
+  // device has a network.
+  void TrySend();
   void LoadAccount();
   void Register();
   void FinishSignIn(bool ok);

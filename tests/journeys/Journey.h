@@ -30,6 +30,7 @@ class Journey {
   void WriteSettings(const nlohmann::json& settings) const;
   std::vector<save::OutfitData> Outfits() const;
   const std::filesystem::path& gallery() const { return gallery_; }
+  const std::filesystem::path& dataDir() const { return box_.dataDir(); }
 
  private:
   void Publish() const;

@@ -194,6 +194,7 @@ TEST_F(OnlineGameServicesTest, WithoutNetworkNothingIsSentAndTheQueueWaits) {
   runtime.device().reachability = NetworkReachability::NotReachable;
   bool result = true;
   services->ReportScore(9, kBoard, [&](bool ok) { result = ok; });
+  EXPECT_TRUE(result);  // not inside the call
   runtime.StepFor(5);
   EXPECT_FALSE(result);
   EXPECT_TRUE(transport->sent.empty());

@@ -60,6 +60,7 @@ bool Running(pid_t pid) {
 void Kill(pid_t& pid, int signal) {
   if (pid <= 0) return;
   kill(pid, signal);
+  kill(pid, SIGCONT);  // a paused process takes its signal only once it runs again
   waitpid(pid, nullptr, 0);
   pid = -1;
 }
@@ -112,6 +113,10 @@ void ServiceStack::KillRedis(int signal) {
 }
 void ServiceStack::KillService(int signal) {
   Kill(service_, signal);
+}
+
+void ServiceStack::PauseService() {
+  if (service_ > 0) kill(service_, SIGSTOP);
 }
 
 StackAddress TestStack() {

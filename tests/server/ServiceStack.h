@@ -24,6 +24,8 @@ class ServiceStack {
   // Sends `signal` and waits for the process to end.
   void KillRedis(int signal);
   void KillService(int signal);
+  // Freezes the service (SIGSTOP): connections are taken by the system but never answered.
+  void PauseService();
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(servicePort_); }
   int redisPort() const { return redisPort_; }

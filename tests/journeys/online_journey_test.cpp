@@ -1,0 +1,124 @@
+// The real game against the real leaderboard service: a battle won, the board with the player's
+// crowns and rank among seeded players, the board offline, and the queued score sent later.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "ApiClient.h"
+#include "Journey.h"
+#include "ServiceStack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kBoard = "crowns_total";
+constexpr Box kBoardPanel{200, 700, 880, 1220};  // the entries of the leaderboard screen
+constexpr int kArea(Box b) {
+  return (b.x1 - b.x0) * (b.y1 - b.y0);
+}
+
+// The game's assets with a config.json that names the service: every other entry is a link.
+class OnlineAssets {
+ public:
+  explicit OnlineAssets(const std::string& url)
+      : dir_(fs::path(JOURNEY_GALLERY).parent_path() /
+             ("online-assets-" + std::to_string(getpid()))) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& entry : fs::directory_iterator(E2E_GAME_ASSETS)) {
+      if (entry.path().filename() == "config.json") continue;
+      fs::create_symlink(entry.path(), dir_ / entry.path().filename());
+    }
+    std::ifstream in(fs::path(E2E_GAME_ASSETS) / "config.json");
+    nlohmann::json config = nlohmann::json::parse(in);
+    config["gameServices"]["url"] = url;
+    std::ofstream(dir_ / "config.json") << config.dump(2);
+  }
+  ~OnlineAssets() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string path() const { return dir_.string(); }
+
+ private:
+  fs::path dir_;
+};
+
+std::string PlayerId(const Journey& j) {
+  std::ifstream in(j.dataDir() / "leaderboard-account.json");
+  auto account = nlohmann::json::parse(in, nullptr, false);
+  return account.is_object() ? account.value("id", "") : "";
+}
+
+// The name of the first screenshot starting with `prefix` written after the line with `text`.
+std::string FirstShotAfter(const GameRun& run, const std::string& text, const std::string& prefix) {
+  const auto at = run.log.find(text);
+  if (at == std::string::npos) return "";
+  const auto shot = run.log.find("/" + prefix, at);
+  if (shot == std::string::npos) return "";
+  const auto end = run.log.find(".png", shot);
+  return run.log.substr(shot + 1, end - shot - 1);
+}
+
+}  // namespace
+
+TEST(Journey, AWonCrownShowsOnTheOnlineBoardWithTheRankAmongOtherPlayers) {
+  const StackAddress stack = TestStack();
+  ClearBoard(stack.redisPort, kBoard);
+  // Nine players ahead of anyone with fewer than four crowns, three behind anyone with one.
+  ApiClient seeder(stack.url);
+  std::vector<std::pair<Player, int>> seeds;
+  for (int score : {12, 11, 10, 9, 8, 7, 6, 5, 4, 0, 0, 0})
+    seeds.emplace_back(seeder.Register(), score);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // 12 points take 0.24 s
+  for (const auto& [player, score] : seeds)
+    ASSERT_EQ(seeder.Report(player, kBoard, score).status, 200);
+
+  OnlineAssets assets(stack.url);
+  Journey j("12-online-board");
+  GameRun win = j.Play("12-online-board-win", {"--assets", assets.path()});
+  const int crowns = j.Settings().value("crowns", 0);
+  ASSERT_GE(crowns, 1);
+  ASSERT_LE(crowns, 3);
+  const std::string taken =
+      "score " + std::to_string(crowns) + " taken by \"crowns_total\", rank 10";
+  EXPECT_TRUE(
+      LoggedInOrder(win, {"Game services: online leaderboard at", "Game services: registered as",
+                          "Authentication successful", "StartAnalayzer"}))
+      << win.log;
+  EXPECT_TRUE(win.Logged(taken)) << win.log;
+  const std::string shown = "leaderboard \"crowns_total\" shown, 10 entries, Your rank: 10 of 13";
+  EXPECT_TRUE(LoggedInOrder(win, {"ReportScore successful", shown.c_str()})) << win.log;
+
+  // The service has the crowns under the player's id.
+  const std::string id = PlayerId(j);
+  ASSERT_FALSE(id.empty());
+  Answer standing = seeder.Get("/v1/boards/crowns_total/players/" + id);
+  EXPECT_EQ(standing.body["player"]["score"], crowns);
+  EXPECT_EQ(standing.body["player"]["rank"], 10);
+
+  // The first screenshot of the board taken after its answers arrived.
+  const std::string boardShot = FirstShotAfter(win, shown, "03-board-");
+  ASSERT_FALSE(boardShot.empty()) << "the board was not filled in time";
+  fs::copy_file(j.gallery() / (boardShot + ".png"), j.gallery() / "03-online-board.png",
+                fs::copy_options::overwrite_existing);
+  Picture board = j.Shot(boardShot), closed = j.Shot("04-board-closed");
+  EXPECT_GT(ChangedPixels(closed, board, kBoardPanel), kArea(kBoardPanel) / 3);
+
+  // Without a network the board shows the local best and says so; the score waits.
+  GameRun offline = j.Play("12-online-board-offline", {"--assets", assets.path(), "--offline"});
+  EXPECT_TRUE(offline.Logged("shown, 0 entries, offline, local best " + std::to_string(crowns)))
+      << offline.log;
+  EXPECT_FALSE(offline.Logged("registered as"));  // the stored account signs in
+  EXPECT_GT(ChangedPixels(closed, j.Shot("05-offline-board"), kBoardPanel), kArea(kBoardPanel) / 3);
+
+  GameRun online = j.Play("12-online-board-back-online", {"--assets", assets.path()});
+  EXPECT_TRUE(online.Logged(taken)) << online.log;
+  EXPECT_EQ(seeder.Get("/v1/boards/crowns_total/top").body["players"], 13);
+}

@@ -2,11 +2,9 @@
 // crowns and rank among seeded players, the board offline, and the queued score sent later.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "ApiClient.h"
@@ -22,33 +20,6 @@ constexpr Box kBoardPanel{200, 700, 880, 1220};  // the entries of the leaderboa
 constexpr int kArea(Box b) {
   return (b.x1 - b.x0) * (b.y1 - b.y0);
 }
-
-// The game's assets with a config.json that names the service: every other entry is a link.
-class OnlineAssets {
- public:
-  explicit OnlineAssets(const std::string& url)
-      : dir_(fs::path(JOURNEY_GALLERY).parent_path() /
-             ("online-assets-" + std::to_string(getpid()))) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const auto& entry : fs::directory_iterator(E2E_GAME_ASSETS)) {
-      if (entry.path().filename() == "config.json") continue;
-      fs::create_symlink(entry.path(), dir_ / entry.path().filename());
-    }
-    std::ifstream in(fs::path(E2E_GAME_ASSETS) / "config.json");
-    nlohmann::json config = nlohmann::json::parse(in);
-    config["gameServices"]["url"] = url;
-    std::ofstream(dir_ / "config.json") << config.dump(2);
-  }
-  ~OnlineAssets() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  std::string path() const { return dir_.string(); }
-
- private:
-  fs::path dir_;
-};
 
 std::string PlayerId(const Journey& j) {
   std::ifstream in(j.dataDir() / "leaderboard-account.json");
@@ -80,9 +51,9 @@ TEST(Journey, AWonCrownShowsOnTheOnlineBoardWithTheRankAmongOtherPlayers) {
   for (const auto& [player, score] : seeds)
     ASSERT_EQ(seeder.Report(player, kBoard, score).status, 200);
 
-  OnlineAssets assets(stack.url);
+  const std::string url = "gameServices.url=" + stack.url;
   Journey j("12-online-board");
-  GameRun win = j.Play("12-online-board-win", {"--assets", assets.path()});
+  GameRun win = j.Play("12-online-board-win", {"--set", url});
   const int crowns = j.Settings().value("crowns", 0);
   ASSERT_GE(crowns, 1);
   ASSERT_LE(crowns, 3);
@@ -112,13 +83,13 @@ TEST(Journey, AWonCrownShowsOnTheOnlineBoardWithTheRankAmongOtherPlayers) {
   EXPECT_GT(ChangedPixels(closed, board, kBoardPanel), kArea(kBoardPanel) / 3);
 
   // Without a network the board shows the local best and says so; the score waits.
-  GameRun offline = j.Play("12-online-board-offline", {"--assets", assets.path(), "--offline"});
+  GameRun offline = j.Play("12-online-board-offline", {"--set", url, "--offline"});
   EXPECT_TRUE(offline.Logged("shown, 0 entries, offline, local best " + std::to_string(crowns)))
       << offline.log;
   EXPECT_FALSE(offline.Logged("registered as"));  // the stored account signs in
   EXPECT_GT(ChangedPixels(closed, j.Shot("05-offline-board"), kBoardPanel), kArea(kBoardPanel) / 3);
 
-  GameRun online = j.Play("12-online-board-back-online", {"--assets", assets.path()});
+  GameRun online = j.Play("12-online-board-back-online", {"--set", url});
   EXPECT_TRUE(online.Logged(taken)) << online.log;
   EXPECT_EQ(seeder.Get("/v1/boards/crowns_total/top").body["players"], 13);
 }

@@ -82,14 +82,21 @@ TEST(Journey, AWonCrownShowsOnTheOnlineBoardWithTheRankAmongOtherPlayers) {
   Picture board = j.Shot(boardShot), closed = j.Shot("04-board-closed");
   EXPECT_GT(ChangedPixels(closed, board, kBoardPanel), kArea(kBoardPanel) / 3);
 
-  // Without a network the board shows the local best and says so; the score waits.
+  // Without a network the board shows the local best and says so; a crown won meanwhile (set
+  // here) waits in the queue and goes out once the network is back.
+  auto settings = j.Settings();
+  settings["crowns"] = crowns + 1;
+  j.WriteSettings(settings);
   GameRun offline = j.Play("12-online-board-offline", {"--set", url, "--offline"});
-  EXPECT_TRUE(offline.Logged("shown, 0 entries, offline, local best " + std::to_string(crowns)))
+  EXPECT_TRUE(offline.Logged("shown, 0 entries, offline, local best " + std::to_string(crowns + 1)))
       << offline.log;
   EXPECT_FALSE(offline.Logged("registered as"));  // the stored account signs in
   EXPECT_GT(ChangedPixels(closed, j.Shot("05-offline-board"), kBoardPanel), kArea(kBoardPanel) / 3);
 
   GameRun online = j.Play("12-online-board-back-online", {"--set", url});
-  EXPECT_TRUE(online.Logged(taken)) << online.log;
-  EXPECT_EQ(seeder.Get("/v1/boards/crowns_total/top").body["players"], 13);
+  EXPECT_TRUE(online.Logged("score " + std::to_string(crowns + 1) + " taken by \"crowns_total\""))
+      << online.log;
+  standing = seeder.Get("/v1/boards/crowns_total/players/" + id);
+  EXPECT_EQ(standing.body["player"]["score"], crowns + 1);
+  EXPECT_EQ(standing.body["players"], 13);
 }

@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
   server.set_read_timeout(5, 0);
   server.set_write_timeout(5, 0);
   server.set_keep_alive_timeout(10);
+  // Answers go out in more than one write; without this each waits for the peer's delayed ACK.
+  server.set_tcp_nodelay(true);
   api.Mount(server);
 
   running = &server;

@@ -9,6 +9,7 @@ ApiClient::ApiClient(const std::string& url) : client_(url) {
   address_ = "10." + std::to_string(random() % 256) + "." + std::to_string(random() % 256) + "." +
              std::to_string(random() % 256);
   client_.set_connection_timeout(2);
+  client_.set_tcp_nodelay(true);
   client_.set_read_timeout(5);
   client_.set_default_headers({{"X-Forwarded-For", address_}});
 }

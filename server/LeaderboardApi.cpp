@@ -75,11 +75,12 @@ std::string LeaderboardApi::ClientAddress(const httplib::Request& request) const
 
 bool LeaderboardApi::WithinLimit(const std::string& kind, const std::string& who,
                                  const RateLimit& limit, httplib::Response& response) {
-  switch (store_.Hit(kind, who, limit)) {
+  int64_t retryAfter = limit.seconds;
+  switch (store_.Hit(kind, who, limit, &retryAfter)) {
     case Limit::Allowed:
       return true;
     case Limit::Exceeded:
-      response.set_header("Retry-After", std::to_string(limit.seconds));
+      response.set_header("Retry-After", std::to_string(retryAfter));
       Fail(response, 429, "rate limited");
       return false;
     case Limit::Unavailable:

@@ -1,6 +1,6 @@
 #include "server/LeaderboardStore.h"
 
-#include <chrono>
+#include <algorithm>
 #include <iostream>
 
 #include "server/Names.h"
@@ -51,10 +51,12 @@ redis.call('ZADD', KEYS[1], 'GT', score, ARGV[1])
 redis.call('HSET', KEYS[2], ARGV[1], string.format('%.6f', now))
 return {1, score})";
 
+// A window starts with the first request of `who` and lasts the limit's seconds. Returns the
+// count so far and the seconds left of the window.
 constexpr const char* kHitScript = R"(
 local n = redis.call('INCR', KEYS[1])
 if n == 1 then redis.call('EXPIRE', KEYS[1], ARGV[1]) end
-return n)";
+return {n, redis.call('TTL', KEYS[1])})";
 
 void Warn(const std::string& what, const std::string& why) {
   std::cerr << "leaderboard: " << what << ": " << why << std::endl;
@@ -211,20 +213,19 @@ std::optional<std::optional<Standing>> LeaderboardStore::Around(const std::strin
   return std::optional<Standing>{std::move(standing)};
 }
 
-Limit LeaderboardStore::Hit(const std::string& kind, const std::string& who,
-                            const RateLimit& limit) {
+Limit LeaderboardStore::Hit(const std::string& kind, const std::string& who, const RateLimit& limit,
+                            int64_t* retryAfter) {
   if (limit.requests == 0) return Limit::Allowed;
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
-  const std::string key = "lb:rate:" + kind + ":" + who + ":" + std::to_string(now / limit.seconds);
+  const std::string key = "lb:rate:" + kind + ":" + who;
   Lease redis(*this);
-  auto count = redis->Command({"EVAL", kHitScript, "1", key, std::to_string(limit.seconds + 1)});
-  if (!count || count->kind != RedisValue::Kind::Integer) {
+  auto reply = redis->Command({"EVAL", kHitScript, "1", key, std::to_string(limit.seconds)});
+  if (!reply || reply->items.size() != 2) {
     Warn("rate limit", redis->lastError());
     return Limit::Unavailable;
   }
-  return count->integer > limit.requests ? Limit::Exceeded : Limit::Allowed;
+  if (reply->items[0].integer <= limit.requests) return Limit::Allowed;
+  if (retryAfter) *retryAfter = std::max<int64_t>(1, reply->items[1].integer);
+  return Limit::Exceeded;
 }
 
 bool LeaderboardStore::Ping() {

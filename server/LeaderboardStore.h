@@ -7,7 +7,7 @@
 //   lb:player:<id>              hash: token (SHA-256 of the token), name, since (registration)
 //   lb:board:{<board>}          sorted set: player id -> best score
 //   lb:board:{<board>}:gained   hash: player id -> time of the last accepted gain
-//   lb:rate:<kind>:<who>:<n>    counter of window n, expiring with it
+//   lb:rate:<kind>:<who>        requests in the window that began with the first of them
 
 #include <cstdint>
 #include <memory>
@@ -63,8 +63,10 @@ class LeaderboardStore {
   // Outer nullopt: unavailable; inner: the player has no score on the board.
   std::optional<std::optional<Standing>> Around(const std::string& board, const std::string& player,
                                                 int neighbours);
-  // Counts one request of `who` against `limit` in the current window.
-  Limit Hit(const std::string& kind, const std::string& who, const RateLimit& limit);
+  // Counts one request of `who` against `limit` in the current window; when it is exceeded,
+  // `retryAfter` receives the seconds until the window ends.
+  Limit Hit(const std::string& kind, const std::string& who, const RateLimit& limit,
+            int64_t* retryAfter = nullptr);
   bool Ping();
 
  private:

@@ -158,7 +158,10 @@ TEST_F(ApiTest, RateLimitsPerTokenPerAddressAndForRegistrations) {
   }
   EXPECT_EQ(accepted, 300);
   EXPECT_EQ(refused.status, 429);
-  EXPECT_EQ(refused.retryAfter, "60");
+  // The window began with the first report and lasts 60 s.
+  const int retryAfter = std::atoi(refused.retryAfter.c_str());
+  EXPECT_GE(retryAfter, 1) << refused.retryAfter;
+  EXPECT_LE(retryAfter, 60) << refused.retryAfter;
 
   // Another address still reads; this one runs out after its allowance.
   ApiClient reader(stack.url);

@@ -1,0 +1,115 @@
+// The menu's card ring drawn by the real renderer: a card's name belongs to its card, so a card
+// turning behind the front one never draws its name over the front card.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/Headless.h"
+#include "engine/sdl/SceneRenderer.h"
+#include "main slide/CardDeckInterface.h"
+
+namespace {
+constexpr int W = 1080, H = 1920;
+
+struct Frame {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ~Frame() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  const Uint32* Row(int y) const {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                           y * surface->pitch);
+  }
+};
+
+class MenuCards : public ::testing::Test {
+ protected:
+  HeadlessRuntime rt{[] {
+    HeadlessOptions options;
+    options.assetsRoot = GAME_SOURCE_DIR "/assets";
+    return options;
+  }()};
+  Frame frame;
+  TextureCache textures{frame.renderer, GAME_SOURCE_DIR "/assets", rt.log()};
+  TextCache texts{frame.renderer, TextCache::FindFont(GAME_SOURCE_DIR "/assets", false),
+                  TextCache::FindFont(GAME_SOURCE_DIR "/assets", true), rt.log()};
+  SceneRenderer renderer{frame.renderer, textures, texts, W, H};
+
+  void SetUp() override {
+    rt.engine().LoadScene("Menu");
+    rt.StepFor(3);
+    ASSERT_EQ(rt.engine().ActiveSceneName(), "Menu");
+    ASSERT_EQ(deck().spawnedCards.size(), 3u);
+  }
+  CardDeckInterface& deck() { return *rt.engine().Find("Deck")->GetComponent<CardDeckInterface>(); }
+  // The ring held at a scroll position, as in the middle of a turn.
+  void HoldAt(float scroll) {
+    deck().isDragging = true;
+    deck().scrollPosition = scroll;
+    rt.Step();
+  }
+  Text& Name(int displayIndex) {
+    GameObject& card = deck().spawnedCards[static_cast<size_t>(displayIndex)]->gameObject();
+    return *card.Find("Art/Name")->GetComponent<Text>();
+  }
+  std::vector<Uint32> Draw() {
+    renderer.Draw(rt.engine());
+    SDL_RenderPresent(frame.renderer);
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < H; ++y) pixels.insert(pixels.end(), frame.Row(y), frame.Row(y) + W);
+    return pixels;
+  }
+  // Pixels that differ when only the names of the cards behind the front one are drawn.
+  int ChangedByBackNames(int front) {
+    for (int k = 0; k < 3; ++k) Name(k).enabled = k == front;
+    const std::vector<Uint32> without = Draw();
+    for (int k = 0; k < 3; ++k) Name(k).enabled = true;
+    const std::vector<Uint32> with = Draw();
+    // Only inside the front card's rectangle on screen, less a margin for the art's rounded,
+    // see-through rim.
+    const Camera& camera = *rt.engine().MainCamera();
+    GameObject& card = deck().spawnedCards[static_cast<size_t>(front)]->gameObject();
+    const BoxCollider& box = *card.GetComponent<BoxCollider>();
+    float x0 = W, x1 = 0, y0 = H, y1 = 0;
+    for (float dx : {-0.5f, 0.5f})
+      for (float dy : {-0.5f, 0.5f}) {
+        const Vector3 p =
+            camera.WorldToScreenPoint(card.TransformPoint({dx * box.size.x, dy * box.size.y, 0}));
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, H - p.y), y1 = std::max(y1, H - p.y);
+      }
+    constexpr int kRim = 16;
+    int changed = 0;
+    for (int y = std::max(0, static_cast<int>(y0) + kRim);
+         y < std::min(H, static_cast<int>(y1) - kRim); ++y)
+      for (int x = std::max(0, static_cast<int>(x0) + kRim);
+           x < std::min(W, static_cast<int>(x1) - kRim); ++x)
+        changed += with[static_cast<size_t>(y * W + x)] != without[static_cast<size_t>(y * W + x)];
+    return changed;
+  }
+};
+
+TEST_F(MenuCards, NamesOfCardsBehindTheFrontOneNeverDrawOverIt) {
+  for (float scroll : {0.0f, 0.15f, 0.3f, -0.15f, -0.3f}) {
+    SCOPED_TRACE(scroll);
+    HoldAt(scroll);
+    const int front = 0;  // within a third of a turn of card 0
+    EXPECT_EQ(ChangedByBackNames(front), 0);
+  }
+}
+
+// The check above can fail: names drawn above every card art do cover the front card.
+TEST_F(MenuCards, NamesSortedAboveTheArtWouldCoverTheFrontCard) {
+  int covered = 0;
+  for (float scroll : {0.0f, 0.15f, 0.3f, -0.15f, -0.3f}) {
+    HoldAt(scroll);
+    for (int k = 0; k < 3; ++k) Name(k).sortingOrder = 1;
+    covered += ChangedByBackNames(0);
+  }
+  EXPECT_GT(covered, 500);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Per-scene frame statistics for `--stats`: what a player feels (frames drawn, median and worst
+// frame time, slow frames, the wait for a scene's first frame) and the process's peak memory.
+// Scenes are reported in the order they were visited; a scene visited twice is two entries.
+
+#include <string>
+#include <vector>
+
+class FrameStats {
+ public:
+  // A new scene became active; its wait for the first frame starts at `nowMs`.
+  void SceneStarted(const std::string& name, double nowMs);
+  // A frame of the current scene was drawn: its work took `frameMs`, it was shown at `nowMs`.
+  void FrameDrawn(double frameMs, double nowMs);
+  // The report: one line per visit, then the peak resident memory.
+  std::string Report() const;
+
+  struct Visit {
+    std::string scene;
+    double startedMs = 0;
+    double firstFrameMs = -1;  // from the switch to the first drawn frame; -1 while none
+    std::vector<float> frameMs;
+  };
+  const std::vector<Visit>& visits() const { return visits_; }
+
+  // Peak resident memory of this process in MB (0 where unknown).
+  static double PeakMemoryMB();
+
+ private:
+  std::vector<Visit> visits_;
+};

@@ -31,6 +31,7 @@ void SceneTransition::PlayBurst() {
 }
 
 Routine SceneTransition::LoadNextScene() {
+  engine().PrepareScene(nextSceneName);
   PlayBurst();
   co_await WaitForSeconds{particleDuration};
   engine().LoadScene(nextSceneName);

@@ -331,6 +331,43 @@ GameObject* Engine::LoadTemplate(std::string_view name) {
 
 void Engine::LoadScene(std::string_view name) {
   impl_->requestedScene = std::string(name);
+  PrepareScene(name);
+}
+
+namespace {
+// Every string of a scene file that names an image asset.
+std::vector<std::string> ArtPaths(const std::string& text) {
+  std::vector<std::string> paths;
+  for (size_t open = text.find('"'); open != std::string::npos;) {
+    const size_t close = text.find('"', open + 1);
+    if (close == std::string::npos) break;
+    std::string_view s(text.data() + open + 1, close - open - 1);
+    if (s.ends_with(".svg") || s.ends_with(".png"))
+      if (std::find(paths.begin(), paths.end(), s) == paths.end()) paths.emplace_back(s);
+    open = text.find('"', close + 1);
+  }
+  return paths;
+}
+}  // namespace
+
+void Engine::PrepareScene(std::string_view name) {
+  auto& impl = *impl_;
+  if (!impl.options.prepareArt || name == impl.preparedScene) return;
+  impl.preparedScene = std::string(name);
+  auto known = impl.sceneArt.find(impl.preparedScene);
+  if (known == impl.sceneArt.end()) {
+    auto entry = std::find_if(impl.options.build.begin(), impl.options.build.end(),
+                              [&](const BuildEntry& e) { return e.name == name; });
+    if (entry == impl.options.build.end()) return;  // reported when it is loaded
+    bool ok = false;
+    std::string text = impl.ReadAsset(entry->file, &ok);
+    std::vector<SpriteData> art;
+    if (ok)
+      for (const std::string& path : ArtPaths(text))
+        if (Sprite sprite = LoadSprite(path)) art.push_back(sprite.data());
+    known = impl.sceneArt.emplace(impl.preparedScene, std::move(art)).first;
+  }
+  impl.options.prepareArt(impl.preparedScene, known->second);
 }
 
 void Engine::BeginSceneChange() {
@@ -350,6 +387,7 @@ std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(int buildIndex) {
     return load;
   }
   load->name = impl.options.build[buildIndex].name;
+  PrepareScene(load->name);
   float minimum = 0;
   if (auto it = impl.minimumLoadTime.find(load->name); it != impl.minimumLoadTime.end())
     minimum = it->second;

@@ -61,6 +61,8 @@ struct Engine::Impl {
   std::vector<BackgroundLoad> backgroundLoads;
   std::map<std::string, float> minimumLoadTime;
   std::map<std::string, Sprite, std::less<>> sprites;
+  std::string preparedScene;  // the last scene whose art was announced
+  std::map<std::string, std::vector<SpriteData>> sceneArt;  // the art each scene file names
 
   // Pointer dispatch state (engine/Pointer.cpp).
   struct Pointer {

@@ -13,6 +13,7 @@
 //      (a load by name, or a background load that has completed).
 // From BeginSceneChange to the next scene switch, step 3 serves only objects kept across loads.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ struct EngineOptions {
   ScreenInfo screen;
   // Programming errors (a timed call of an unknown operation) throw instead of only logging.
   bool strict = true;
+  // Told which art a scene shows before it is loaded, so the backend can make it ready ahead.
+  std::function<void(const std::string& scene, const std::vector<SpriteData>& art)> prepareArt;
 };
 
 class Engine {
@@ -97,6 +100,9 @@ class Engine {
   // whose taps and drags can no longer change where the game goes.
   void BeginSceneChange();
   bool sceneChangeUnderWay() const;
+  // Announces the scene that comes next (a transition is about to load it): its art is made
+  // ready while the current scene still plays. Loads announce their scene themselves.
+  void PrepareScene(std::string_view name);
   std::shared_ptr<const SceneLoad> LoadSceneInBackground(int buildIndex);
   const std::string& ActiveSceneName() const;
   const std::vector<BuildEntry>& Build() const;

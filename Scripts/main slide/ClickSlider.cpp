@@ -58,6 +58,7 @@ void ClickSlider::PlayBurst() {
 }
 
 Routine ClickSlider::LoadCardScene(int index) {
+  engine().PrepareScene(SceneForIndex(index));
   PlayBurst();
   co_await WaitForSeconds{particleDuration};
   engine().LoadScene(SceneForIndex(index));

@@ -1,152 +1,302 @@
 #include "engine/sdl/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
-constexpr int kMinStep = 16;
-constexpr int kMaxStep = 2048;
-constexpr int kSettledFrames = 6;  // frames at one size before it gets an exact rasterisation
+constexpr int kMaxSide = 2048;
+constexpr float kTolerance = 1.02f;  // drawn this much larger than made still counts as made
+constexpr float kGrowth = 1.19f;     // art that outgrows its texture is made this much larger
+constexpr long kRecentFrames = 120;  // drawn this recently: kept whatever the budget
 
 bool IsVector(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
+
+int Side(float pixels) {
+  return std::clamp(static_cast<int>(std::ceil(pixels - 0.01f)), 1, kMaxSide);
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, ILog& log,
-                           size_t budgetBytes)
-    : renderer_(renderer), assetsRoot_(std::move(assetsRoot)), log_(log), budget_(budgetBytes) {}
+                           TextureCacheOptions options)
+    : renderer_(renderer),
+      assetsRoot_(std::move(assetsRoot)),
+      log_(log),
+      options_(std::move(options)),
+      workers_(assetsRoot_, options_.diskCacheFolder, std::max(0, options_.workerThreads)) {
+  if (options_.workerThreads <= 0) options_.waitForArt = true;
+  LoadSizes();
+}
 
 TextureCache::~TextureCache() {
-  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : entries_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  for (ArtResult& r : ready_) SDL_FreeSurface(r.surface);
+  for (ArtResult& r : workers_.TakeFinished()) SDL_FreeSurface(r.surface);
   if (softDot_) SDL_DestroyTexture(softDot_);
 }
 
-int TextureCache::SizeStep(float pixels) {
-  if (!(pixels > kMinStep)) return kMinStep;
-  if (pixels >= kMaxStep) return kMaxStep;
-  // Steps of 2^(1/4) from kMinStep: drawn at most about 19% smaller than rasterised.
-  float quarters = std::ceil(std::log2(pixels / kMinStep) * 4.0f - 1e-4f);
-  int step = static_cast<int>(std::ceil(kMinStep * std::exp2(quarters / 4.0f)));
-  return std::clamp(step, kMinStep, kMaxStep);
+TextureCache::Entry& TextureCache::EntryOf(const std::string& path) {
+  return entries_[path];
 }
 
-SDL_Texture* TextureCache::Find(const std::string& key) {
-  auto it = entries_.find(key);
-  if (it == entries_.end()) return nullptr;
-  Touch(it->second, key);
-  return it->second.texture;
+void TextureCache::Request(const std::string& path, Entry& entry, Size size, bool guess,
+                           bool urgent) {
+  entry.pending = size;
+  entry.pendingJob = true;
+  workers_.Add(ArtJob{path, size.w, size.h, guess}, urgent);
 }
 
 SDL_Texture* TextureCache::Get(const std::string& path, float pixelWidth, float pixelHeight) {
   if (path.empty() || failed_.count(path)) return nullptr;
   const bool vector = IsVector(path);
-  int boxW = 0, boxH = 0;
-  std::string key = path;
-  if (vector) {
-    int w = std::clamp(static_cast<int>(std::lround(pixelWidth)), 1, kMaxStep);
-    int h = std::clamp(static_cast<int>(std::lround(pixelHeight)), 1, kMaxStep);
-    std::string exact = path + "@" + std::to_string(w) + "x" + std::to_string(h);
-    Seen& seen = exactSizes_[exact];
-    if (seen.lastFrame != frame_) seen.frames = seen.lastFrame == frame_ - 1 ? seen.frames + 1 : 1;
-    seen.lastFrame = frame_;
-    if (seen.frames >= kSettledFrames) {
-      key = exact;
-      boxW = w, boxH = h;
+  const Size wanted{Side(pixelWidth), Side(pixelHeight)};
+  for (int round = 0; round < 2; ++round) {
+    Entry& e = EntryOf(path);
+    e.lastFrame = frame_;
+    if (e.listed && e.order != recency_.begin()) {
+      recency_.erase(e.order);
+      recency_.push_front(path);
+      e.order = recency_.begin();
+    }
+    Size make{};
+    if (!vector) {
+      if (!e.texture && !e.pendingJob) make = {0, 0}, Request(path, e, make, false, true);
     } else {
-      int step = SizeStep(std::max(pixelWidth, pixelHeight));
-      key = path + "@" + std::to_string(step);
-      boxW = boxH = step;
+      Size& drawn = drawnSizes_[path];
+      if (!e.texture) {
+        drawn = {std::max(drawn.w, wanted.w), std::max(drawn.h, wanted.h)};
+        if (!e.pendingJob) make = drawn;
+      } else {
+        const float grow = std::max(wanted.w / static_cast<float>(e.box.w),
+                                    wanted.h / static_cast<float>(e.box.h));
+        if (grow > kTolerance) {
+          // A first drawn size replaces an estimate as it is; art that keeps growing (a card
+          // coming to the front) takes steps, so it is made a few times rather than every frame.
+          make = e.guess ? wanted
+                         : Size{Side(e.box.w * std::max(grow, kGrowth)),
+                                Side(e.box.h * std::max(grow, kGrowth))};
+        } else {
+          e.guess = false;  // drawn no larger than made: this texture serves
+          drawn = {std::max(drawn.w, e.box.w), std::max(drawn.h, e.box.h)};
+        }
+      }
+      const bool covered =
+          e.pendingJob && e.pending.w * kTolerance >= make.w && e.pending.h * kTolerance >= make.h;
+      if (make.w > 0 && !covered) Request(path, e, make, false, true);
     }
+    if (!options_.waitForArt || !e.pendingJob) return e.texture;
+    workers_.Complete(path);
+    for (ArtResult& r : workers_.TakeFinished()) ready_.push_back(std::move(r));
+    while (!ready_.empty()) {
+      Accept(ready_.front());
+      ready_.pop_front();
+    }
+    if (failed_.count(path)) return nullptr;
   }
-  if (SDL_Texture* t = Find(key)) return t;
-  SDL_Texture* texture = Load(path, boxW, boxH);
+  return EntryOf(path).texture;
+}
+
+void TextureCache::Accept(ArtResult& result) {
+  const std::string& path = result.job.path;
+  Entry& e = EntryOf(path);
+  if (e.pendingJob && result.job.boxWidth == e.pending.w && result.job.boxHeight == e.pending.h)
+    e.pendingJob = false;
+  if (!result.warning.empty()) log_.Warning(result.warning);
+  if (!result.surface) {
+    if (failed_.insert(path).second) log_.Error(result.error);
+    return;
+  }
+  if (result.rasterised)
+    ++rasterisations_;
+  else if (IsVector(path))
+    ++diskHits_;
+  SDL_Surface* surface = result.surface;
+  result.surface = nullptr;
+  const Size box{result.job.boxWidth, result.job.boxHeight};
+  const bool better =
+      !e.texture || (e.guess && !result.job.guess) || box.w * box.h > e.box.w * e.box.h;
+  if (!better) {
+    SDL_FreeSurface(surface);
+    return;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const Size size{surface->w, surface->h};
+  SDL_FreeSurface(surface);
   if (!texture) {
-    failed_.insert(path);
-    return nullptr;
+    if (failed_.insert(path).second)
+      log_.Error("Sprite texture could not be made: " + path + " (" + SDL_GetError() + ")");
+    return;
   }
-  int w = 0, h = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  recency_.push_front(key);
-  Entry entry{texture, static_cast<size_t>(w) * h * 4, frame_, recency_.begin()};
-  bytes_ += entry.bytes;
-  entries_.emplace(std::move(key), entry);
-  return texture;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (e.texture) {
+    bytes_ -= static_cast<size_t>(e.size.w) * e.size.h * 4;
+    coverage_.erase(e.texture);
+    SDL_DestroyTexture(e.texture);
+  }
+  e.texture = texture;
+  e.size = size;
+  e.box = box;
+  e.guess = result.job.guess;
+  bytes_ += static_cast<size_t>(size.w) * size.h * 4;
+  if (result.coverage != ArtCoverage::Mixed) coverage_[texture] = result.coverage;
+  if (!e.listed) {
+    recency_.push_front(path);
+    e.order = recency_.begin();
+    e.listed = true;
+  }
 }
 
-void TextureCache::Touch(Entry& entry, const std::string& key) {
-  entry.lastFrame = frame_;
-  if (entry.order != recency_.begin()) {
-    recency_.erase(entry.order);
-    recency_.push_front(key);
-    entry.order = recency_.begin();
+bool TextureCache::UploadFinished() {
+  for (ArtResult& r : workers_.TakeFinished()) ready_.push_back(std::move(r));
+  const auto start = std::chrono::steady_clock::now();
+  bool any = false;
+  while (!ready_.empty()) {
+    const double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (any && !options_.waitForArt && spent > options_.uploadMsPerFrame) break;
+    Accept(ready_.front());
+    ready_.pop_front();
+    any = true;
   }
+  return any;
 }
 
-// Backgrounds cover every pixel and the base state of a clothing category covers none: the
-// software renderer saves most of a frame by copying the first without blending and skipping
-// the second.
-TextureCache::Coverage TextureCache::CoverageOf(SDL_Surface* surface) {
-  if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return Coverage::Opaque;
-  if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return Coverage::Mixed;
-  bool opaque = true, clear = true;
-  const Uint32 mask = surface->format->Amask;
-  for (int y = 0; y < surface->h && (opaque || clear); ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                      y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x) {
-      const Uint32 alpha = row[x] & mask;
-      opaque = opaque && alpha == mask;
-      clear = clear && alpha == 0;
+bool TextureCache::Busy() const {
+  return !ready_.empty() || workers_.Outstanding() > 0;
+}
+
+void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredArt>& art) {
+  declared_[scene] = art;
+  if (scene != shownScene_) nextScene_ = scene;
+  RebuildKept();
+  if (options_.workerThreads <= 0) return;  // nothing runs ahead: art is made when drawn
+  for (const DeclaredArt& a : art) {
+    if (a.path.empty() || failed_.count(a.path)) continue;
+    Entry& e = EntryOf(a.path);
+    if (e.texture || e.pendingJob) continue;
+    if (!IsVector(a.path)) {
+      Request(a.path, e, Size{0, 0}, false, false);
+    } else if (auto it = drawnSizes_.find(a.path); it != drawnSizes_.end() && it->second.w > 0) {
+      Request(a.path, e, it->second, false, false);
+    } else if (a.width > 0 && a.height > 0) {
+      // Never drawn yet: one local unit is about one pixel of the logical screen.
+      Request(a.path, e, Size{Side(a.width), Side(a.height)}, true, false);
     }
   }
-  SDL_UnlockSurface(surface);
-  return opaque ? Coverage::Opaque : clear ? Coverage::Clear : Coverage::Mixed;
+}
+
+void TextureCache::SceneShown(const std::string& scene) {
+  shownScene_ = scene;
+  if (nextScene_ == scene) nextScene_.clear();
+  RebuildKept();
+}
+
+void TextureCache::RebuildKept() {
+  kept_.clear();
+  keptBytes_ = 0;
+  for (const std::string* scene : {&shownScene_, &nextScene_}) {
+    auto it = declared_.find(*scene);
+    if (it == declared_.end()) continue;
+    for (const DeclaredArt& a : it->second) {
+      if (!kept_.insert(a.path).second) continue;
+      auto drawn = drawnSizes_.find(a.path);
+      const double w = drawn != drawnSizes_.end() ? drawn->second.w : a.width;
+      const double h = drawn != drawnSizes_.end() ? drawn->second.h : a.height;
+      keptBytes_ += static_cast<size_t>(std::max(0.0, w * h * 4));
+    }
+  }
+}
+
+size_t TextureCache::budget() const {
+  return std::max(options_.minimumBudgetBytes, keptBytes_ + keptBytes_ / 8);
+}
+
+void TextureCache::Drop(const std::string& path, Entry& entry) {
+  bytes_ -= static_cast<size_t>(entry.size.w) * entry.size.h * 4;
+  coverage_.erase(entry.texture);
+  SDL_DestroyTexture(entry.texture);
+  entry.texture = nullptr;
+  entry.size = {};
+  entry.box = {};
+  entry.guess = false;
+  recency_.erase(entry.order);
+  entry.listed = false;
+  (void)path;
+}
+
+void TextureCache::EndFrame() {
+  const size_t limit = budget();
+  // First what is neither declared by the scenes at hand nor drawn lately, oldest first; then,
+  // only if that is not enough, anything not drawn in this frame.
+  for (int pass = 0; pass < 2 && bytes_ > limit; ++pass) {
+    const std::vector<std::string> oldestFirst(recency_.rbegin(), recency_.rend());
+    for (const std::string& path : oldestFirst) {
+      if (bytes_ <= limit) break;
+      Entry& e = entries_.at(path);
+      const bool evictable = pass == 0 ? !kept_.count(path) && e.lastFrame < frame_ - kRecentFrames
+                                       : e.lastFrame != frame_;
+      if (evictable) Drop(path, e);
+    }
+  }
+  ++frame_;
+}
+
+std::string TextureCache::SizesFile() const {
+  return options_.diskCacheFolder.empty() ? "" : options_.diskCacheFolder + "/sizes.txt";
+}
+
+// One line per asset: width, height, path. A damaged file only loses the remembered sizes.
+void TextureCache::LoadSizes() {
+  const std::string file = SizesFile();
+  if (file.empty()) return;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Size s;
+    std::string path;
+    if (fields >> s.w >> s.h >> std::ws && std::getline(fields, path) && s.w > 0 && s.h > 0 &&
+        s.w <= kMaxSide && s.h <= kMaxSide && !path.empty())
+      drawnSizes_[path] = s;
+  }
+}
+
+void TextureCache::SaveSizes() const {
+  const std::string file = SizesFile();
+  if (file.empty()) return;
+  std::ostringstream out;
+  for (const auto& [path, s] : drawnSizes_)
+    if (s.w > 0 && s.h > 0) out << s.w << ' ' << s.h << ' ' << path << '\n';
+  const std::string temp = file + ".tmp";
+  {
+    std::ofstream f(temp, std::ios::trunc);
+    f << out.str();
+    if (!f) {
+      log_.Warning("Art sizes could not be written to " + file);
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) log_.Warning("Art sizes could not be written to " + file + ": " + ec.message());
 }
 
 bool TextureCache::IsOpaque(SDL_Texture* texture) const {
   auto it = coverage_.find(texture);
-  return it != coverage_.end() && it->second == Coverage::Opaque;
+  return it != coverage_.end() && it->second == ArtCoverage::Opaque;
 }
 
 bool TextureCache::IsClear(SDL_Texture* texture) const {
   auto it = coverage_.find(texture);
-  return it != coverage_.end() && it->second == Coverage::Clear;
-}
-
-SDL_Texture* TextureCache::Load(const std::string& path, int boxWidth, int boxHeight) {
-  const std::string file = assetsRoot_ + "/" + path;
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) {
-    log_.Error("Sprite could not be opened: " + path + " (" + SDL_GetError() + ")");
-    return nullptr;
-  }
-  SDL_Surface* surface = nullptr;
-  if (boxWidth > 0) {
-    // The SVG loader keeps the art's aspect ratio inside the box and does not close the stream.
-    surface = IMG_LoadSizedSVG_RW(rw, boxWidth, boxHeight);
-    SDL_RWclose(rw);
-    ++rasterisations_;
-  } else {
-    surface = IMG_Load_RW(rw, 1);
-  }
-  if (!surface) {
-    log_.Error("Sprite could not be decoded: " + path + " (" + IMG_GetError() + ")");
-    return nullptr;
-  }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  const Coverage coverage = texture ? CoverageOf(surface) : Coverage::Mixed;
-  SDL_FreeSurface(surface);
-  if (!texture) {
-    log_.Error("Sprite texture could not be made: " + path + " (" + SDL_GetError() + ")");
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  if (coverage != Coverage::Mixed) coverage_[texture] = coverage;
-  return texture;
+  return it != coverage_.end() && it->second == ArtCoverage::Clear;
 }
 
 SDL_Texture* TextureCache::SoftDot() {
@@ -167,19 +317,4 @@ SDL_Texture* TextureCache::SoftDot() {
   SDL_FreeSurface(s);
   if (softDot_) SDL_SetTextureBlendMode(softDot_, SDL_BLENDMODE_BLEND);
   return softDot_;
-}
-
-void TextureCache::EndFrame() {
-  while (bytes_ > budget_ && !recency_.empty()) {
-    auto it = entries_.find(recency_.back());
-    if (it->second.lastFrame == frame_) break;  // everything left is in use this frame
-    bytes_ -= it->second.bytes;
-    coverage_.erase(it->second.texture);
-    SDL_DestroyTexture(it->second.texture);
-    recency_.pop_back();
-    entries_.erase(it);
-  }
-  if (frame_ % 120 == 0)
-    std::erase_if(exactSizes_, [&](const auto& kv) { return kv.second.lastFrame < frame_ - 2; });
-  ++frame_;
 }

@@ -1,33 +1,58 @@
 #pragma once
-// Textures of sprite assets, made once per asset and drawn size. Vector art (SVG) that keeps
-// its drawn size for a few frames is rasterised at exactly that size (a software renderer
-// then copies it without scaling); while its size changes it uses a step of a ladder just
-// above the drawn size, so an animated scale costs a few rasterisations rather than one per
-// frame. Bitmaps load once at their own size. Textures
-// unused for a while are dropped when the cache grows beyond its budget.
+// Textures of sprite assets, one per asset. Vector art (SVG) is rasterised once at the largest
+// size it is drawn and scaled down by the renderer wherever it is drawn smaller (cards while the
+// ring turns, an item while it flies), so the same picture is not rasterised again and again.
+//
+// The art of a scene is made ahead: `Prepare` is told what the next scene shows (while the
+// current one still plays its transition) and worker threads rasterise it at the sizes it was
+// last drawn (remembered in the disk cache's folder) or, the first time, at the art's own size.
+// The main thread only uploads finished surfaces, a bounded amount per frame. A sprite drawn
+// before its texture is ready shows the size already made, or nothing yet; with `waitForArt`
+// (scripted runs and tests, which must give the same frames every time) drawing waits instead.
+//
+// The cache holds at most the declared art of the scene shown and of the next one, plus what
+// was drawn in the last two seconds, and never less than `minimumBudgetBytes`: art that several
+// scenes share (UI, dolls) stays across scene changes.
 
 #include <cstddef>
+#include <deque>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "engine/sdl/ArtWorkers.h"
 #include "platform/Log.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
+
+struct TextureCacheOptions {
+  int workerThreads = 0;        // 0: rasterise on the drawing thread, when first drawn
+  bool waitForArt = true;       // drawing waits for missing art instead of leaving it out
+  std::string diskCacheFolder;  // rasterised art between launches; empty: none
+  size_t minimumBudgetBytes = size_t{64} << 20;
+  double uploadMsPerFrame = 4;  // finished surfaces uploaded per frame (at least one)
+};
+
+// Art a scene declares: its path and its size in local units.
+struct DeclaredArt {
+  std::string path;
+  float width = 0, height = 0;
+};
 
 class TextureCache {
  public:
   TextureCache(SDL_Renderer* renderer, std::string assetsRoot, ILog& log,
-               size_t budgetBytes = 64u << 20);
+               TextureCacheOptions options = {});
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
   // The texture of asset `path` for drawing at about `pixelWidth` x `pixelHeight`; null when the
-  // asset cannot be loaded (logged once per asset).
+  // asset cannot be loaded (logged once per asset) or is not made yet.
   SDL_Texture* Get(const std::string& path, float pixelWidth, float pixelHeight);
   // A white disc with soft edges, for particles without a sprite.
   SDL_Texture* SoftDot();
@@ -35,43 +60,67 @@ class TextureCache {
   // (drawing it changes nothing).
   bool IsOpaque(SDL_Texture* texture) const;
   bool IsClear(SDL_Texture* texture) const;
-  // Drops least recently used textures while above the budget (keeps those used this frame).
+
+  // Starts making the art of `scene` ahead of its first frame.
+  void Prepare(const std::string& scene, const std::vector<DeclaredArt>& art);
+  // `scene` is shown now: its art and the next scene's are what the cache keeps.
+  void SceneShown(const std::string& scene);
+  // Uploads finished surfaces (within the per-frame allowance); true when one arrived, which
+  // changes what is shown.
+  bool UploadFinished();
+  // Art still being made.
+  bool Busy() const;
+  // Drops least recently used textures while above the budget.
   void EndFrame();
+  // Writes the remembered drawn sizes beside the disk cache.
+  void SaveSizes() const;
 
   size_t bytes() const { return bytes_; }
+  size_t budget() const;
   int rasterisations() const { return rasterisations_; }
-
-  // The rasterising size for a drawn extent: the next step of a ladder of quarter octaves.
-  static int SizeStep(float pixels);
+  int diskHits() const { return diskHits_; }
 
  private:
+  struct Size {
+    int w = 0, h = 0;
+  };
   struct Entry {
     SDL_Texture* texture = nullptr;
-    size_t bytes = 0;
-    long lastFrame = 0;
+    Size size;           // of the texture
+    Size box;            // the box it was made for (SVG fits its art inside, keeping the aspect)
+    bool guess = false;  // made at an estimated size, before the art was drawn
+    Size pending;        // the size of the job that is out
+    bool pendingJob = false;
+    long lastFrame = -1;
     std::list<std::string>::iterator order;
+    bool listed = false;
   };
-  SDL_Texture* Load(const std::string& path, int boxWidth, int boxHeight);
-  enum class Coverage { Mixed, Opaque, Clear };
-  static Coverage CoverageOf(SDL_Surface* surface);
-  SDL_Texture* Find(const std::string& key);
-  struct Seen {
-    long lastFrame = 0;
-    int frames = 0;
-  };
-  std::unordered_map<std::string, Seen> exactSizes_;  // how long each exact size has been drawn
-  void Touch(Entry& entry, const std::string& key);
+  Entry& EntryOf(const std::string& path);
+  void Request(const std::string& path, Entry& entry, Size size, bool guess, bool urgent);
+  void Accept(ArtResult& result);
+  void Drop(const std::string& path, Entry& entry);
+  void LoadSizes();
+  void RebuildKept();
+  std::string SizesFile() const;
 
   SDL_Renderer* renderer_;
   std::string assetsRoot_;
   ILog& log_;
-  size_t budget_;
+  TextureCacheOptions options_;
+  ArtWorkers workers_;
   size_t bytes_ = 0;
   long frame_ = 0;
   int rasterisations_ = 0;
+  int diskHits_ = 0;
   std::unordered_map<std::string, Entry> entries_;
-  std::list<std::string> recency_;  // most recent first
+  std::deque<ArtResult> ready_;     // finished, not yet uploaded
+  std::list<std::string> recency_;  // most recent first; only entries with a texture
   std::unordered_set<std::string> failed_;
+  std::unordered_map<std::string, Size> drawnSizes_;  // the largest drawn size of each asset
+  std::unordered_map<std::string, std::vector<DeclaredArt>> declared_;  // by scene
+  std::string shownScene_, nextScene_;
+  std::unordered_set<std::string> kept_;  // declared art of the shown and the next scene
+  size_t keptBytes_ = 0;                  // their estimated size
   SDL_Texture* softDot_ = nullptr;
-  std::unordered_map<SDL_Texture*, Coverage> coverage_;
+  std::unordered_map<SDL_Texture*, ArtCoverage> coverage_;
 };

@@ -120,15 +120,3 @@ TEST(SceneRenderer, TurnedCardsDrawInPerspectiveFromOneRasterisation) {
   EXPECT_NEAR(turned, flat / 2, flat * 0.12);
   EXPECT_EQ(DrawCard(180), flat);  // seen from behind, mirrored
 }
-
-TEST(TextureCache, SizeStepsRiseByQuarterOctavesAndCoverTheDrawnSize) {
-  int previous = 0;
-  for (float px : {1.0f, 16.0f, 17.0f, 100.0f, 150.0f, 1000.0f, 1920.0f}) {
-    int step = TextureCache::SizeStep(px);
-    EXPECT_GE(step, std::min(px, 2048.0f));
-    EXPECT_LE(step, std::max(16.0f, px * 1.2f));
-    EXPECT_GE(step, previous);
-    previous = step;
-  }
-  EXPECT_EQ(TextureCache::SizeStep(5000), 2048);
-}

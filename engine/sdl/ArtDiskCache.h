@@ -1,0 +1,37 @@
+#pragma once
+// Rasterised art kept on disk between launches, so a warm start does no SVG work. An entry is
+// keyed by a hash of the SVG's bytes and the rasterised size: changed art gets a new key, and a
+// missing, truncated or otherwise unreadable entry is simply made again. The pixels are stored
+// zlib-compressed (fast level: flat-coloured art shrinks many times over). Safe to use from
+// several threads at once; an empty folder turns the cache off.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ArtDiskCache {
+ public:
+  explicit ArtDiskCache(std::string folder);
+
+  struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;  // rows of `width` ARGB8888 pixels
+  };
+  // 64-bit FNV-1a of the art file's bytes.
+  static uint64_t Hash(std::string_view bytes);
+  // The stored pixels for art of hash `hash` rasterised into a `boxWidth` x `boxHeight` box;
+  // nothing when there is no readable entry (`unreadable` tells a damaged one from a missing one).
+  std::optional<Pixels> Load(uint64_t hash, int boxWidth, int boxHeight,
+                             bool* unreadable = nullptr) const;
+  // Stores through a temporary file and a rename, so a reader never sees half an entry.
+  bool Store(uint64_t hash, int boxWidth, int boxHeight, const Pixels& pixels) const;
+
+  bool enabled() const { return !folder_.empty(); }
+  const std::string& folder() const { return folder_; }
+  std::string EntryPath(uint64_t hash, int boxWidth, int boxHeight) const;
+
+ private:
+  std::string folder_;
+};

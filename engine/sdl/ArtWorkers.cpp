@@ -1,0 +1,178 @@
+#include "engine/sdl/ArtWorkers.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+bool IsVector(const std::string& path) {
+  return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
+
+// Backgrounds cover every pixel and the base state of a clothing category covers none: the
+// software renderer saves most of a frame by copying the first without blending and skipping
+// the second.
+ArtCoverage CoverageOf(const SDL_Surface* s) {
+  bool opaque = true, clear = true;
+  for (int y = 0; y < s->h && (opaque || clear); ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 alpha = row[x] >> 24;
+      opaque = opaque && alpha == 0xff;
+      clear = clear && alpha == 0;
+    }
+  }
+  return opaque ? ArtCoverage::Opaque : clear ? ArtCoverage::Clear : ArtCoverage::Mixed;
+}
+
+SDL_Surface* FromPixels(const ArtDiskCache::Pixels& p) {
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  for (int y = 0; y < p.height; ++y)
+    std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, p.argb.data() + size_t(y) * p.width,
+                size_t(p.width) * 4);
+  return s;
+}
+
+ArtDiskCache::Pixels ToPixels(const SDL_Surface* s) {
+  ArtDiskCache::Pixels p;
+  p.width = s->w;
+  p.height = s->h;
+  p.argb.resize(size_t(s->w) * s->h);
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(p.argb.data() + size_t(y) * s->w,
+                static_cast<const Uint8*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+  return p;
+}
+}  // namespace
+
+ArtWorkers::ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads)
+    : assetsRoot_(std::move(assetsRoot)), disk_(std::move(diskCacheFolder)) {
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { WorkerLoop(); });
+}
+
+ArtWorkers::~ArtWorkers() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+  for (ArtResult& r : finished_) SDL_FreeSurface(r.surface);
+}
+
+void ArtWorkers::Add(ArtJob job, bool urgent) {
+  {
+    std::lock_guard lock(mutex_);
+    if (urgent)
+      queue_.push_front(std::move(job));
+    else
+      queue_.push_back(std::move(job));
+  }
+  wake_.notify_one();
+}
+
+void ArtWorkers::WorkerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    ArtJob job = std::move(queue_.front());
+    queue_.pop_front();
+    auto running = running_.insert(job.path);
+    lock.unlock();
+    ArtResult result = Run(job, assetsRoot_, disk_);
+    lock.lock();
+    running_.erase(running);
+    finished_.push_back(std::move(result));
+    done_.notify_all();
+  }
+}
+
+void ArtWorkers::Complete(const std::string& path) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    auto queued =
+        std::find_if(queue_.begin(), queue_.end(), [&](const ArtJob& j) { return j.path == path; });
+    if (queued != queue_.end()) {
+      ArtJob job = std::move(*queued);
+      queue_.erase(queued);
+      lock.unlock();
+      ArtResult result = Run(job, assetsRoot_, disk_);
+      lock.lock();
+      finished_.push_back(std::move(result));
+      continue;
+    }
+    if (!running_.count(path)) return;
+    done_.wait(lock);
+  }
+}
+
+std::vector<ArtResult> ArtWorkers::TakeFinished() {
+  std::lock_guard lock(mutex_);
+  std::vector<ArtResult> out;
+  out.swap(finished_);
+  return out;
+}
+
+int ArtWorkers::Outstanding() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(queue_.size() + running_.size() + finished_.size());
+}
+
+ArtResult ArtWorkers::Run(const ArtJob& job, const std::string& assetsRoot,
+                          const ArtDiskCache& disk) {
+  ArtResult result;
+  result.job = job;
+  std::ifstream in(assetsRoot + "/" + job.path, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in) {
+    result.error = "Sprite could not be opened: " + job.path;
+    return result;
+  }
+  const std::string data = bytes.str();
+  const bool vector = IsVector(job.path);
+  const uint64_t hash = vector ? ArtDiskCache::Hash(data) : 0;
+  if (vector && disk.enabled()) {
+    bool unreadable = false;
+    if (auto pixels = disk.Load(hash, job.boxWidth, job.boxHeight, &unreadable)) {
+      result.surface = FromPixels(*pixels);
+      if (result.surface) {
+        result.coverage = CoverageOf(result.surface);
+        return result;
+      }
+    }
+    if (unreadable)
+      result.warning = "Art cache entry was unreadable and is made again: " + job.path;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  SDL_Surface* decoded = nullptr;
+  if (vector) {
+    // The SVG loader keeps the art's aspect ratio inside the box and does not close the stream.
+    decoded = IMG_LoadSizedSVG_RW(rw, job.boxWidth, job.boxHeight);
+    SDL_RWclose(rw);
+    result.rasterised = true;
+  } else {
+    decoded = IMG_Load_RW(rw, 1);
+  }
+  if (!decoded) {
+    result.error = "Sprite could not be decoded: " + job.path + " (" + IMG_GetError() + ")";
+    return result;
+  }
+  result.surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(decoded);
+  if (!result.surface) {
+    result.error = "Sprite could not be converted: " + job.path + " (" + SDL_GetError() + ")";
+    return result;
+  }
+  result.coverage = CoverageOf(result.surface);
+  if (vector && disk.enabled())
+    disk.Store(hash, job.boxWidth, job.boxHeight, ToPixels(result.surface));
+  return result;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Worker threads that turn art files into surfaces: SVG rasterised into a box of pixels (or read
+// back from the disk cache), bitmaps decoded at their own size. The main thread asks for jobs,
+// collects finished surfaces and uploads them; it never rasterises while a worker can. With no
+// workers every job runs on the thread that completes it.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/sdl/ArtDiskCache.h"
+
+enum class ArtCoverage { Mixed, Opaque, Clear };
+
+struct ArtJob {
+  std::string path;  // relative to the assets folder
+  int boxWidth = 0;  // SVG: the box the art is fitted into; 0 x 0 for bitmaps
+  int boxHeight = 0;
+  bool guess = false;  // the size is an estimate made before the art was ever drawn
+};
+
+struct ArtResult {
+  ArtJob job;
+  SDL_Surface* surface = nullptr;  // ARGB8888; null on failure
+  ArtCoverage coverage = ArtCoverage::Mixed;
+  bool rasterised = false;  // SVG work was done (not read from the disk cache)
+  std::string error;        // the log line when there is no surface
+  std::string warning;      // a damaged disk cache entry that was made again
+};
+
+class ArtWorkers {
+ public:
+  ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads);
+  ~ArtWorkers();
+  ArtWorkers(const ArtWorkers&) = delete;
+  ArtWorkers& operator=(const ArtWorkers&) = delete;
+
+  // Queues a job; `urgent` ones (drawn now) go before those made ahead.
+  void Add(ArtJob job, bool urgent);
+  // Returns once no job for `path` is queued or running: a queued one runs on this thread.
+  void Complete(const std::string& path);
+  // Takes the finished results (the caller owns their surfaces).
+  std::vector<ArtResult> TakeFinished();
+  // Jobs queued, running or finished but not yet taken.
+  int Outstanding() const;
+
+  // The work of one job, on any thread.
+  static ArtResult Run(const ArtJob& job, const std::string& assetsRoot, const ArtDiskCache& disk);
+
+ private:
+  void WorkerLoop();
+
+  const std::string assetsRoot_;
+  const ArtDiskCache disk_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<ArtJob> queue_;
+  std::unordered_multiset<std::string> running_;
+  std::vector<ArtResult> finished_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};

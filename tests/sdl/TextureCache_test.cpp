@@ -1,0 +1,158 @@
+// The texture cache: one rasterisation per picture at its largest drawn size, art made ahead on
+// workers, the disk cache between launches, and what the budget keeps.
+
+#include "engine/sdl/TextureCache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kAssets = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
+
+struct Target {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ~Target() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+
+struct TempFolder {
+  fs::path path =
+      fs::temp_directory_path() / ("texcache-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TempFolder() { fs::remove_all(path); }
+  ~TempFolder() { fs::remove_all(path); }
+};
+
+SDL_Point SizeOf(SDL_Texture* t) {
+  SDL_Point p{0, 0};
+  if (t) SDL_QueryTexture(t, nullptr, nullptr, &p.x, &p.y);
+  return p;
+}
+
+// Waits for the workers and uploads all they made.
+void Settle(TextureCache& cache) {
+  for (int i = 0; i < 2000 && cache.Busy(); ++i) {
+    cache.UploadFinished();
+    SDL_Delay(1);
+  }
+  cache.UploadFinished();
+}
+}  // namespace
+
+TEST(TextureCache, APictureIsMadeOnceAtItsLargestSizeAndScaledDownElsewhere) {
+  Target target;
+  RecordingLog log;
+  TextureCache cache(target.renderer, kAssets, log);
+  SDL_Texture* big = cache.Get("art/dress.svg", 200, 400);
+  ASSERT_NE(big, nullptr);
+  // Smaller sizes (a card at the back of the ring, an item in flight) reuse the texture.
+  for (float w : {180.f, 120.f, 60.f, 201.f}) EXPECT_EQ(cache.Get("art/dress.svg", w, w * 2), big);
+  EXPECT_EQ(cache.rasterisations(), 1);
+  EXPECT_EQ(SizeOf(big).x, 200);
+
+  // Growing past it makes it again, one step larger, replacing the old texture.
+  SDL_Texture* bigger = cache.Get("art/dress.svg", 220, 440);
+  EXPECT_EQ(cache.rasterisations(), 2);
+  EXPECT_GE(SizeOf(bigger).x, 238);  // 1.19 times 200: a growing card is not made every frame
+  for (float w = 220; w < 238; w += 3) cache.Get("art/dress.svg", w, w * 2);
+  EXPECT_EQ(cache.rasterisations(), 2);
+  EXPECT_EQ(cache.bytes(), static_cast<size_t>(SizeOf(bigger).x) * SizeOf(bigger).y * 4);
+}
+
+TEST(TextureCache, PreparedArtIsMadeOnWorkersAtItsOwnSizeThenAtTheDrawnOne) {
+  Target target;
+  RecordingLog log;
+  TextureCacheOptions options;
+  options.workerThreads = 2;
+  options.waitForArt = false;
+  TextureCache cache(target.renderer, kAssets, log, options);
+  cache.Prepare(
+      "Doll",
+      {{"art/dress.svg", 400, 800}, {"art/body.svg", 400, 800}, {"art/missing.svg", 10, 10}});
+  Settle(cache);
+  EXPECT_EQ(cache.rasterisations(), 2);
+  EXPECT_TRUE(log.Contains("art/missing.svg")) << "a missing asset is logged";
+
+  // Drawn smaller than made ahead: used as it is, nothing new is made.
+  SDL_Texture* dress = cache.Get("art/dress.svg", 300, 600);
+  EXPECT_EQ(SizeOf(dress).x, 400);
+  // Drawn larger: the made one is shown (scaled) until the larger one arrives, never nothing.
+  SDL_Texture* body = cache.Get("art/body.svg", 500, 1000);
+  EXPECT_EQ(SizeOf(body).x, 400);
+  Settle(cache);
+  EXPECT_EQ(SizeOf(cache.Get("art/body.svg", 500, 1000)).x, 500);
+  EXPECT_EQ(cache.Get("art/missing.svg", 10, 10), nullptr);
+  EXPECT_EQ(cache.rasterisations(), 3);
+}
+
+TEST(TextureCache, ASecondLaunchReadsArtFromTheDiskCacheAtItsRememberedSize) {
+  TempFolder folder;
+  Target target;
+  RecordingLog log;
+  TextureCacheOptions options;
+  options.workerThreads = 1;
+  options.waitForArt = true;
+  options.diskCacheFolder = folder.path.string();
+  {
+    TextureCache first(target.renderer, kAssets, log, options);
+    first.Prepare("Doll", {{"art/dress.svg", 400, 800}});
+    first.Get("art/dress.svg", 250, 500);  // smaller than its own size: the prepared one serves
+    first.Get("art/hair.svg", 150, 300);
+    EXPECT_EQ(first.rasterisations(), 2);
+    first.SaveSizes();
+  }
+  TextureCache second(target.renderer, kAssets, log, options);
+  second.Prepare("Doll", {{"art/dress.svg", 400, 800}, {"art/hair.svg", 10, 10}});
+  SDL_Texture* hair = second.Get("art/hair.svg", 150, 300);
+  EXPECT_EQ(SizeOf(hair).y, 300) << "made ahead at the remembered size, not the declared one";
+  second.Get("art/dress.svg", 250, 500);
+  EXPECT_EQ(second.rasterisations(), 0);
+  EXPECT_EQ(second.diskHits(), 2);
+
+  // A damaged entry is made again (and stored again), with a log line.
+  for (const auto& entry : fs::directory_iterator(folder.path))
+    if (entry.path().extension() == ".art") std::ofstream(entry.path(), std::ios::trunc) << "ART1x";
+  TextureCache third(target.renderer, kAssets, log, options);
+  third.Prepare("Doll", {{"art/hair.svg", 10, 10}});
+  EXPECT_EQ(SizeOf(third.Get("art/hair.svg", 150, 300)).y, 300);
+  EXPECT_EQ(third.rasterisations(), 1);
+  EXPECT_TRUE(log.Contains("Art cache entry was unreadable")) << "the damage is logged";
+  TextureCache fourth(target.renderer, kAssets, log, options);
+  fourth.Prepare("Doll", {{"art/hair.svg", 10, 10}});
+  fourth.Get("art/hair.svg", 150, 300);
+  EXPECT_EQ(fourth.rasterisations(), 0);
+}
+
+TEST(TextureCache, TheBudgetKeepsTheArtOfTheSceneShownAndTheNextOne) {
+  Target target;
+  RecordingLog log;
+  TextureCacheOptions options;
+  options.minimumBudgetBytes = 1;  // only what the scenes declare
+  TextureCache cache(target.renderer, kAssets, log, options);
+  cache.Prepare("Menu", {{"art/hair.svg", 400, 400}});
+  cache.SceneShown("Menu");
+  cache.Prepare("Liora", {{"art/dress.svg", 400, 800}});
+  SDL_Texture* hair = cache.Get("art/hair.svg", 400, 400);
+  SDL_Texture* body = cache.Get("art/body.svg", 400, 800);  // declared by no scene
+  cache.EndFrame();
+  cache.SceneShown("Liora");
+  cache.Get("art/dress.svg", 400, 800);
+  for (int i = 0; i < 200; ++i) cache.EndFrame();  // long after anything else was drawn
+  const int before = cache.rasterisations();
+  EXPECT_EQ(cache.Get("art/dress.svg", 400, 800) != nullptr, true);
+  EXPECT_EQ(cache.rasterisations(), before) << "the shown scene's art stays";
+  (void)hair, (void)body;
+  EXPECT_LE(cache.bytes(), cache.budget());
+  cache.Get("art/body.svg", 400, 800);
+  EXPECT_EQ(cache.rasterisations(), before + 1) << "art no scene declares was dropped";
+}

@@ -25,7 +25,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, Tex
                              int width, int height)
     : renderer_(renderer), textures_(textures), texts_(texts), width_(width), height_(height) {}
 
-void SceneRenderer::Draw(const Engine& engine) {
+void SceneRenderer::Draw(const Engine& engine, std::optional<Color> background) {
+  background_ = background;
   camera_ = engine.MainCamera();
   drawn_ = 0;
   items_.clear();
@@ -55,6 +56,7 @@ void SceneRenderer::Draw(const Engine& engine) {
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  FillBackground();  // nothing was drawn
   textures_.EndFrame();
   texts_.EndFrame();
 }
@@ -162,6 +164,22 @@ void SceneRenderer::ApplyClip(const Item& item) {
   SDL_RenderSetClipRect(renderer_, &clipNow_);
 }
 
+void SceneRenderer::FillBackground() {
+  if (!background_) return;
+  const Color c = *background_;
+  background_.reset();
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  const bool clipped = clipSet_;
+  if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque: nothing to blend with
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+  SDL_Rect all{0, 0, width_, height_};
+  SDL_RenderFillRect(renderer_, &all);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (clipped) SDL_RenderSetClipRect(renderer_, &clipNow_);
+}
+
 void SceneRenderer::DrawSpriteRenderer(const SpriteRenderer& r, const Item& item) {
   if (!r.sprite) return;
   const SpriteData& d = r.sprite.data();
@@ -262,6 +280,7 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     SDL_FRect dst{std::min(c[0].x, c[1].x), std::min(c[0].y, c[3].y), std::abs(c[1].x - c[0].x),
                   std::abs(c[3].y - c[0].y)};
     if (!texture) {
+      FillBackground();
       SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
       SDL_RenderFillRectF(renderer_, &dst);
       return;
@@ -281,16 +300,24 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     int flip = SDL_FLIP_NONE;
     if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
     if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;  // local up points down the screen
+    const bool opaque = tint.a == 255 && textures_.IsOpaque(texture);
+    if (background_) {
+      const bool coversScreen = opaque && !clipSet_ && dst.x <= 0 && dst.y <= 0 &&
+                                dst.x + dst.w >= width_ && dst.y + dst.h >= height_;
+      if (coversScreen)
+        background_.reset();
+      else
+        FillBackground();
+    }
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_SetTextureBlendMode(texture, tint.a == 255 && textures_.IsOpaque(texture)
-                                         ? SDL_BLENDMODE_NONE
-                                         : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
     return;
   }
   // Turned or in perspective: two textured triangles.
+  FillBackground();
   const float u[4] = {u0, u1, u1, u0};
   const float v[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
   SDL_Vertex vertices[4];

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/sdl/TextCache.h"
@@ -16,8 +17,11 @@ class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts, int width,
                 int height);
-  // Draws every visible element of `engine`'s loaded objects into the current render target.
-  void Draw(const Engine& engine);
+  // Draws every visible element of `engine`'s loaded objects into the current render target,
+  // over `background` when given. The background is left out when the first element drawn is
+  // opaque and covers the whole screen (a dress-up scene's backdrop), which saves the software
+  // renderer a full-screen fill.
+  void Draw(const Engine& engine, std::optional<Color> background = std::nullopt);
   // Elements drawn by the last Draw (after culling), for tests and the frame statistics.
   int drawnCount() const { return drawn_; }
 
@@ -57,6 +61,7 @@ class SceneRenderer {
   void DrawQuad(SDL_Texture* texture, const Quad& quad, float u0, float u1, float v0, float v1,
                 Color color, float alpha);
   void ApplyClip(const Item& item);
+  void FillBackground();
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;
@@ -65,6 +70,7 @@ class SceneRenderer {
   const Camera* camera_ = nullptr;
   std::vector<Item> items_;
   int drawn_ = 0;
+  std::optional<Color> background_;  // still to be filled before the next quad
   bool clipSet_ = false;
   SDL_Rect clipNow_{};
 };

@@ -6,10 +6,6 @@
 #include <algorithm>
 
 namespace {
-Uint8 Channel(float v) {
-  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
 // The initial window: the logical size where there is no real display, else the largest
 // portrait window that fits the desktop.
 void InitialWindowSize(const VideoOptions& o, int& w, int& h) {
@@ -78,7 +74,7 @@ bool SdlVideo::vsynced() const {
          (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
 
-void SdlVideo::BeginFrame(Color background, bool capture) {
+void SdlVideo::BeginFrame(bool capture) {
   capturing_ = false;
   if (capture) {
     if (!capture_)
@@ -86,13 +82,10 @@ void SdlVideo::BeginFrame(Color background, bool capture) {
                                    options_.logicalWidth, options_.logicalHeight);
     capturing_ = capture_ && SDL_SetRenderTarget(renderer_, capture_) == 0;
   }
-  // Letterbox bars stay black; the logical screen gets the camera's background.
+  // Letterbox bars stay black; the scene renderer fills the logical screen with the camera's
+  // background where the scene's own backdrop does not cover it.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_SetRenderDrawColor(renderer_, Channel(background.r), Channel(background.g),
-                         Channel(background.b), 255);
-  SDL_Rect all{0, 0, options_.logicalWidth, options_.logicalHeight};
-  SDL_RenderFillRect(renderer_, &all);
 }
 
 bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {

@@ -39,8 +39,8 @@ class SdlVideo {
   // Whether presenting waits for the display (never without a real display).
   bool vsynced() const;
 
-  // Clears the frame with `background`; with `capture` the frame goes to the capture texture.
-  void BeginFrame(Color background, bool capture);
+  // Clears the frame to black; with `capture` the frame goes to the capture texture.
+  void BeginFrame(bool capture);
   // Writes the captured frame as PNG. Call after drawing and before Present.
   bool SaveCapture(const std::string& path, std::string* error);
   void Present();

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "app/ConfigOverrides.h"
+#include "app/FrameStats.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdkServices.h"
 #include "app/SettingsLifecycle.h"
@@ -113,6 +116,8 @@ struct GameSession::State {
       log.Info("Frames: " + std::to_string(frames) + ", game time " +
                std::to_string(engine->time()) + " s");
       settings->Save();
+      if (textures) textures->SaveSizes();
+      if (o.stats) std::fputs(stats.Report().c_str(), stdout);
     }
     settingsLifecycle.reset();
     player.reset();
@@ -152,9 +157,13 @@ struct GameSession::State {
   PointerFeed feed;
   std::optional<ScriptPlayer> player;
   std::chrono::steady_clock::time_point last;
+  FrameStats stats;
   long frames = 0;
   bool firstFrameLogged = false;
   bool screenshotKey = false;
+  double SinceStart(std::chrono::steady_clock::time_point t) const {
+    return std::chrono::duration<double, std::milli>(t - started).count();
+  }
 };
 
 GameSession::GameSession(std::unique_ptr<State> state) : s_(std::move(state)) {}
@@ -228,7 +237,15 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   s->video = SdlVideo::Create(videoOptions, log);
   if (!s->video) return nullptr;
   SdlVideo& video = *s->video;
-  s->textures = std::make_unique<TextureCache>(video.renderer(), assets, log);
+  TextureCacheOptions textureOptions;
+#ifndef __EMSCRIPTEN__
+  textureOptions.workerThreads =
+      static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u));
+#endif
+  // A scripted run with a steady frame duration must draw the same frames on every machine.
+  textureOptions.waitForArt = o.fixedDt > 0;
+  textureOptions.diskCacheFolder = s->files->PersistentDataPath() + "/cache/art";
+  s->textures = std::make_unique<TextureCache>(video.renderer(), assets, log, textureOptions);
   s->texts = std::make_unique<TextCache>(video.renderer(), TextCache::FindFont(assets, false),
                                          TextCache::FindFont(assets, true), log);
   s->renderer = std::make_unique<SceneRenderer>(video.renderer(), *s->textures, *s->texts,
@@ -241,6 +258,13 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
       ScreenInfo{video.width(), video.height(),
                  Rect{0, 0, static_cast<float>(video.width()), static_cast<float>(video.height())}};
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
+  engineOptions.prepareArt = [textures = s->textures.get()](const std::string& scene,
+                                                            const std::vector<SpriteData>& art) {
+    std::vector<DeclaredArt> declared;
+    declared.reserve(art.size());
+    for (const SpriteData& a : art) declared.push_back({a.path, a.size.x, a.size.y});
+    textures->Prepare(scene, declared);
+  };
   EngineServices services{s->settings.get(), s->files.get(), s->device.get(), s->random.get(), &log,
                           s->config.get(),   s->audio.get()};
   s->engine = std::make_unique<Engine>(services, engineOptions);
@@ -301,6 +325,8 @@ bool GameSession::Step() {
   // one: drawing it now would flash its UI at the wrong scale, so this frame keeps the last.
   if (engine.ActiveSceneName() != sceneBefore) {
     log.Info("Scene: " + engine.ActiveSceneName());
+    s.textures->SceneShown(engine.ActiveSceneName());
+    s.stats.SceneStarted(engine.ActiveSceneName(), s.SinceStart(std::chrono::steady_clock::now()));
     return !(o.frames > 0 && s.frames >= o.frames);
   }
 
@@ -309,10 +335,11 @@ bool GameSession::Step() {
   if (s.screenshotKey) shots.push_back("frame-" + std::to_string(s.frames));
   s.screenshotKey = false;
   // Drawing changes nothing in the game, so a scripted run may leave unseen frames out.
+  s.textures->UploadFinished();
   if (!o.drawScreenshotsOnly || !s.firstFrameLogged || !shots.empty()) {
     Camera* camera = engine.MainCamera();
-    video.BeginFrame(camera ? camera->background : Color{0, 0, 0, 1}, !shots.empty());
-    s.renderer->Draw(engine);
+    video.BeginFrame(!shots.empty());
+    s.renderer->Draw(engine, camera ? camera->background : Color{0, 0, 0, 1});
     for (const std::string& name : shots) {
       std::string path = o.screenshotDir + "/" + name + ".png", error;
       if (video.SaveCapture(path, &error))
@@ -321,6 +348,9 @@ bool GameSession::Step() {
         log.Error("Screenshot " + path + " failed: " + error);
     }
     video.Present();
+    const auto shown = std::chrono::steady_clock::now();
+    s.stats.FrameDrawn(std::chrono::duration<double, std::milli>(shown - now).count(),
+                       s.SinceStart(shown));
   }
   if (!s.firstFrameLogged) {
     s.firstFrameLogged = true;

@@ -312,8 +312,11 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    if (flip == SDL_FLIP_NONE)  // the software renderer's plain copy is much faster
+      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
     return;
   }
   // Turned or in perspective: two textured triangles.

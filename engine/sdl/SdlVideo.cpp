@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The initial window: the logical size where there is no real display, else the largest
@@ -34,12 +35,17 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, ILog& lo
     log.Error(std::string("Window could not be created: ") + SDL_GetError());
     return nullptr;
   }
+  // A software renderer's frame goes to the window's own surface: left alone, SDL would show that
+  // surface through an OpenGL texture each frame, which without a GPU costs more than drawing.
+  if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE |
                  (options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
   if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-  if (!renderer && !options.software)  // no accelerated driver: fall back to software
+  if (!renderer && !options.software) {  // no accelerated driver: fall back to software
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
   if (!renderer) {
     log.Error(std::string("Renderer could not be created: ") + SDL_GetError());
     SDL_DestroyWindow(window);
@@ -84,8 +90,20 @@ void SdlVideo::BeginFrame(bool capture) {
   }
   // Letterbox bars stay black; the scene renderer fills the logical screen with the camera's
   // background where the scene's own backdrop does not cover it.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  // Without bars every pixel is drawn by the scene anyway: the software renderer skips a pass.
+  const bool bars = !capturing_ && (viewport.x != 0 || viewport.y != 0 ||
+                                    std::lround(viewport.w * scaleX) < outputW ||
+                                    std::lround(viewport.h * scaleY) < outputH);
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
 }
 
 bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {

@@ -161,6 +161,9 @@ struct GameSession::State {
   long frames = 0;
   bool firstFrameLogged = false;
   bool screenshotKey = false;
+  bool presented = false;       // the last step showed a new frame
+  bool mustRedraw = true;       // the window needs a frame whatever the scene shows
+  uint64_t shownSignature = 0;  // of the frame on the screen
   double SinceStart(std::chrono::steady_clock::time_point t) const {
     return std::chrono::duration<double, std::milli>(t - started).count();
   }
@@ -283,7 +286,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
 }
 
 bool GameSession::NeedsPacing() const {
-  return s_->o.fixedDt == 0 && !s_->video->vsynced();
+  return s_->o.fixedDt == 0 && (!s_->video->vsynced() || !s_->presented);
 }
 
 bool GameSession::Step() {
@@ -298,6 +301,9 @@ bool GameSession::Step() {
     if (e.type == SDL_QUIT) running = false;
     if (e.type == SDL_KEYDOWN && IsBackKey(e.key.keysym.sym)) backKey = true;
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) s.screenshotKey = true;
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+        e.type == SDL_RENDER_DEVICE_RESET)
+      s.mustRedraw = true;  // shown, uncovered, resized or lost: the old frame may be gone
     s.settingsLifecycle->OnEvent(e);
     FeedPointerEvent(e, s.feed, video.width(), video.height());
   }
@@ -335,8 +341,19 @@ bool GameSession::Step() {
   if (s.screenshotKey) shots.push_back("frame-" + std::to_string(s.frames));
   s.screenshotKey = false;
   // Drawing changes nothing in the game, so a scripted run may leave unseen frames out.
-  s.textures->UploadFinished();
-  if (!o.drawScreenshotsOnly || !s.firstFrameLogged || !shots.empty()) {
+  const bool artArrived = s.textures->UploadFinished();
+  // A frame that would show what is already on the screen is not drawn: an idle menu costs
+  // little more than stepping the engine. Scripted runs with a steady frame duration draw
+  // every frame, as measurements do.
+  bool draw = !o.drawScreenshotsOnly || !s.firstFrameLogged || !shots.empty();
+  if (draw && shots.empty() && o.fixedDt == 0 && !o.drawEveryFrame) {
+    const uint64_t signature = s.renderer->Signature(engine);
+    draw = s.mustRedraw || artArrived || signature != s.shownSignature;
+    s.shownSignature = signature;
+  }
+  s.presented = draw;
+  if (draw) {
+    s.mustRedraw = false;
     Camera* camera = engine.MainCamera();
     video.BeginFrame(!shots.empty());
     s.renderer->Draw(engine, camera ? camera->background : Color{0, 0, 0, 1});
@@ -384,7 +401,8 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
       double spent =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)
               .count();
-      if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+      // Sleeps until the next frame is due, or until input arrives.
+      if (spent < 16) SDL_WaitEventTimeout(nullptr, static_cast<int>(16 - spent));
     }
   }
   session.reset();

@@ -39,6 +39,7 @@ const char* OptionsUsage() {
          "  --fixed-dt SECONDS    steady frame duration (reproducible runs)\n"
          "  --draw-screenshots-only  draw only the frames that write a screenshot (fast scripts)\n"
          "  --set KEY=VALUE       override one value of config.json for this run (repeatable)\n"
+         "  --draw-every-frame    draw frames that show nothing new too\n"
          "  --stats               print frame statistics per visited scene at exit\n"
          "  --help                this text\n";
 }
@@ -68,6 +69,8 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       o.software = true;
     } else if (arg == "--draw-screenshots-only") {
       o.drawScreenshotsOnly = true;
+    } else if (arg == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (arg == "--stats") {
       o.stats = true;
     } else if (arg == "--assets" || arg == "--data-dir" || arg == "--lang" || arg == "--video" ||

@@ -1,6 +1,7 @@
 #include "engine/sdl/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/Particles.h"
@@ -59,6 +60,79 @@ void SceneRenderer::Draw(const Engine& engine, std::optional<Color> background) 
   FillBackground();  // nothing was drawn
   textures_.EndFrame();
   texts_.EndFrame();
+}
+
+namespace {
+struct Digest {
+  uint64_t value = 1469598103934665603ull;
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Add(const Color& c) { Add(std::array<float, 4>{c.r, c.g, c.b, c.a}); }
+  void Add(const std::string& s) {
+    Add(s.size());
+    Bytes(s.data(), s.size());
+  }
+};
+}  // namespace
+
+uint64_t SceneRenderer::Signature(const Engine& engine) {
+  camera_ = engine.MainCamera();
+  items_.clear();
+  for (const GameObject* root : engine.Roots()) Collect(*root, Context{});
+  Digest d;
+  if (camera_) d.Add(camera_->background);
+  for (const Item& item : items_) {
+    d.Add(item.component);
+    d.Add(item.order);
+    d.Add(item.alpha);
+    d.Add(item.clipped);
+    if (item.clipped) d.Add(std::array<int, 4>{item.clip.x, item.clip.y, item.clip.w, item.clip.h});
+    const GameObject& o = item.component->gameObject();
+    Quad unit;  // the object's placement, as seen through the camera
+    if (Project(o, 0, 0, 1, 1, unit)) d.Add(unit.corners);
+    d.Add(o.size().x);
+    d.Add(o.size().y);
+    switch (item.kind) {
+      case Kind::Sprite: {
+        const auto& r = static_cast<const SpriteRenderer&>(*item.component);
+        d.Add(r.sprite.path());
+        d.Add(r.color);
+        break;
+      }
+      case Kind::Image: {
+        const auto& i = static_cast<const Image&>(*item.component);
+        d.Add(i.sprite.path());
+        d.Add(i.color);
+        d.Add(std::array<float, 2>{i.filled ? i.fillAmount : 1.0f, i.preserveAspect ? 1.0f : 0.0f});
+        break;
+      }
+      case Kind::Text: {
+        const auto& t = static_cast<const Text&>(*item.component);
+        d.Add(t.text);
+        d.Add(t.color);
+        d.Add(std::array<float, 3>{t.fontSize, static_cast<float>(t.alignment),
+                                   t.bold ? 1.0f : 0.0f});
+        break;
+      }
+      case Kind::Particles: {
+        const auto& p = static_cast<const ParticleSystem&>(*item.component);
+        d.Add(p.sprite.path());
+        for (const ParticleSystem::Particle& particle : p.particles()) {
+          d.Add(particle.position);
+          d.Add(std::array<float, 2>{particle.size, particle.spin});
+          d.Add(particle.color);
+        }
+        break;
+      }
+    }
+  }
+  return d.value;
 }
 
 void SceneRenderer::Collect(const GameObject& object, Context context) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ class SceneRenderer {
   // opaque and covers the whole screen (a dress-up scene's backdrop), which saves the software
   // renderer a full-screen fill.
   void Draw(const Engine& engine, std::optional<Color> background = std::nullopt);
+  // A digest of everything Draw would show now (what, where, how): equal digests mean the frame
+  // would come out the same, so it need not be drawn again.
+  uint64_t Signature(const Engine& engine);
   // Elements drawn by the last Draw (after culling), for tests and the frame statistics.
   int drawnCount() const { return drawn_; }
 

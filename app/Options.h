@@ -23,8 +23,8 @@ struct AppOptions {
   double fixedDt = 0;                // steady frame duration in seconds (0: real time)
   bool drawScreenshotsOnly = false;  // draw only the first frame and those that write a screenshot
   std::vector<ConfigOverride> configOverrides;  // --set KEY=VALUE, in order
-  bool drawEveryFrame = false;       // draw frames that show nothing new too (measurements)
-  bool stats = false;                // print frame statistics per scene at exit
+  bool drawEveryFrame = false;  // draw frames that show nothing new too (measurements)
+  bool stats = false;           // print frame statistics per scene at exit
   bool help = false;
 };
 

@@ -116,7 +116,11 @@ struct GameSession::State {
       log.Info("Frames: " + std::to_string(frames) + ", game time " +
                std::to_string(engine->time()) + " s");
       settings->Save();
-      if (textures) textures->SaveSizes();
+      if (textures) {
+        textures->SaveSizes();
+        log.Info("Art: " + std::to_string(textures->rasterisations()) + " rasterised, " +
+                 std::to_string(textures->diskHits()) + " from the disk cache");
+      }
       if (o.stats) std::fputs(stats.Report().c_str(), stdout);
     }
     settingsLifecycle.reset();

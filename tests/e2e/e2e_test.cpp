@@ -178,3 +178,18 @@ TEST(Game, SplashLeadsToTheMenuAndATapOnTheFrontCardOpensItsScene) {
   EXPECT_GT(changed, static_cast<int>(menu.pixels.size() / 4));
   EXPECT_TRUE(fs::exists(box.dataDir() / "settings.json"));
 }
+
+TEST(Game, StatsAtExitAndASecondLaunchTakesItsArtFromTheDiskCache) {
+  GameSandbox box;
+  GameRun first = box.Run("doll", "0.5 quit\n", {"--stats"});
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  EXPECT_TRUE(first.Logged("Stats: scene, frames drawn, median ms")) << first.log;
+  EXPECT_TRUE(first.Logged("Stats: peak memory ")) << first.log;
+  EXPECT_FALSE(first.Logged("Art: 0 rasterised")) << first.log;
+  EXPECT_TRUE(fs::exists(box.dataDir() / "cache" / "art" / "sizes.txt"));
+
+  GameRun second = box.Run("doll", "0.5 quit\n");
+  ASSERT_EQ(second.exitCode, 0) << second.log;
+  EXPECT_TRUE(second.Logged("Art: 0 rasterised")) << second.log;
+  EXPECT_FALSE(second.Logged("Stats:")) << "only asked for";
+}

@@ -3,10 +3,17 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <sstream>
 
 namespace {
+size_t BytesOf(const ArtResult& r) {
+  return r.surface ? static_cast<size_t>(r.surface->pitch) * r.surface->h : 0;
+}
+
 bool IsVector(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
@@ -50,8 +57,16 @@ ArtDiskCache::Pixels ToPixels(const SDL_Surface* s) {
 }
 }  // namespace
 
-ArtWorkers::ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads)
-    : assetsRoot_(std::move(assetsRoot)), disk_(std::move(diskCacheFolder)) {
+ArtWorkers::ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads,
+                       size_t maxFinishedBytes)
+    : assetsRoot_(std::move(assetsRoot)),
+      disk_(std::move(diskCacheFolder)),
+      maxFinishedBytes_(maxFinishedBytes) {
+#ifdef __GLIBC__
+  // Surfaces are made on one thread and freed on another: with glibc's adaptive threshold large
+  // ones would come from per-thread heaps that keep the freed memory. Mapped, they are returned.
+  if (threads > 0) mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -80,7 +95,8 @@ void ArtWorkers::Add(ArtJob job, bool urgent) {
 void ArtWorkers::WorkerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    wake_.wait(
+        lock, [&] { return stopping_ || (!queue_.empty() && finishedBytes_ < maxFinishedBytes_); });
     if (stopping_) return;
     ArtJob job = std::move(queue_.front());
     queue_.pop_front();
@@ -89,6 +105,7 @@ void ArtWorkers::WorkerLoop() {
     ArtResult result = Run(job, assetsRoot_, disk_);
     lock.lock();
     running_.erase(running);
+    finishedBytes_ += BytesOf(result);
     finished_.push_back(std::move(result));
     done_.notify_all();
   }
@@ -105,6 +122,7 @@ void ArtWorkers::Complete(const std::string& path) {
       lock.unlock();
       ArtResult result = Run(job, assetsRoot_, disk_);
       lock.lock();
+      finishedBytes_ += BytesOf(result);
       finished_.push_back(std::move(result));
       continue;
     }
@@ -114,9 +132,27 @@ void ArtWorkers::Complete(const std::string& path) {
 }
 
 std::vector<ArtResult> ArtWorkers::TakeFinished() {
-  std::lock_guard lock(mutex_);
   std::vector<ArtResult> out;
-  out.swap(finished_);
+  {
+    std::lock_guard lock(mutex_);
+    for (ArtResult& r : finished_) out.push_back(std::move(r));
+    finished_.clear();
+    finishedBytes_ = 0;
+  }
+  wake_.notify_all();
+  return out;
+}
+
+std::optional<ArtResult> ArtWorkers::TakeOne() {
+  std::optional<ArtResult> out;
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_.empty()) return out;
+    out = std::move(finished_.front());
+    finished_.pop_front();
+    finishedBytes_ -= BytesOf(*out);
+  }
+  wake_.notify_one();
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -37,7 +38,10 @@ struct ArtResult {
 
 class ArtWorkers {
  public:
-  ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads);
+  // Workers pause while `maxFinishedBytes` of finished surfaces wait for the main thread, so
+  // art made far ahead of its upload does not pile up in memory.
+  ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads,
+             size_t maxFinishedBytes = size_t{24} << 20);
   ~ArtWorkers();
   ArtWorkers(const ArtWorkers&) = delete;
   ArtWorkers& operator=(const ArtWorkers&) = delete;
@@ -46,8 +50,9 @@ class ArtWorkers {
   void Add(ArtJob job, bool urgent);
   // Returns once no job for `path` is queued or running: a queued one runs on this thread.
   void Complete(const std::string& path);
-  // Takes the finished results (the caller owns their surfaces).
+  // Takes the finished results (the caller owns their surfaces): all, or the oldest one.
   std::vector<ArtResult> TakeFinished();
+  std::optional<ArtResult> TakeOne();
   // Jobs queued, running or finished but not yet taken.
   int Outstanding() const;
 
@@ -63,7 +68,9 @@ class ArtWorkers {
   std::condition_variable wake_, done_;
   std::deque<ArtJob> queue_;
   std::unordered_multiset<std::string> running_;
-  std::vector<ArtResult> finished_;
+  std::deque<ArtResult> finished_;
+  size_t finishedBytes_ = 0;
+  const size_t maxFinishedBytes_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -155,15 +155,20 @@ void TextureCache::Accept(ArtResult& result) {
 }
 
 bool TextureCache::UploadFinished() {
-  for (ArtResult& r : workers_.TakeFinished()) ready_.push_back(std::move(r));
   const auto start = std::chrono::steady_clock::now();
   bool any = false;
-  while (!ready_.empty()) {
+  for (;;) {
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (any && !options_.waitForArt && spent > options_.uploadMsPerFrame) break;
-    Accept(ready_.front());
-    ready_.pop_front();
+    if (!ready_.empty()) {
+      Accept(ready_.front());
+      ready_.pop_front();
+    } else if (std::optional<ArtResult> r = workers_.TakeOne()) {
+      Accept(*r);
+    } else {
+      break;
+    }
     any = true;
   }
   return any;

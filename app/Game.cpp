@@ -61,6 +61,9 @@ void ChooseVideoDriver(const AppOptions& o) {
     return;
   }
   if (getenv("SDL_VIDEODRIVER")) return;
+#ifdef __EMSCRIPTEN__
+  return;  // a browser has the one driver
+#endif
   const char* driver = getenv("WAYLAND_DISPLAY") ? "wayland"
                        : getenv("DISPLAY")       ? "x11"
                                                  : "offscreen";
@@ -85,6 +88,13 @@ std::string DataFolder(const AppOptions& o, const IConfig& config, ILog& log) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
 }
+
+// A page cannot close its tab: quitting there would only leave a frozen picture.
+#ifdef __EMSCRIPTEN__
+constexpr bool kBackKeyQuits = false;
+#else
+constexpr bool kBackKeyQuits = true;
+#endif
 
 bool IsBackKey(SDL_Keycode key) {
   return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
@@ -293,6 +303,10 @@ bool GameSession::NeedsPacing() const {
   return s_->o.fixedDt == 0 && (!s_->video->vsynced() || !s_->presented);
 }
 
+void GameSession::SaveStoredSettings() {
+  s_->settings->Save();
+}
+
 bool GameSession::Step() {
   State& s = *s_;
   const AppOptions& o = s.o;
@@ -327,7 +341,7 @@ bool GameSession::Step() {
   ++s.frames;
   s.settingsLifecycle->FrameEnded();
   // A scene whose back button took the key went back; anywhere else the key quits.
-  if (backKey && !engine.input().backKeyTaken()) {
+  if (kBackKeyQuits && backKey && !engine.input().backKeyTaken()) {
     log.Info("Quit by key");
     return false;
   }

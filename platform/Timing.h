@@ -15,7 +15,7 @@
 //
 // Timed calls by name are Component::CallLater (platform/Object.h).
 
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>

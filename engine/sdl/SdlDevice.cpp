@@ -1,8 +1,13 @@
 #include "engine/sdl/SdlDevice.h"
 
 #include <SDL.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 SdlDevice::SdlDevice(SdlDeviceOptions options, ILog& log)
     : options_(std::move(options)), log_(log) {
@@ -39,6 +44,10 @@ std::string LanguageForCode(const std::optional<std::string>& code) {
 }
 
 bool HasNetworkInterface() {
+#ifdef __EMSCRIPTEN__
+  // A browser shows no interfaces; it says whether it believes itself online.
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool found = false;
@@ -48,4 +57,5 @@ bool HasNetworkInterface() {
   }
   freeifaddrs(list);
   return found;
+#endif
 }

@@ -1,0 +1,60 @@
+// The game in a browser: the page passes the options (from its URL) as arguments and the
+// browser calls one frame per animation frame; nothing here may block.
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/Game.h"
+#include "app/Options.h"
+
+namespace {
+
+GameSession* running = nullptr;
+
+void Ended(int exitCode) {
+  EM_ASM(
+      {
+        if (Module.onGameEnded) Module.onGameEnded($0);
+      },
+      exitCode);
+}
+
+void StepOneFrame(void* arg) {
+  auto* session = static_cast<GameSession*>(arg);
+  if (session->Step()) return;
+  emscripten_cancel_main_loop();
+  running = nullptr;
+  delete session;  // saves the stored settings
+  Ended(0);
+}
+
+}  // namespace
+
+// Called by the page when it is hidden or left (app/web/pre.js), before it syncs /data.
+extern "C" EMSCRIPTEN_KEEPALIVE void GamePageHidden() {
+  if (running) running->SaveStoredSettings();
+}
+
+int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  std::string error;
+  std::optional<AppOptions> options = ParseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "dressup: %s\n", error.c_str());
+    Ended(2);
+    return 2;
+  }
+  int exitCode = 0;
+  std::unique_ptr<GameSession> session = GameSession::Open(*options, started, exitCode);
+  if (!session) {
+    Ended(exitCode);
+    return exitCode;
+  }
+  // 0 frames per second: the browser's own pace (requestAnimationFrame). Does not return.
+  running = session.release();
+  emscripten_set_main_loop_arg(StepOneFrame, running, 0, 1);
+  return 0;
+}

@@ -239,7 +239,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
                                                *s->files, log);
   s->settingsLifecycle = std::make_unique<SettingsLifecycle>(*s->settings);
   s->device = std::make_unique<SdlDevice>(
-      SdlDeviceOptions{o.lang, o.offline, s->config->GetString("app.id", "")}, log);
+      SdlDeviceOptions{o.lang, o.offline, s->config->GetString("app.id", ""),
+                       s->config->GetString("store.webHost", "")},
+      log);
   log.Info(std::string("Network: ") +
            (s->device->Reachability() == NetworkReachability::NotReachable ? "not reachable"
                                                                            : "reachable"));
@@ -303,8 +305,8 @@ bool GameSession::NeedsPacing() const {
   return s_->o.fixedDt == 0 && (!s_->video->vsynced() || !s_->presented);
 }
 
-void GameSession::SaveStoredSettings() {
-  s_->settings->Save();
+void GameSession::SaveChangedSettings() {
+  if (s_->settings->dirty()) s_->settings->Save();
 }
 
 bool GameSession::Step() {

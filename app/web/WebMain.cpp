@@ -24,7 +24,11 @@ void Ended(int exitCode) {
 
 void StepOneFrame(void* arg) {
   auto* session = static_cast<GameSession*>(arg);
-  if (session->Step()) return;
+  if (session->Step()) {
+    // A tab can be closed at any moment: what changed in a frame is stored at its end.
+    session->SaveChangedSettings();
+    return;
+  }
   emscripten_cancel_main_loop();
   running = nullptr;
   delete session;  // saves the stored settings
@@ -35,7 +39,7 @@ void StepOneFrame(void* arg) {
 
 // Called by the page when it is hidden or left (app/web/pre.js), before it syncs /data.
 extern "C" EMSCRIPTEN_KEEPALIVE void GamePageHidden() {
-  if (running) running->SaveStoredSettings();
+  if (running) running->SaveChangedSettings();
 }
 
 int main(int argc, char** argv) {

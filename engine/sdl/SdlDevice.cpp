@@ -24,10 +24,21 @@ NetworkReachability SdlDevice::Reachability() const {
                                : NetworkReachability::NotReachable;
 }
 
-void SdlDevice::OpenUrl(const std::string& url) {
+void SdlDevice::OpenUrl(const std::string& link) {
+#ifdef __EMSCRIPTEN__
+  const std::string url = BrowserLinkFor(link, options_.storeWebHost);
+#else
+  const std::string& url = link;
+#endif
   log_.Info("Opening link: " + url);
   if (SDL_OpenURL(url.c_str()) != 0)
     log_.Warning("Link could not be opened: " + std::string(SDL_GetError()));
+}
+
+std::string BrowserLinkFor(const std::string& url, const std::string& storeWebHost) {
+  const std::string market = "market://details?";
+  if (storeWebHost.empty() || url.rfind(market, 0) != 0) return url;
+  return "https://" + storeWebHost + "/store/apps/details?" + url.substr(market.size());
 }
 
 std::optional<std::string> PreferredLanguageCode() {

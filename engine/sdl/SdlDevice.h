@@ -12,6 +12,7 @@ struct SdlDeviceOptions {
   std::string languageCode;  // overrides the preferred locales when set ("ru", "de-DE")
   bool offline = false;      // reports no network whatever the interfaces say
   std::string applicationId;
+  std::string storeWebHost;  // the store's web pages, for links a browser cannot open
 };
 
 class SdlDevice : public IDevice {
@@ -33,5 +34,8 @@ class SdlDevice : public IDevice {
 std::optional<std::string> PreferredLanguageCode();
 // The language name for a code; English when there is no code.
 std::string LanguageForCode(const std::optional<std::string>& code);
+// A browser cannot follow the store app's market:// links: they become the store's web page
+// (which hands over to the store app where there is one). Other links stay as they are.
+std::string BrowserLinkFor(const std::string& url, const std::string& storeWebHost);
 // True when an interface other than loopback is up and running.
 bool HasNetworkInterface();

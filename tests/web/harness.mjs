@@ -18,16 +18,18 @@ const types = {
   '.data': 'application/octet-stream', '.script': 'text/plain; charset=utf-8',
 };
 
-// build-web/ at /, this folder's scripts/ at /scripts/.
+// build-web/ at /, this folder's scripts/ at /scripts/, the desktop journeys' scripts at
+// /journeys/.
+const scriptDirs = {'/scripts/': path.join(here, 'scripts'),
+  '/journeys/': path.join(root, 'tests/journeys/scripts')};
 export function startServer() {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
-    let file;
-    if (url.pathname.startsWith('/scripts/'))
-      file = path.join(here, 'scripts', path.basename(url.pathname));
-    else
-      file = path.join(buildDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
-    if (!file.startsWith(buildDir) && !file.startsWith(path.join(here, 'scripts'))) {
+    const prefix = Object.keys(scriptDirs).find((p) => url.pathname.startsWith(p));
+    const file = prefix
+      ? path.join(scriptDirs[prefix], path.basename(url.pathname))
+      : path.join(buildDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
+    if (!file.startsWith(buildDir + path.sep) && !prefix) {
       res.writeHead(403).end();
       return;
     }

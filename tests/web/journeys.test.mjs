@@ -39,11 +39,13 @@ async function toMenu(game, {consent = true} = {}) {
   return game.waitForStill(CARD);
 }
 
-test('a first launch reaches the menu, a touch tap opens Liora, an item is worn and a look saved; after a reload the look and the settings are back', async () => {
+test('a first launch reaches the menu, a touch tap opens Liora, an item is worn and a look saved; after a reload the look and the settings are back', async (t) => {
   const game = await GamePage.open(browser, origin, PHONE, {name: 'phone-journey', query: `seed=3&${CONSENT}`});
   try {
     const first = await game.waitFor('First frame drawn after');
     assert.match(first, /First frame drawn after \d+ ms/);
+    // A figure for the notes, not a limit: machines differ too much for a timed assertion.
+    t.diagnostic(`first frame within ${Math.round(await game.page.evaluate(() => performance.now()))} ms of navigation`);
     await game.waitFor('Consent dialog shown');
     await toMenu(game);
     const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
@@ -169,3 +171,32 @@ test('the browser\'s languages and its online state reach the game', async () =>
     await game.close();
   }
 });
+
+// The desktop journeys' own scripts, played by the browser build as the desktop plays them:
+// steady frames and the same seed, so the same battle comes out.
+for (const [script, scene, crowns] of [['02-dress-and-win', 'Liora', 3], ['06-couple-wins', 'Couple', 3]]) {
+  test(`the desktop journey ${script} plays the same in the browser`, async () => {
+    const query = `seed=7&fixed-dt=0.0166666667&draw-screenshots-only&script=/journeys/${script}.script`;
+    const game = await GamePage.open(browser, origin, DESKTOP, {name: `script-${script}`, query});
+    try {
+      await game.waitFor('Quit by script', {timeout: 240000});
+      await game.waitFor('Game ended with code 0');
+      const order = ['Consent accepted', `Scene: ${scene}`, 'internet connection!', 'StartAnalayzer'];
+      let at = 0;
+      for (const text of order) {
+        const i = game.lines.findIndex((l, k) => k >= at && l.includes(text));
+        assert.ok(i >= 0, `"${text}" after line ${at}:\n${game.log()}`);
+        at = i;
+      }
+      assert.ok(!game.logged('WARN: Script line'), game.log());
+      assert.ok(!game.logged('ERROR'), game.log());
+      const settings = await game.settings();
+      assert.equal(settings.crowns, crowns);
+      const shots = await game.page.evaluate(() => FS.readdir('/shots').filter((f) => f.endsWith('.png')));
+      for (const f of shots) await game.savePng(`/shots/${f}`, path.basename(f, '.png'));
+      assert.ok(shots.length >= 4, `screenshots: ${shots}`);
+    } finally {
+      await game.close();
+    }
+  });
+}

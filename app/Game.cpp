@@ -306,7 +306,7 @@ bool GameSession::NeedsPacing() const {
 }
 
 void GameSession::SaveChangedSettings() {
-  if (s_->settings->dirty()) s_->settings->Save();
+  s_->settings->SaveIfChanged();
 }
 
 bool GameSession::Step() {

@@ -27,8 +27,8 @@ class GameSession {
   // True when nothing else paces the loop (no vsync, real-time frames): the caller should
   // keep steps about 16 ms apart.
   bool NeedsPacing() const;
-  // Saves the stored settings if they changed since the last save, for a host that may end
-  // without a quit (a browser tab).
+  // Saves the stored settings if they changed since the last save (frames already do), for a
+  // host that may end between frames (a browser tab being hidden or closed).
   void SaveChangedSettings();
 
   struct State;

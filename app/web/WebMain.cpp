@@ -24,11 +24,7 @@ void Ended(int exitCode) {
 
 void StepOneFrame(void* arg) {
   auto* session = static_cast<GameSession*>(arg);
-  if (session->Step()) {
-    // A tab can be closed at any moment: what changed in a frame is stored at its end.
-    session->SaveChangedSettings();
-    return;
-  }
+  if (session->Step()) return;
   emscripten_cancel_main_loop();
   running = nullptr;
   delete session;  // saves the stored settings

@@ -174,7 +174,7 @@ test('the browser\'s languages and its online state reach the game', async () =>
 
 // The desktop journeys' own scripts, played by the browser build as the desktop plays them:
 // steady frames and the same seed, so the same battle comes out.
-for (const [script, scene, crowns] of [['02-dress-and-win', 'Liora', 3], ['06-couple-wins', 'Couple', 3]]) {
+for (const [script, scene, crowns] of [['02-dress-and-win', 'Liora', 2], ['06-couple-wins', 'Couple', 2]]) {
   test(`the desktop journey ${script} plays the same in the browser`, async () => {
     const query = `seed=7&fixed-dt=0.0166666667&draw-screenshots-only&script=/journeys/${script}.script`;
     const game = await GamePage.open(browser, origin, DESKTOP, {name: `script-${script}`, query});

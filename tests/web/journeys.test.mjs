@@ -47,6 +47,7 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
     // A figure for the notes, not a limit: machines differ too much for a timed assertion.
     t.diagnostic(`first frame within ${Math.round(await game.page.evaluate(() => performance.now()))} ms of navigation`);
     await game.waitFor('Consent dialog shown');
+    await game.viewShot('00-consent');
     await toMenu(game);
     const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     assert.deepEqual(canvas, [390 * 3, 844 * 3], 'the drawing buffer has the screen\'s pixels');
@@ -132,15 +133,17 @@ test('on a desktop page the mouse plays, the canvas follows the window, links op
     assert.ok(tabs.some((t) => t === url || t.startsWith(url.split('?')[0])), `a tab for ${url}: ${tabs}`);
     assert.equal(game.page.url().startsWith(origin), true, 'the game stays in its own tab');
     await game.page.bringToFront();
+    await game.click(...FRONT_CARD);
+    await game.waitFor('Scene: Liora');
+    await sleep(5500);
+    await game.viewShot('02-liora');
 
     await game.page.setViewport({width: 900, height: 700, deviceScaleFactor: 2});
     await sleep(500);
     const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     assert.deepEqual(canvas, [1800, 1400]);
-    await game.click(...FRONT_CARD);
-    await game.waitFor('Scene: Liora');
-    await sleep(2500);
-    await game.viewShot('02-liora-resized');
+    await sleep(1000);
+    await game.viewShot('03-liora-resized');
   } finally {
     await game.close();
   }

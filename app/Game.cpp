@@ -263,7 +263,11 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
 #endif
   // A scripted run with a steady frame duration must draw the same frames on every machine.
   textureOptions.waitForArt = o.fixedDt > 0;
+#ifndef __EMSCRIPTEN__
+  // (A browser's data folder is read whole from IndexedDB before the game starts and written
+  // back after each change: megabytes of rasterised art there would slow both.)
   textureOptions.diskCacheFolder = s->files->PersistentDataPath() + "/cache/art";
+#endif
   s->textures = std::make_unique<TextureCache>(video.renderer(), assets, log, textureOptions);
   s->texts = std::make_unique<TextCache>(video.renderer(), TextCache::FindFont(assets, false),
                                          TextCache::FindFont(assets, true), log);

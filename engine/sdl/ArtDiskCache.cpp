@@ -13,8 +13,9 @@
 
 namespace {
 namespace fs = std::filesystem;
-constexpr char kMagic[4] = {'A', 'R', 'T', '1'};
-constexpr int kMaxSide = 8192;
+// (Unused where the build has no zlib and so no disk cache.)
+[[maybe_unused]] constexpr char kMagic[4] = {'A', 'R', 'T', '1'};
+[[maybe_unused]] constexpr int kMaxSide = 8192;
 
 struct Header {
   char magic[4];

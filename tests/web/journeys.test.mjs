@@ -21,6 +21,8 @@ const NOTICE = [160, 550, 920, 970];
 const CONSENT = 'script=/scripts/consent-accept.script';
 
 let server, origin, browser;
+// The state of the game's audio context (SDL makes it when the audio opens).
+const audioState = (game) => game.page.evaluate(() => Module.SDL2?.audioContext?.state);
 before(async () => {
   ({server, origin} = await startServer());
   browser = await launchBrowser();
@@ -99,9 +101,14 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
   }
 });
 
-test('a swipe under touch emulation turns the ring to Prom and its front card opens it', async () => {
+test('the audio opens; a swipe under touch emulation turns the ring to Prom and its front card opens it', async () => {
   const game = await GamePage.open(browser, origin, PHONE, {name: 'phone-swipe', query: `seed=5&${CONSENT}`});
   try {
+    // Headless chromium lets audio start without a gesture, so the unlock on the first touch
+    // cannot be seen here; what can: the audio opened (SDL's unlock hook is linked) and plays.
+    await game.waitFor('Consent accepted');
+    assert.ok(!game.logged('running silently'), game.log());
+    assert.equal(await audioState(game), 'running');
     const menu = await toMenu(game);
     await game.savePng(menu, '01-menu');
     await game.touchSwipe(700, 960, 300, 960, 400);
@@ -170,6 +177,26 @@ test('the browser\'s languages and its online state reach the game', async () =>
     const notice = await game.frame('02-offline-notice');
     assert.ok(!game.logged('internet connection!'), 'no battle offline');
     assert.ok(await game.changedPixels(home, notice, NOTICE) > area(NOTICE) / 2, 'the no-internet notice');
+  } finally {
+    await game.close();
+  }
+});
+
+test('a damaged settings file in the browser\'s storage is kept aside and the game starts with defaults', async () => {
+  const game = await GamePage.open(browser, origin, PHONE, {name: 'damaged-settings', query: 'seed=11'});
+  try {
+    await game.waitFor('Consent dialog shown');
+    await game.page.evaluate(() => FS.writeFile('/data/settings.json', '{"crowns": 4, "Muted'));
+    await game.reload();
+    const line = await game.waitFor('are damaged');
+    assert.match(line, /kept as \/data\/settings\.json\.unreadable-1; starting with defaults/);
+    await game.waitFor('Consent dialog shown');  // no stored answer
+    await game.settled();
+    await game.reload();
+    await game.waitFor('Consent dialog shown');
+    assert.ok(!game.logged('are damaged'), game.log());
+    const kept = await game.dataFile('settings.json.unreadable-1');
+    assert.equal(Buffer.from(kept).toString('utf8'), '{"crowns": 4, "Muted');
   } finally {
     await game.close();
   }

@@ -27,6 +27,8 @@ class GameSession {
   // True when nothing else paces the loop (no vsync, real-time frames): the caller should
   // keep steps about 16 ms apart.
   bool NeedsPacing() const;
+  // The process's exit code once Step returned false (non-zero: the game could not go on).
+  int ExitCode() const;
 
   struct State;
 

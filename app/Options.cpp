@@ -36,7 +36,7 @@ const char* OptionsUsage() {
          "  --screenshot-dir DIR  where screenshots go (default: .)\n"
          "  --frames N            quit after N frames\n"
          "  --quit-after SECONDS  quit after SECONDS of game time\n"
-         "  --fixed-dt SECONDS    steady frame duration (reproducible runs)\n"
+         "  --fixed-dt SECONDS    steady frame duration, 1e-6 to 1 (reproducible runs)\n"
          "  --draw-screenshots-only  draw only the frames that write a screenshot (fast scripts)\n"
          "  --set KEY=VALUE       override one value of config.json for this run (repeatable)\n"
          "  --draw-every-frame    draw frames that show nothing new too\n"
@@ -102,7 +102,8 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       if (!ParseNumber(v, o.quitAfter) || !(o.quitAfter >= 0)) return bad();
     } else if (arg == "--fixed-dt") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1)) return bad();
+      // Steps below a microsecond vanish in the float clock and time would stand still.
+      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt >= 1e-6 && o.fixedDt <= 1)) return bad();
     } else {
       error = "unknown option: " + std::string(arg);
       return std::nullopt;

@@ -150,3 +150,19 @@ TEST(Options, SetIsRepeatableAndNeedsAKey) {
     EXPECT_FALSE(ParseOptions(3, args, error)) << bad;
   }
 }
+
+TEST(Options, FixedFrameDurationMustAdvanceAFloatClock) {
+  // 1e-300 s is 0 as a float: the clock would stand still and --quit-after never fire.
+  for (const char* ok : {"1e-6", "0.0166666667", "1"}) {
+    const char* argv[] = {"dressup", "--fixed-dt", ok};
+    std::string why;
+    auto o = ParseOptions(3, argv, why);
+    ASSERT_TRUE(o) << ok << ": " << why;
+    EXPECT_GT(static_cast<float>(o->fixedDt), 0.0f) << ok;
+  }
+  for (const char* bad : {"1e-300", "9e-7", "1.0001", "nan", "inf", "-0.01"}) {
+    const char* argv[] = {"dressup", "--fixed-dt", bad};
+    std::string why;
+    EXPECT_FALSE(ParseOptions(3, argv, why)) << bad;
+  }
+}

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AppId.h"
 #include "app/ConfigOverrides.h"
 #include "app/FrameStats.h"
 #include "app/ScriptPlayer.h"
@@ -226,6 +227,12 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
     return nullptr;
   }
 
+  if (const std::string id = s->config->GetString("app.id", "dressup"); !IsAppId(id)) {
+    log.Error("Configuration " + assets + "/config.json: app.id \"" + id +
+              "\" is not a reverse-domain identifier (letters, digits, '.', '_', '-' only); "
+              "cannot choose a data folder");
+    return nullptr;
+  }
   s->files = std::make_unique<DiskFileSystem>(DataFolder(o, *s->config, log));
   log.Info("Data folder: " + s->files->PersistentDataPath());
   s->settings = std::make_unique<FileSettings>(s->files->PersistentDataPath() + "/settings.json",
@@ -242,7 +249,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
 
   VideoOptions videoOptions;
   videoOptions.title = s->config->GetString("app.title", "Dress-up");
-  videoOptions.software = o.software;
+  videoOptions.renderer = o.renderer == "software" ? RendererChoice::Software
+                          : o.renderer == "gl"     ? RendererChoice::Accelerated
+                                                   : RendererChoice::Auto;
   videoOptions.vsync = o.fixedDt == 0;
   s->video = SdlVideo::Create(videoOptions, log);
   if (!s->video) return nullptr;

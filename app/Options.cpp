@@ -31,7 +31,8 @@ const char* OptionsUsage() {
          "  --offline             report no network\n"
          "  --seed N              seed of the random source\n"
          "  --video DRIVER        offscreen | dummy | x11 | wayland\n"
-         "  --software            use the software renderer\n"
+         "  --renderer KIND       auto (software where no GPU draws) | software | gl\n"
+         "  --software            the same as --renderer software\n"
          "  --script FILE         play timed input from FILE (see the README)\n"
          "  --screenshot-dir DIR  where screenshots go (default: .)\n"
          "  --frames N            quit after N frames\n"
@@ -66,7 +67,7 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
     } else if (arg == "--offline") {
       o.offline = true;
     } else if (arg == "--software") {
-      o.software = true;
+      o.renderer = "software";
     } else if (arg == "--draw-screenshots-only") {
       o.drawScreenshotsOnly = true;
     } else if (arg == "--draw-every-frame") {
@@ -89,6 +90,10 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       std::optional<ConfigOverride> override_ = ParseConfigOverride(std::string(v));
       if (!override_) return bad();
       o.configOverrides.push_back(std::move(*override_));
+    } else if (arg == "--renderer") {
+      if (!value(v)) return std::nullopt;
+      if (v != "auto" && v != "software" && v != "gl") return bad();
+      o.renderer = v;
     } else if (arg == "--seed") {
       uint32_t seed = 0;
       if (!value(v)) return std::nullopt;

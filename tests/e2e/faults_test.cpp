@@ -159,3 +159,40 @@ TEST(Exit, TwentyRunsToTheEndNeverCrash) {
     ASSERT_TRUE(run.Logged("Frames:")) << run.log;
   }
 }
+
+TEST(Video, WithoutAGpuTheSoftwareRendererIsTheDefault) {
+  GameSandbox box;
+  // Mesa's modules report leaks of their own under the sanitizer.
+  box.SetEnvironment("ASAN_OPTIONS", "detect_leaks=0");
+  GameRun offscreen = box.Run("splash", "0.1 quit\n", {"--video", "offscreen"});
+  ASSERT_EQ(offscreen.exitCode, 0) << offscreen.log;
+  EXPECT_TRUE(offscreen.Logged("Video: offscreen, renderer software")) << offscreen.log;
+  GameRun dummy = box.Run("splash", "0.1 quit\n");
+  EXPECT_TRUE(dummy.Logged("renderer software")) << dummy.log;
+  EXPECT_EQ(box.Run("splash", "0.1 quit\n", {"--renderer", "vulkan"}).exitCode, 2);
+  // Asked for, GL is used where the offscreen driver has it.
+  GameRun gl = box.Run("splash", "0.1 quit\n", {"--video", "offscreen", "--renderer", "gl"});
+  ASSERT_EQ(gl.exitCode, 0) << gl.log;
+  if (!gl.Logged("renderer opengl")) GTEST_SKIP() << "no GL through EGL here:\n" << gl.log;
+}
+
+TEST(Faults, ConfigurationOfTheWrongKindIsNamedAndAnUnsafeAppIdStopsTheGame) {
+  AssetsCopy assets;
+  assets.Replace("config.json", R"({"app": {"id": 42, "title": "Style Stars"},
+      "ads": {"fake": {"loadSeconds": "soon", "density": 1e9}}})");
+  GameSandbox box;
+  GameRun run = box.Run(assets.path(), "3 quit\n", {"--draw-screenshots-only"});
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_TRUE(run.Logged("app.id is 42, not a string; using the default \"dressup\"")) << run.log;
+  EXPECT_TRUE(run.Logged("ads.fake.loadSeconds is \"soon\", not a number")) << run.log;
+  EXPECT_TRUE(run.Logged("ads.fake.density is 1000000000.0, not a number from")) << run.log;
+
+  for (const char* id : {"../../../escaped", "com.example/../../x", ""}) {
+    SCOPED_TRACE(id);
+    assets.Replace("config.json", std::string(R"({"app": {"id": ")") + id + "\"}}");
+    GameRun unsafe = box.Run(assets.path(), "1 quit\n");
+    EXPECT_EQ(unsafe.exitCode, 1) << unsafe.log;
+    EXPECT_TRUE(unsafe.Logged("is not a reverse-domain identifier")) << unsafe.log;
+    EXPECT_FALSE(unsafe.Logged("Data folder:")) << unsafe.log;
+  }
+}

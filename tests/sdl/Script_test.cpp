@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AppId.h"
 #include "app/ConfigOverrides.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -165,4 +166,13 @@ TEST(Options, FixedFrameDurationMustAdvanceAFloatClock) {
     std::string why;
     EXPECT_FALSE(ParseOptions(3, argv, why)) << bad;
   }
+}
+
+TEST(AppId, OnlyReverseDomainNamesCanNameTheDataFolder) {
+  for (const char* good : {"com.stylestars.dressup", "dressup", "org.my-studio.game_2", "A.B"})
+    EXPECT_TRUE(IsAppId(good)) << good;
+  for (const char* bad : {"", "../../../escaped", "..", ".com.x", "com.x.", "com..x", "com/x",
+                          "com.x/../y", "/abs", "com x", "com.\xc3\xa9t\xc3\xa9", "com.x\n"})
+    EXPECT_FALSE(IsAppId(bad)) << bad;
+  EXPECT_FALSE(IsAppId(std::string(256, 'a')));
 }

@@ -14,11 +14,6 @@ using wardrobe::TakeOff;
 
 namespace {
 
-// These spots are fixed by the art, whatever the scene configures.
-constexpr Vector3 kJacketSpot{108, 585, 0};
-constexpr Vector3 kJacketUnderSpot{0.68f, 3.33f, 0};
-constexpr Vector3 kSkinSpot{0.68f, 6.5f, 0};
-
 constexpr const char* kExplainPopUpKey = "ExplainPopUp";
 constexpr float kExplainPopUpSeconds = 3.2f;
 
@@ -85,13 +80,13 @@ void Liora::ChangeFire(int index) {
 void Liora::ChangeJacket(int index) {
   if (!PutOn({jacket, jacketRenderer, currentJacketIndex}, index)) return;
   TakeOff({jacketUnder, jacketUnderRenderer, currentJacketUnderIndex});
-  PlayChangeFeedback(&kJacketSpot);
+  PlayChangeFeedback(&particleJacketPosition);
 }
 
 void Liora::ChangeJacketUnder(int index) {
   if (!PutOn({jacketUnder, jacketUnderRenderer, currentJacketUnderIndex}, index)) return;
   TakeOff({jacket, jacketRenderer, currentJacketIndex});
-  PlayChangeFeedback(&kJacketUnderSpot);
+  PlayChangeFeedback(&particleJacketUnderPosition);
 }
 
 void Liora::ChangeNec(int index) {
@@ -106,7 +101,7 @@ void Liora::ChangeShoes(int index) {
 
 void Liora::ChangeSkin(int index) {
   if (!PutOn({skin, skinRenderer, currentSkinIndex}, index)) return;
-  PlayChangeFeedback(&kSkinSpot);
+  PlayChangeFeedback(&particleSkinPosition);
 }
 
 void Liora::ChangeVest(int index) {
@@ -319,9 +314,15 @@ REGISTER_COMPONENT(Liora) {
       .Field("particleShoesPosition", &Liora::particleShoesPosition)
       .Field("particleVestPosition", &Liora::particleVestPosition)
       .Field("particleDressPosition", &Liora::particleDressPosition)
+      .Field("particleJacketPosition", &Liora::particleJacketPosition)
+      .Field("particleJacketUnderPosition", &Liora::particleJacketUnderPosition)
+      .Field("particleSkinPosition", &Liora::particleSkinPosition)
+      .Field("particleOutfitPosition", &Liora::particleOutfitPosition)
       .Field("buttonContainer", &Liora::buttonContainer)
       .Field("outfitButtonTemplate", &Liora::outfitButtonTemplate)
-      .Field("ExplainPopUp", &Liora::ExplainPopUp);
+      .Field("ExplainPopUp", &Liora::ExplainPopUp)
+      .Field("saveFailedNote", &Liora::saveFailedNote)
+      .Field("deleteFailedNote", &Liora::deleteFailedNote);
 
   b.Method("ChangeHair", &Liora::ChangeHair)
       .Method("ChangeClips", &Liora::ChangeClips)
@@ -358,5 +359,6 @@ REGISTER_COMPONENT(Liora) {
       .Method("ApplyOutfit", &Liora::ApplyOutfit)
       .Method("DeleteOutfit", &Liora::DeleteOutfit)
       .Method("SaveOutfits", &Liora::SaveOutfits)
-      .Method("LoadOutfits", &Liora::LoadOutfits);
+      .Method("LoadOutfits", &Liora::LoadOutfits)
+      .Method("HideFailureNotes", &Liora::HideFailureNotes);
 }

@@ -64,12 +64,23 @@ class Liora : public Component {
   Vector3 particleHairPosition, particleSkirtPosition, particleCrownPosition, particleClipsPosition,
       particleEarPosition, particleFirePosition, particleNecPosition, particleShoesPosition,
       particleVestPosition, particleDressPosition;
+  // Where the bursts of the categories without a list and of a saved look play. The defaults
+  // are the spots of the first doll's art; each scene sets those of its own doll, since a burst
+  // belongs where the item lands.
+  Vector3 particleJacketPosition{108, 585, 0};
+  Vector3 particleJacketUnderPosition{0.68f, 3.33f, 0};
+  Vector3 particleSkinPosition{0.68f, 6.5f, 0};
+  Vector3 particleOutfitPosition{0.68f, 3.33f, 0};
 
   std::vector<OutfitData> outfits;
   Ref<GameObject> buttonContainer;
   Ref<GameObject> outfitButtonTemplate;
 
   Ref<GameObject> ExplainPopUp;
+
+  // Short notes shown for a few seconds when a save or a deletion could not be written.
+  Ref<GameObject> saveFailedNote;
+  Ref<GameObject> deleteFailedNote;
 
   void ChangeHair(int index);
   void ChangeClips(int index);
@@ -114,6 +125,7 @@ class Liora : public Component {
   void DeleteOutfit(int index);
   void SaveOutfits();
   void LoadOutfits();
+  void HideFailureNotes();
 
   void OnStart() override;
 
@@ -132,11 +144,21 @@ class Liora : public Component {
                             Vector3 flightTarget);
   Routine MoveItem(Ref<GameObject> object, Vector3 target, float duration);
 
+  // Each single-doll scene keeps its own looks: "Liora" the file of the first release, every
+  // other scene a file named after it, since a look's indexes only fit the sets of its scene.
   std::string SaveFilePath() const;
-  // False, with the error logged, when the file could not be written (or read).
-  bool WriteOutfitsFile();
+  // False, with the error logged and `failureNote` shown, when the list could not be written.
+  // The caller changes `outfits` only after a write that succeeded, so what the screen shows,
+  // the list in memory and the file always agree.
+  bool WriteOutfitsFile(const std::vector<OutfitData>& list, const Ref<GameObject>& failureNote);
+  // False, with the error logged, when the file could not be read.
   bool ReadOutfitsFile();
+  void ShowFailureNote(const Ref<GameObject>& note);
+  double failureNotesHideAt_ = 0;
   void RebuildOutfitButtons();
+  // A small picture of the doll wearing `outfit` on its button, drawn from the doll's own
+  // layers in their order, so a player can tell saved looks apart.
+  void AddOutfitPicture(GameObject& button, const OutfitData& outfit);
   // Set when a load found a save file it could not read; the next save keeps that file aside
   // before it writes, so a file the game cannot read is never silently replaced.
   bool saveFileUnreadable_ = false;

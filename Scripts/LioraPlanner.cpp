@@ -1,7 +1,9 @@
 // The outfit planner of the single-doll wardrobe: saved looks, one button each, and the save
-// file that holds the whole list. Both single-doll scenes share the file.
+// file that holds the whole list, one file per scene.
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -13,8 +15,10 @@
 namespace {
 
 constexpr const char* kSaveFileName = "/outfits_planner.save";
+constexpr const char* kFirstSceneWithLooks = "Liora";
+constexpr float kFailureNoteSeconds = 3;
+constexpr float kPictureShareOfSlot = 0.86f;  // of the button's height the doll's body fills
 constexpr const char* kDeleteButtonName = "DeleteButton";
-constexpr Vector3 kApplySpot{0.68f, 3.33f, 0};
 
 // The fourteen categories an outfit holds, in the order they are put on. The background is
 // not part of an outfit: a look keeps whatever backdrop the player chose.
@@ -63,15 +67,19 @@ void Liora::CreateNewOutfit() {
   for (const SavedCategory& category : kSavedCategories)
     outfit.*category.saved = this->*category.choice;
   outfit.outfitIndex = index;
-  outfits.push_back(outfit);
+  std::vector<OutfitData> withNew = outfits;
+  withNew.push_back(outfit);
   wardrobe::PlayClick();
-  if (!WriteOutfitsFile()) return;
+  if (!WriteOutfitsFile(withNew, saveFailedNote)) return;
+  outfits = std::move(withNew);
   CreateNewOutfitButton(index);
 }
 
 void Liora::CreateNewOutfitButton(int index) {
   if (!outfitButtonTemplate || !buttonContainer) return;
   GameObject* copy = engine().Instantiate(*outfitButtonTemplate, buttonContainer.get());
+  if (index >= 0 && index < static_cast<int>(outfits.size()))
+    AddOutfitPicture(*copy, outfits[static_cast<size_t>(index)]);
   const Ref<Liora> self(this);
   if (auto* apply = copy->GetComponent<Button>())
     apply->AddListener([self, index] {
@@ -84,13 +92,62 @@ void Liora::CreateNewOutfitButton(int index) {
       });
 }
 
+void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
+  struct Layer {
+    const SpriteRenderer* renderer;
+    Sprite sprite;
+  };
+  std::vector<Layer> layers;
+  Sprite body;
+  for (const SavedCategory& category : kSavedCategories) {
+    const SpriteRenderer* renderer = (this->*category.renderer).get();
+    const std::vector<Sprite>& sprites = this->*category.sprites;
+    if (!renderer || sprites.empty()) continue;
+    // A choice beyond this scene's set is not put on by ApplyOutfit either: show the base.
+    const int choice = outfit.*category.saved;
+    const Sprite& sprite =
+        choice >= 0 && choice < static_cast<int>(sprites.size()) ? sprites[choice] : sprites[0];
+    if (!sprite) continue;
+    layers.push_back({renderer, sprite});
+    if (category.renderer == &Liora::skinRenderer) body = sprite;
+  }
+  const Vector2 slot = button.size();
+  if (!body || body->size.x <= 0 || body->size.y <= 0 || slot.x <= 0 || slot.y <= 0) return;
+  std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+    return a.renderer->sortingOrder < b.renderer->sortingOrder;
+  });
+
+  // The body's middle goes to the middle of the button, at a size that fits it.
+  const float scale = kPictureShareOfSlot * std::min(slot.y / body->size.y, slot.x / body->size.x);
+  const Vector3 bodyAt = skinRenderer->gameObject().localPosition();
+  const Vector3 bodyMiddle{bodyAt.x + (0.5f - body->pivot.x) * body->size.x,
+                           bodyAt.y + (0.5f - body->pivot.y) * body->size.y, 0};
+  const Image* slotImage = button.GetComponent<Image>();
+  const int order = (slotImage ? slotImage->sortingOrder : 0) + 1;
+
+  GameObject* picture = engine().CreateObject("Look", &button);
+  picture->SetLocalPosition({-bodyMiddle.x * scale, -bodyMiddle.y * scale, 0});
+  picture->SetLocalScale({scale, scale, 1});
+  // Equal orders draw in the order of the objects, which is the doll's drawing order here.
+  for (const Layer& layer : layers) {
+    const GameObject& source = layer.renderer->gameObject();
+    GameObject* part = engine().CreateObject(source.name(), picture);
+    part->SetLocalPosition(source.localPosition());
+    part->SetLocalScale(source.localScale());
+    auto* renderer = part->AddComponent<SpriteRenderer>();
+    renderer->sprite = layer.sprite;
+    renderer->color = layer.renderer->color;
+    renderer->sortingOrder = order;
+  }
+}
+
 void Liora::ApplyOutfit(int index) {
   if (index < 0 || index >= static_cast<int>(outfits.size())) {
     engine().log().Error("Invalid index for applying outfit: " + std::to_string(index));
     return;
   }
   wardrobe::PlayClick();
-  wardrobe::PlayParticle(ParticleClick, kApplySpot);
+  wardrobe::PlayParticle(ParticleClick, particleOutfitPosition);
   const OutfitData outfit = outfits[static_cast<size_t>(index)];
   // No exclusions here: the look comes back exactly as it was saved. A stored choice beyond
   // this scene's set (saved in the other scene, or by a build with more items) leaves that
@@ -102,14 +159,16 @@ void Liora::ApplyOutfit(int index) {
 
 void Liora::DeleteOutfit(int index) {
   if (index < 0 || index >= static_cast<int>(outfits.size())) return;
-  outfits.erase(outfits.begin() + index);
-  if (!WriteOutfitsFile()) return;
+  std::vector<OutfitData> without = outfits;
+  without.erase(without.begin() + index);
+  if (!WriteOutfitsFile(without, deleteFailedNote)) return;
+  outfits = std::move(without);
   if (!ReadOutfitsFile()) return;
   RebuildOutfitButtons();
 }
 
 void Liora::SaveOutfits() {
-  WriteOutfitsFile();
+  WriteOutfitsFile(outfits, saveFailedNote);
 }
 
 void Liora::LoadOutfits() {
@@ -117,10 +176,35 @@ void Liora::LoadOutfits() {
 }
 
 std::string Liora::SaveFilePath() const {
-  return engine().files().PersistentDataPath() + kSaveFileName;
+  const std::string& scene = engine().ActiveSceneName();
+  std::string name = kSaveFileName;
+  if (scene != kFirstSceneWithLooks) {
+    // Scene names are the build's own; anything but letters, digits, '-' and '_' is left out
+    // so a name can never reach outside the data folder.
+    std::string safe;
+    for (char c : scene)
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') safe += c;
+    name = "/outfits_planner_" + safe + ".save";
+  }
+  return engine().files().PersistentDataPath() + name;
 }
 
-bool Liora::WriteOutfitsFile() {
+void Liora::ShowFailureNote(const Ref<GameObject>& note) {
+  if (!note) return;
+  note->SetActive(true);
+  failureNotesHideAt_ = engine().time() + kFailureNoteSeconds;
+  CallLater("HideFailureNotes", kFailureNoteSeconds);
+}
+
+// A later failure keeps its note for its full time, whatever an earlier one scheduled.
+void Liora::HideFailureNotes() {
+  if (engine().time() + 1e-6 < failureNotesHideAt_) return;
+  if (saveFailedNote) saveFailedNote->SetActive(false);
+  if (deleteFailedNote) deleteFailedNote->SetActive(false);
+}
+
+bool Liora::WriteOutfitsFile(const std::vector<OutfitData>& list,
+                             const Ref<GameObject>& failureNote) {
   const std::filesystem::path path = SaveFilePath();
   std::string error;
   if (saveFileUnreadable_) {
@@ -129,14 +213,16 @@ bool Liora::WriteOutfitsFile() {
       const auto keptAt = save::KeepAside(path, error);
       if (!keptAt) {
         engine().log().Error("Outfits not saved: " + error);
+        ShowFailureNote(failureNote);
         return false;
       }
       engine().log().Warning("Outfits: the unreadable save file was kept as " + keptAt->string());
     }
     saveFileUnreadable_ = false;
   }
-  if (!save::SaveOutfitsToFile(path, outfits, error)) {
+  if (!save::SaveOutfitsToFile(path, list, error)) {
     engine().log().Error("Outfits not saved: " + error);
+    ShowFailureNote(failureNote);
     return false;
   }
   return true;

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
 
+#include "app/AppId.h"
 #include "app/ConfigOverrides.h"
 #include "app/FrameStats.h"
 #include "app/ScriptPlayer.h"
@@ -22,6 +22,7 @@
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "engine/JsonConfig.h"
+#include "engine/RegularFile.h"
 #include "engine/SceneLoader.h"
 #include "engine/SeededRandom.h"
 #include "engine/sdl/SceneRenderer.h"
@@ -37,14 +38,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-
-std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string AssetsFolder(const AppOptions& o) {
   if (!o.assets.empty()) return o.assets;
@@ -95,6 +88,12 @@ constexpr bool kBackKeyQuits = false;
 #else
 constexpr bool kBackKeyQuits = true;
 #endif
+
+// Without its first scene or the menu (build index 1) the game has nowhere to go; any other
+// scene that fails to load leaves the player where they were.
+bool IsFatal(const SceneLoadFailure& failure) {
+  return !failure.hadScene || failure.buildIndex == 0 || failure.buildIndex == 1;
+}
 
 bool IsBackKey(SDL_Keycode key) {
   return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
@@ -173,6 +172,7 @@ struct GameSession::State {
   std::chrono::steady_clock::time_point last;
   FrameStats stats;
   long frames = 0;
+  int exitCode = 0;  // of the process, once Step has said the game ends
   bool firstFrameLogged = false;
   bool screenshotKey = false;
   bool presented = false;       // the last step showed a new frame
@@ -202,10 +202,10 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
 
   if (!o.script.empty()) {
     std::string error;
-    std::optional<std::string> text = ReadText(o.script);
+    std::optional<std::string> text = ReadRegularFile(o.script, &error);
     if (text) s->script = ParseScript(*text, error);
     if (!s->script) {
-      log.Error("Script " + o.script + " cannot be played: " + (text ? error : "unreadable"));
+      log.Error("Script " + o.script + " cannot be played: " + error);
       exitCode = 2;
       return nullptr;
     }
@@ -213,7 +213,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
 
   s->assets = AssetsFolder(o);
   const std::string& assets = s->assets;
-  std::string configText = ReadText(assets + "/config.json").value_or("{}");
+  std::string configError;
+  std::string configText = ReadRegularFile(assets + "/config.json", &configError).value_or("{}");
+  if (!configError.empty()) log.Warning("No configuration (" + configError + "); using defaults");
   {
     std::string error;
     std::optional<std::string> overridden =
@@ -226,13 +228,21 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
     configText = std::move(*overridden);
   }
   s->config = std::make_unique<JsonConfig>(configText, assets + "/config.json", log);
-  if (auto text = ReadText(assets + "/build.json"))
+  std::string buildError;
+  if (auto text = ReadRegularFile(assets + "/build.json", &buildError))
     s->build = scene_loader::ReadBuildList(*text, assets + "/build.json", log);
   if (s->build.empty()) {
-    log.Error("No scenes to play: " + assets + "/build.json is missing or empty");
+    log.Error("No scenes to play: " + assets + "/build.json is missing or empty" +
+              (buildError.empty() ? "" : " (" + buildError + ")"));
     return nullptr;
   }
 
+  if (const std::string id = s->config->GetString("app.id", "dressup"); !IsAppId(id)) {
+    log.Error("Configuration " + assets + "/config.json: app.id \"" + id +
+              "\" is not a reverse-domain identifier (letters, digits, '.', '_', '-' only); "
+              "cannot choose a data folder");
+    return nullptr;
+  }
   s->files = std::make_unique<DiskFileSystem>(DataFolder(o, *s->config, log));
   log.Info("Data folder: " + s->files->PersistentDataPath());
   s->settings = std::make_unique<FileSettings>(s->files->PersistentDataPath() + "/settings.json",
@@ -251,7 +261,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
 
   VideoOptions videoOptions;
   videoOptions.title = s->config->GetString("app.title", "Dress-up");
-  videoOptions.software = o.software;
+  videoOptions.renderer = o.renderer == "software" ? RendererChoice::Software
+                          : o.renderer == "gl"     ? RendererChoice::Accelerated
+                                                   : RendererChoice::Auto;
   videoOptions.vsync = o.fixedDt == 0;
   s->video = SdlVideo::Create(videoOptions, log);
   if (!s->video) return nullptr;
@@ -313,6 +325,10 @@ void GameSession::SaveChangedSettings() {
   s_->settings->SaveIfChanged();
 }
 
+int GameSession::ExitCode() const {
+  return s_->exitCode;
+}
+
 bool GameSession::Step() {
   State& s = *s_;
   const AppOptions& o = s.o;
@@ -345,6 +361,12 @@ bool GameSession::Step() {
   const std::string sceneBefore = engine.ActiveSceneName();
   engine.Frame(dt);
   ++s.frames;
+  if (std::optional<SceneLoadFailure> failed = engine.TakeSceneLoadFailure();
+      failed && IsFatal(*failed)) {
+    log.Error("Cannot go on without scene '" + failed->name + "'; quitting");
+    s.exitCode = 1;
+    return false;
+  }
   s.settingsLifecycle->FrameEnded();
   // A scene whose back button took the key went back; anywhere else the key quits.
   if (kBackKeyQuits && backKey && !engine.input().backKeyTaken()) {
@@ -420,7 +442,10 @@ int RunGame(const AppOptions& o, std::chrono::steady_clock::time_point started) 
   if (!session) return exitCode;
   for (;;) {
     auto frameStart = std::chrono::steady_clock::now();
-    if (!session->Step()) break;
+    if (!session->Step()) {
+      exitCode = session->ExitCode();
+      break;
+    }
     if (session->NeedsPacing()) {
       double spent =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart)

@@ -30,6 +30,8 @@ class GameSession {
   // Saves the stored settings if they changed since the last save (frames already do), for a
   // host that may end between frames (a browser tab being hidden or closed).
   void SaveChangedSettings();
+  // The process's exit code once Step returned false (non-zero: the game could not go on).
+  int ExitCode() const;
 
   struct State;
 

@@ -31,12 +31,13 @@ const char* OptionsUsage() {
          "  --offline             report no network\n"
          "  --seed N              seed of the random source\n"
          "  --video DRIVER        offscreen | dummy | x11 | wayland\n"
-         "  --software            use the software renderer\n"
+         "  --renderer KIND       auto (software where no GPU draws) | software | gl\n"
+         "  --software            the same as --renderer software\n"
          "  --script FILE         play timed input from FILE (see the README)\n"
          "  --screenshot-dir DIR  where screenshots go (default: .)\n"
          "  --frames N            quit after N frames\n"
          "  --quit-after SECONDS  quit after SECONDS of game time\n"
-         "  --fixed-dt SECONDS    steady frame duration (reproducible runs)\n"
+         "  --fixed-dt SECONDS    steady frame duration, 1e-6 to 1 (reproducible runs)\n"
          "  --draw-screenshots-only  draw only the frames that write a screenshot (fast scripts)\n"
          "  --set KEY=VALUE       override one value of config.json for this run (repeatable)\n"
          "  --draw-every-frame    draw frames that show nothing new too\n"
@@ -66,7 +67,7 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
     } else if (arg == "--offline") {
       o.offline = true;
     } else if (arg == "--software") {
-      o.software = true;
+      o.renderer = "software";
     } else if (arg == "--draw-screenshots-only") {
       o.drawScreenshotsOnly = true;
     } else if (arg == "--draw-every-frame") {
@@ -89,6 +90,10 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       std::optional<ConfigOverride> override_ = ParseConfigOverride(std::string(v));
       if (!override_) return bad();
       o.configOverrides.push_back(std::move(*override_));
+    } else if (arg == "--renderer") {
+      if (!value(v)) return std::nullopt;
+      if (v != "auto" && v != "software" && v != "gl") return bad();
+      o.renderer = v;
     } else if (arg == "--seed") {
       uint32_t seed = 0;
       if (!value(v)) return std::nullopt;
@@ -102,7 +107,8 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       if (!ParseNumber(v, o.quitAfter) || !(o.quitAfter >= 0)) return bad();
     } else if (arg == "--fixed-dt") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt > 0 && o.fixedDt <= 1)) return bad();
+      // Steps below a microsecond vanish in the float clock and time would stand still.
+      if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt >= 1e-6 && o.fixedDt <= 1)) return bad();
     } else {
       error = "unknown option: " + std::string(arg);
       return std::nullopt;

@@ -14,9 +14,10 @@ struct AppOptions {
   std::string lang;      // language code overriding the system's preferred locales
   bool offline = false;  // report no network reachability
   std::optional<uint32_t> seed;
-  std::string video;      // SDL video driver: offscreen, dummy, x11, wayland
-  bool software = false;  // the software renderer even where an accelerated one exists
-  std::string script;     // timed input script
+  std::string video;  // SDL video driver: offscreen, dummy, x11, wayland
+  // auto: software where no GPU draws; software; gl (accelerated even without a GPU)
+  std::string renderer = "auto";
+  std::string script;  // timed input script
   std::string screenshotDir = ".";
   long frames = -1;                  // quit after this many frames (-1: no limit)
   double quitAfter = -1;             // quit after this many seconds of game time (-1: no limit)

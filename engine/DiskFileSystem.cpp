@@ -1,12 +1,14 @@
 #include "engine/DiskFileSystem.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <unistd.h>
+
+#include "engine/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -16,41 +18,35 @@ bool DiskFileSystem::Exists(const std::string& path) const {
 }
 
 std::optional<std::string> DiskFileSystem::Read(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
-    return std::nullopt;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
-  return s.str();
+  return ReadRegularFile(path, error);
 }
 
 bool DiskFileSystem::WriteAtomically(const std::string& path, std::string_view bytes,
                                      std::string* error) {
   std::string temp = path + ".tmp-" + std::to_string(::getpid());
   std::FILE* f = std::fopen(temp.c_str(), "wb");
-  auto fail = [&](const std::string& what) {
+  const bool created = f != nullptr;
+  // `reason` is taken before cleaning up, which may change errno. Only a temporary file made
+  // here is removed, never whatever else holds its name.
+  auto fail = [&](const std::string& what, const std::string& reason) {
     if (f) std::fclose(f);
-    std::remove(temp.c_str());
-    if (error) *error = what + " " + path;
+    if (created) ::unlink(temp.c_str());
+    if (error) *error = path + ": " + what + ": " + reason;
     return false;
   };
-  if (!f) return fail("cannot create a temporary file for");
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return fail("cannot write");
-  if (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0) return fail("cannot flush");
+  if (!f) return fail("cannot create the temporary file " + temp, std::strerror(errno));
+  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    return fail("cannot write", std::strerror(errno));
+  if (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)
+    return fail("cannot flush", std::strerror(errno));
   if (std::fclose(f) != 0) {
     f = nullptr;
-    return fail("cannot close");
+    return fail("cannot close", std::strerror(errno));
   }
   f = nullptr;
   std::error_code ec;
   fs::rename(temp, path, ec);
-  if (ec) return fail("cannot replace");
+  if (ec) return fail("cannot replace", ec.message());
   return true;
 }
 

@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/EngineImpl.h"
 #include "engine/ObjectCopier.h"
+#include "engine/RegularFile.h"
 #include "engine/SceneLoader.h"
 
 Engine::Engine(EngineServices services, EngineOptions options)
@@ -122,13 +122,10 @@ void Engine::Impl::MarkTemplate(GameObject& root) {
   root.RefreshActiveInHierarchy(false);
 }
 
-std::string Engine::Impl::ReadAsset(const std::string& path, bool* ok) {
-  std::ifstream in(options.assetsRoot + "/" + path, std::ios::binary);
-  *ok = static_cast<bool>(in);
-  if (!*ok) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+std::string Engine::Impl::ReadAsset(const std::string& path, bool* ok, std::string* error) {
+  std::optional<std::string> bytes = ReadRegularFile(options.assetsRoot + "/" + path, error);
+  *ok = bytes.has_value();
+  return bytes ? std::move(*bytes) : std::string();
 }
 
 // --- Frame ------------------------------------------------------------------------------------
@@ -317,9 +314,10 @@ GameObject* Engine::LoadTemplate(std::string_view name) {
   if (auto it = impl.templates.find(name); it != impl.templates.end()) return it->second;
   std::string file = "templates/" + std::string(name) + ".json";
   bool ok = false;
-  std::string text = impl.ReadAsset(file, &ok);
+  std::string error;
+  std::string text = impl.ReadAsset(file, &ok, &error);
   if (!ok) {
-    log().Error("Template '" + std::string(name) + "' not found (" + file + ")");
+    log().Error("Template '" + std::string(name) + "' not found (" + error + ")");
     return nullptr;
   }
   GameObject* t = scene_loader::BuildTemplate(*this, text, file);
@@ -401,34 +399,58 @@ void Engine::Impl::SwitchScene(const std::string& name) {
   auto entry = std::find_if(options.build.begin(), options.build.end(),
                             [&](const BuildEntry& e) { return e.name == name; });
   if (entry == options.build.end()) {
-    services.log->Error("Cannot load scene '" + name + "': no scene of that name in the build");
+    FailSceneLoad(name, "no scene of that name in the build");
     return;
   }
   bool ok = false;
-  std::string text = ReadAsset(entry->file, &ok);
+  std::string error;
+  std::string text = ReadAsset(entry->file, &ok, &error);
   if (!ok) {
-    services.log->Error("Cannot load scene '" + name + "': cannot read " + entry->file);
+    FailSceneLoad(name, error);
     return;
   }
   self.LoadSceneFromText(name, text);
 }
 
+void Engine::Impl::FailSceneLoad(const std::string& name, const std::string& why) {
+  auto entry = std::find_if(options.build.begin(), options.build.end(),
+                            [&](const BuildEntry& e) { return e.name == name; });
+  const int index =
+      entry == options.build.end() ? -1 : static_cast<int>(entry - options.build.begin());
+  const bool hadScene = !activeScene.empty();
+  services.log->Error("Cannot load scene '" + name + "': " + why +
+                      (hadScene ? "; staying in scene '" + activeScene + "'" : ""));
+  sceneLoadFailure = SceneLoadFailure{name, index, hadScene};
+}
+
 bool Engine::LoadSceneFromText(const std::string& name, const std::string& json) {
   auto& impl = *impl_;
   impl.sceneChangeUnderWay = false;
-  std::vector<GameObject*> old = impl.roots;
-  for (GameObject* o : old)
-    if (!o->persistent_) impl.DestroyNow(*o);
-  impl.RemoveDead();
-  impl.activeScene = name;
-  impl.building = true;
-  std::vector<GameObject*> roots = scene_loader::BuildScene(*this, json, name);
+  std::string error;
+  auto replaceCurrentScene = [&] {
+    std::vector<GameObject*> old = impl.roots;
+    for (GameObject* o : old)
+      if (!o->persistent_) impl.DestroyNow(*o);
+    impl.RemoveDead();
+    impl.activeScene = name;
+    impl.building = true;
+  };
+  std::optional<std::vector<GameObject*>> roots =
+      scene_loader::BuildScene(*this, json, name, &error, replaceCurrentScene);
+  if (!roots) {
+    impl.FailSceneLoad(name, error);
+    return false;
+  }
   impl.building = false;
-  for (GameObject* r : roots) ObjectCopier::CreateAll(*this, *r);
+  for (GameObject* r : *roots) ObjectCopier::CreateAll(*this, *r);
   // Placed now so the new scene's first drawn frame already shows its canvases in place.
   impl.PlaceCanvases();
   impl.RunLayouts();
-  return !roots.empty() || json.find("\"objects\"") != std::string::npos;
+  return true;
+}
+
+std::optional<SceneLoadFailure> Engine::TakeSceneLoadFailure() {
+  return std::exchange(impl_->sceneLoadFailure, std::nullopt);
 }
 
 void Engine::SetMinimumLoadTime(const std::string& scene, float seconds) {

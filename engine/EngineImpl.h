@@ -54,6 +54,7 @@ struct Engine::Impl {
 
   std::optional<std::string> requestedScene;
   bool sceneChangeUnderWay = false;
+  std::optional<SceneLoadFailure> sceneLoadFailure;
   struct BackgroundLoad {
     std::shared_ptr<SceneLoad> load;
     double readyAt = 0;
@@ -83,10 +84,12 @@ struct Engine::Impl {
   void DestroyComponentNow(Component& c);
   void RemoveDead();
   void SwitchScene(const std::string& name);
+  // Logs a scene that cannot be loaded (the current one stays) and records it for the game.
+  void FailSceneLoad(const std::string& name, const std::string& why);
   void PlaceCanvases();
   void RunLayouts();
   void DispatchPointer();
   GameObject* AdoptRoot(GameObject* o);
   void MarkTemplate(GameObject& root);
-  std::string ReadAsset(const std::string& path, bool* ok);
+  std::string ReadAsset(const std::string& path, bool* ok, std::string* error = nullptr);
 };

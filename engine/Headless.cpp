@@ -110,9 +110,11 @@ std::string MemoryConfig::GetString(const std::string& key, const std::string& f
   return it == values.end() ? fallback : it->second;
 }
 
-double MemoryConfig::GetNumber(const std::string& key, double fallback) const {
+double MemoryConfig::GetNumber(const std::string& key, double fallback, NumberRange range) const {
   auto it = values.find(key);
-  return it == values.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
+  if (it == values.end()) return fallback;
+  const double v = std::strtod(it->second.c_str(), nullptr);
+  return range.Holds(v) ? v : fallback;
 }
 
 bool MemoryConfig::GetBool(const std::string& key, bool fallback) const {

@@ -103,7 +103,7 @@ class MemoryConfig : public IConfig {
  public:
   std::map<std::string, std::string> values;
   std::string GetString(const std::string& key, const std::string& fallback) const override;
-  double GetNumber(const std::string& key, double fallback) const override;
+  double GetNumber(const std::string& key, double fallback, NumberRange range = {}) const override;
   bool GetBool(const std::string& key, bool fallback) const override;
 };
 

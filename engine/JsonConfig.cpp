@@ -1,25 +1,45 @@
 #include "engine/JsonConfig.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
 namespace {
+using Kind = JsonConfig::Kind;
+
 void Flatten(const nlohmann::json& j, const std::string& prefix,
-             std::map<std::string, std::string>& out) {
+             std::map<std::string, JsonConfig::Value>& out) {
   for (auto& [key, value] : j.items()) {
     std::string name = prefix.empty() ? key : prefix + "." + key;
     if (value.is_object())
       Flatten(value, name, out);
     else if (value.is_string())
-      out[name] = value.get<std::string>();
+      out[name] = {value.get<std::string>(), Kind::String};
     else
-      out[name] = value.dump();
+      out[name] = {value.dump(), value.is_number()    ? Kind::Number
+                                 : value.is_boolean() ? Kind::Bool
+                                                      : Kind::Other};
   }
+}
+
+std::string Shown(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(out);
 }
 }  // namespace
 
-JsonConfig::JsonConfig(const std::string& text, const std::string& source, ILog& log) {
+JsonConfig::JsonConfig(const std::string& text, const std::string& source, ILog& log)
+    : source_(source), log_(log) {
   auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     log.Error("Configuration " + source + " is not a JSON object; using defaults");
@@ -28,23 +48,53 @@ JsonConfig::JsonConfig(const std::string& text, const std::string& source, ILog&
   Flatten(json, "", values_);
 }
 
-std::string JsonConfig::GetString(const std::string& key, const std::string& fallback) const {
+const JsonConfig::Value* JsonConfig::Find(const std::string& key) const {
   auto it = values_.find(key);
-  return it == values_.end() ? fallback : it->second;
+  return it == values_.end() ? nullptr : &it->second;
 }
 
-double JsonConfig::GetNumber(const std::string& key, double fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  char* end = nullptr;
-  double v = std::strtod(it->second.c_str(), &end);
-  return end && *end == '\0' ? v : fallback;
+void JsonConfig::Refuse(const std::string& key, const Value& value, const std::string& expected,
+                        const std::string& fallback) const {
+  if (!refused_.insert(key).second) return;
+  const std::string shown = value.kind == Kind::String ? "\"" + value.text + "\"" : value.text;
+  log_.Warning("Configuration " + source_ + ": " + key + " is " + shown + ", not " + expected +
+               "; using the default " + fallback);
+}
+
+std::string JsonConfig::GetString(const std::string& key, const std::string& fallback) const {
+  const Value* value = Find(key);
+  if (!value) return fallback;
+  if (value->kind != Kind::String && value->kind != Kind::Text) {
+    Refuse(key, *value, "a string", "\"" + fallback + "\"");
+    return fallback;
+  }
+  return value->text;
+}
+
+double JsonConfig::GetNumber(const std::string& key, double fallback, NumberRange range) const {
+  const Value* value = Find(key);
+  if (!value) return fallback;
+  double number = 0;
+  if ((value->kind != Kind::Number && value->kind != Kind::Text) ||
+      !ParseNumber(value->text, number)) {
+    Refuse(key, *value, "a number", Shown(fallback));
+    return fallback;
+  }
+  if (!range.Holds(number)) {
+    Refuse(key, *value, "a number from " + Shown(range.min) + " to " + Shown(range.max),
+           Shown(fallback));
+    return fallback;
+  }
+  return number;
 }
 
 bool JsonConfig::GetBool(const std::string& key, bool fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  if (it->second == "true" || it->second == "1") return true;
-  if (it->second == "false" || it->second == "0") return false;
+  const Value* value = Find(key);
+  if (!value) return fallback;
+  if (value->kind == Kind::Bool || value->kind == Kind::Text) {
+    if (value->text == "true" || (value->kind == Kind::Text && value->text == "1")) return true;
+    if (value->text == "false" || (value->kind == Kind::Text && value->text == "0")) return false;
+  }
+  Refuse(key, *value, "true or false", fallback ? "true" : "false");
   return fallback;
 }

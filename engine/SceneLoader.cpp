@@ -399,17 +399,19 @@ class Builder {
 
 }  // namespace
 
-std::vector<GameObject*> BuildScene(Engine& engine, const std::string& text,
-                                    const std::string& source) {
+std::optional<std::vector<GameObject*>> BuildScene(Engine& engine, const std::string& text,
+                                                   const std::string& source, std::string* error,
+                                                   const std::function<void()>& beforeBuilding) {
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
-    engine.log().Error("Scene file " + source + ": not valid JSON");
-    return {};
+    if (error) *error = "Scene file " + source + ": not valid JSON";
+    return std::nullopt;
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-    engine.log().Error("Scene file " + source + ": expected {\"objects\": [...]}");
-    return {};
+    if (error) *error = "Scene file " + source + ": expected {\"objects\": [...]}";
+    return std::nullopt;
   }
+  if (beforeBuilding) beforeBuilding();
   Builder builder(engine, source);
   std::vector<GameObject*> roots;
   for (const json& o : doc["objects"])
@@ -451,8 +453,9 @@ std::vector<BuildEntry> ReadBuildList(const std::string& text, const std::string
     return out;
   }
   for (const json& s : doc["scenes"]) {
-    if (!s.is_object() || !s.contains("name") || !s.contains("file")) {
-      log.Error("Build list " + source + ": an entry needs \"name\" and \"file\"");
+    if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
+        !s["file"].is_string()) {
+      log.Error("Build list " + source + ": an entry needs \"name\" and \"file\" strings");
       continue;
     }
     out.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});

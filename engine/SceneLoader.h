@@ -34,6 +34,8 @@
 // to an operation the target lacks) is reported as a log error naming the file, the object and
 // the field, and loading goes on without that value.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,12 @@ namespace scene_loader {
 
 // Builds the objects of a scene file's text under no parent. Returns the new roots; `source`
 // names the file in error lines. Components are not yet created (OnCreate is the engine's).
-std::vector<GameObject*> BuildScene(Engine& engine, const std::string& text,
-                                    const std::string& source);
+// Text that is not a scene at all (bad JSON, no "objects" array) builds nothing and returns
+// nullopt with the reason in `error`; otherwise `beforeBuilding` runs first (the engine tears
+// the old scene down there, so a broken file never replaces a working scene).
+std::optional<std::vector<GameObject*>> BuildScene(Engine& engine, const std::string& text,
+                                                   const std::string& source, std::string* error,
+                                                   const std::function<void()>& beforeBuilding);
 // Builds a template's object tree (inactive, not part of any scene).
 GameObject* BuildTemplate(Engine& engine, const std::string& text, const std::string& source);
 // Reads assets/build.json.

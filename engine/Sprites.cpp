@@ -79,7 +79,8 @@ Sprite Engine::LoadSprite(std::string_view path) {
   if (path.empty()) return {};
   if (auto it = impl.sprites.find(path); it != impl.sprites.end()) return it->second;
   bool ok = false;
-  std::string bytes = impl.ReadAsset(std::string(path), &ok);
+  std::string error;
+  std::string bytes = impl.ReadAsset(std::string(path), &ok, &error);
   auto data = std::make_shared<SpriteData>();
   data->path = std::string(path);
   bool parsed = ok && (path.ends_with(".png") ? ParsePng(bytes, *data) : ParseSvg(bytes, *data));
@@ -88,7 +89,7 @@ Sprite Engine::LoadSprite(std::string_view path) {
     sprite = Sprite(data);
   } else {
     log().Error(ok ? "Sprite '" + std::string(path) + "' is not a readable SVG or PNG"
-                   : "Missing sprite '" + std::string(path) + "'");
+                   : "Missing sprite '" + std::string(path) + "' (" + error + ")");
   }
   impl.sprites.emplace(std::string(path), sprite);
   return sprite;

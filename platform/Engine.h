@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -53,6 +54,13 @@ struct EngineOptions {
   bool strict = true;
   // Told which art a scene shows before it is loaded, so the backend can make it ready ahead.
   std::function<void(const std::string& scene, const std::vector<SpriteData>& art)> prepareArt;
+};
+
+// A scene that could not be loaded; the scene that was current (if any) stayed.
+struct SceneLoadFailure {
+  std::string name;
+  int buildIndex = -1;    // -1: not in the build
+  bool hadScene = false;  // a scene was current when the load failed
 };
 
 class Engine {
@@ -106,8 +114,11 @@ class Engine {
   std::shared_ptr<const SceneLoad> LoadSceneInBackground(int buildIndex);
   const std::string& ActiveSceneName() const;
   const std::vector<BuildEntry>& Build() const;
-  // Builds a scene from JSON text now, replacing the current one (tests, tools).
+  // Builds a scene from JSON text now, replacing the current one (tests, tools). Text that is
+  // not a scene replaces nothing: false, logged and recorded as a failed load.
   bool LoadSceneFromText(const std::string& name, const std::string& json);
+  // The last scene load that failed since the previous call, if any.
+  std::optional<SceneLoadFailure> TakeSceneLoadFailure();
   // Background loads of this scene take at least this long (tests of slow loads).
   void SetMinimumLoadTime(const std::string& scene, float seconds);
 

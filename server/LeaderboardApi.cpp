@@ -94,6 +94,7 @@ void LeaderboardApi::AddCors(const httplib::Request& request, httplib::Response&
   const std::string origin = request.get_header_value("Origin");
   if (origin.empty() || config_.webOrigins.count(origin) == 0) return;
   response.set_header("Access-Control-Allow-Origin", origin);
+  response.set_header("Access-Control-Expose-Headers", "Retry-After");
   response.set_header("Vary", "Origin");
 }
 

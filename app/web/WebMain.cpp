@@ -27,8 +27,9 @@ void StepOneFrame(void* arg) {
   if (session->Step()) return;
   emscripten_cancel_main_loop();
   running = nullptr;
+  const int exitCode = session->ExitCode();
   delete session;  // saves the stored settings
-  Ended(0);
+  Ended(exitCode);
 }
 
 }  // namespace

@@ -22,6 +22,24 @@ void InitialWindowSize(const VideoOptions& o, int& w, int& h) {
   w = std::max(1, static_cast<int>(w * scale));
   h = std::max(1, static_cast<int>(h * scale));
 }
+// The name of a GL driver that rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast), or
+// "" for a GPU or a renderer that is not GL.
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return "";
+  if (info.flags & SDL_RENDERER_SOFTWARE) return info.name;
+  const std::string name = info.name;
+  if (name.rfind("opengl", 0) != 0) return "";
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+  if (!text) return "";
+  const std::string gl = reinterpret_cast<const char*>(text);
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(cpu) != std::string::npos) return gl;
+  return "";
+}
 }  // namespace
 
 std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, ILog& log) {
@@ -35,14 +53,29 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, ILog& lo
     log.Error(std::string("Window could not be created: ") + SDL_GetError());
     return nullptr;
   }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  bool software =
+      options.renderer == RendererChoice::Software ||
+      (options.renderer == RendererChoice::Auto && (driver == "offscreen" || driver == "dummy"));
   // A software renderer's frame goes to the window's own surface: left alone, SDL would show that
   // surface through an OpenGL texture each frame, which without a GPU costs more than drawing.
-  if (options.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Uint32 flags = SDL_RENDERER_TARGETTEXTURE |
-                 (options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  Uint32 flags =
+      SDL_RENDERER_TARGETTEXTURE | (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
   if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-  if (!renderer && !options.software) {  // no accelerated driver: fall back to software
+  if (renderer && !software && options.renderer == RendererChoice::Auto) {
+    const std::string rasteriser = SoftwareRasteriser(renderer);
+    if (!rasteriser.empty()) {
+      log.Info("Video: the GL driver draws in software (" + rasteriser +
+               "); using the software renderer (--renderer gl keeps GL)");
+      SDL_DestroyRenderer(renderer);
+      software = true;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+  }
+  if (!renderer && !software) {  // no accelerated driver: fall back to software
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }

@@ -14,11 +14,16 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
+// Auto: SDL's software renderer where no GPU draws (the offscreen and dummy drivers, or a GL
+// driver that itself rasterises in software, which is slower and grows to gigabytes); else the
+// accelerated one.
+enum class RendererChoice { Auto, Software, Accelerated };
+
 struct VideoOptions {
   std::string title = "Dress-up";
   int logicalWidth = 1080;
   int logicalHeight = 1920;
-  bool software = false;  // the software renderer even where an accelerated one exists
+  RendererChoice renderer = RendererChoice::Auto;
   bool vsync = true;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "services/ads/AdEventQueue.h"
+#include "services/ads/FakeAdRanges.h"
 #include "services/ads/AdViews.h"
 
 ConsentBehaviour ConsentBehaviour::FromConfig(const IConfig& config) {
@@ -13,8 +14,8 @@ ConsentBehaviour ConsentBehaviour::FromConfig(const IConfig& config) {
   b.failForm = config.GetBool("ads.fake.consentFormFails", false);
   b.deniesAds = config.GetBool("ads.fake.consentDeniesAds", false);
   b.autoAnswer = config.GetString("ads.fake.consentAnswer", "");
-  b.responseSeconds =
-      static_cast<float>(config.GetNumber("ads.fake.responseSeconds", b.responseSeconds));
+  b.responseSeconds = static_cast<float>(
+      config.GetNumber("ads.fake.responseSeconds", b.responseSeconds, kFakeAdSeconds));
   return b;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "services/ads/AdEventQueue.h"
+#include "services/ads/FakeAdRanges.h"
 #include "services/ads/AdViews.h"
 
 PrimaryAdsBehaviour PrimaryAdsBehaviour::FromConfig(const IConfig& config) {
@@ -12,11 +13,11 @@ PrimaryAdsBehaviour PrimaryAdsBehaviour::FromConfig(const IConfig& config) {
   b.failBannerLoad = config.GetBool("ads.fake.failBannerLoad", false);
   b.failInterstitialLoad = config.GetBool("ads.fake.failInterstitialLoad", false);
   b.failShow = config.GetBool("ads.fake.failShow", false);
-  b.loadSeconds = static_cast<float>(config.GetNumber("ads.fake.loadSeconds", b.loadSeconds));
-  b.responseSeconds =
-      static_cast<float>(config.GetNumber("ads.fake.responseSeconds", b.responseSeconds));
-  b.density = static_cast<float>(config.GetNumber("ads.fake.density", b.density));
-  if (b.density <= 0) b.density = 3.0f;
+  b.loadSeconds =
+      static_cast<float>(config.GetNumber("ads.fake.loadSeconds", b.loadSeconds, kFakeAdSeconds));
+  b.responseSeconds = static_cast<float>(
+      config.GetNumber("ads.fake.responseSeconds", b.responseSeconds, kFakeAdSeconds));
+  b.density = static_cast<float>(config.GetNumber("ads.fake.density", b.density, kScreenDensities));
   return b;
 }
 

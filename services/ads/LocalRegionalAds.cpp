@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "services/ads/AdEventQueue.h"
+#include "services/ads/FakeAdRanges.h"
 #include "services/ads/AdViews.h"
 
 RegionalAdsBehaviour RegionalAdsBehaviour::FromConfig(const IConfig& config) {
@@ -11,8 +12,9 @@ RegionalAdsBehaviour RegionalAdsBehaviour::FromConfig(const IConfig& config) {
   b.failBannerLoad = config.GetBool("ads.fake.failRegionalBannerLoad", false);
   b.failInterstitialLoad = config.GetBool("ads.fake.failRegionalInterstitialLoad", false);
   b.failShow = config.GetBool("ads.fake.failRegionalShow", false);
-  b.loadSeconds = static_cast<float>(config.GetNumber("ads.fake.loadSeconds", b.loadSeconds));
-  b.density = static_cast<float>(config.GetNumber("ads.fake.density", b.density));
+  b.loadSeconds =
+      static_cast<float>(config.GetNumber("ads.fake.loadSeconds", b.loadSeconds, kFakeAdSeconds));
+  b.density = static_cast<float>(config.GetNumber("ads.fake.density", b.density, kScreenDensities));
   if (b.density <= 0) b.density = 3.0f;
   return b;
 }

@@ -302,6 +302,8 @@ void OnlineGameServices::OnReported(const std::string& board, int64_t score,
                        "\", rank " + std::to_string(rank));
     retryDelay_ = 0;
     nextAttempt_ = 0;
+    // A board on screen shows a score that arrives while it is open (one sent after a sign-in).
+    if (screen_.shown() && currentBoard_ == board) FetchBoard(board);
   } else if (refused) {
     engine_.log().Warning("Game services: score " + std::to_string(score) + " refused by \"" +
                           board + "\": " + Describe(response));
@@ -339,11 +341,15 @@ void OnlineGameServices::RetryLater(const HttpResponse& response) {
 // ---- The leaderboard screen ----
 
 void OnlineGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
+  screen_.Show(kTitle, {"Loading..."}, LeaderboardScreen::Style::List);
+  FetchBoard(leaderboardId);
+}
+
+void OnlineGameServices::FetchBoard(const std::string& leaderboardId) {
   currentBoard_ = leaderboardId;
   const int generation = view_.generation + 1;
   view_ = BoardView();
   view_.generation = generation;
-  screen_.Show(kTitle, {"Loading..."}, LeaderboardScreen::Style::List);
   if (!IsBoardId(leaderboardId) ||
       engine_.device().Reachability() == NetworkReachability::NotReachable)
     return RenderBoard(leaderboardId);

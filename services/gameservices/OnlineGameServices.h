@@ -61,6 +61,8 @@ class OnlineGameServices : public IGameServices, public ILocalUser {
   void OnReported(const std::string& board, int64_t score, const HttpResponse& response,
                   std::vector<std::function<void(bool)>> waiters);
   void RetryLater(const HttpResponse& response);
+  // Asks for the board's top and the player's rank; the screen shows them once both are in.
+  void FetchBoard(const std::string& leaderboardId);
   void OnTop(int generation, const HttpResponse& response);
   void OnStanding(int generation, const HttpResponse& response);
   void RenderBoard(const std::string& board);

@@ -41,8 +41,9 @@ GameRun GameSandbox::Run(const std::string& fixture, const std::string& script,
   fs::path scriptFile = root_ / "run.script";
   std::ofstream(scriptFile) << script;
   fs::path logFile = root_ / "run.log";
-  std::string assets =
-      fixture.empty() ? std::string(E2E_GAME_ASSETS) : std::string(E2E_FIXTURES) + "/" + fixture;
+  std::string assets = fixture.empty()          ? std::string(E2E_GAME_ASSETS)
+                       : fixture.front() == '/' ? fixture
+                                                : std::string(E2E_FIXTURES) + "/" + fixture;
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=C.UTF-8 LANGUAGE= ";
   for (const auto& [name, value] : environment_) cmd += name + "=" + Quote(value) + " ";
   cmd += "timeout 120 " + Quote(DRESSUP_EXECUTABLE) +

@@ -20,8 +20,8 @@ class GameSandbox {
   ~GameSandbox();
   const std::filesystem::path& dataDir() const { return data_; }
   const std::filesystem::path& shots() const { return shots_; }
-  // Runs the game on the fixture assets `fixture` ("": the game's own assets) with `script` and
-  // extra arguments.
+  // Runs the game on the fixture assets `fixture` ("": the game's own assets; an absolute path:
+  // that folder) with `script` and extra arguments.
   GameRun Run(const std::string& fixture, const std::string& script,
               const std::vector<std::string>& extraArgs = {});
   // An environment variable for the next runs, over the defaults (e.g. SDL_AUDIODRIVER=disk).

@@ -142,10 +142,11 @@ TEST(Options, LanguageNetworkKeysAndBadInput) {
   EXPECT_EQ(badScript.exitCode, 2);
   EXPECT_TRUE(badScript.Logged("line 1")) << badScript.log;
   EXPECT_EQ(box.Run("splash", "0.1 quit\n", {"--frames", "zero"}).exitCode, 2);
-  // --set takes only keys the configuration holds, with values of their type.
+  // --set takes only keys the configuration holds, with values of their type; an empty app.id
+  // is of the right type but names no data folder.
   for (const char* set : {"app.titel=X", "app.id=", "ads=1"}) {
     GameRun bad = box.Run("", "0.1 quit\n", {"--set", set});
-    EXPECT_EQ(bad.exitCode, set == std::string("app.id=") ? 0 : 2) << set << "\n" << bad.log;
+    EXPECT_EQ(bad.exitCode, set == std::string("app.id=") ? 1 : 2) << set << "\n" << bad.log;
   }
   GameRun badType = box.Run("", "0.1 quit\n", {"--set", "ads.interstitialMinSeconds=soon"});
   EXPECT_EQ(badType.exitCode, 2);

@@ -118,6 +118,28 @@ TEST_F(SchedulerTest, ChainOfShortWaitsKeepsItsNominalDuration) {
   EXPECT_NEAR(s->endedAt - start, 2.0, 1.0 / 60 + 1e-3);
 }
 
+// Waits shorter than a frame all end within the frame they fall in, so the chain's length does
+// not depend on the frame rate; a wait of no time still waits for the next frame.
+TEST_F(SchedulerTest, ChainOfShortWaitsKeepsItsNominalDurationAtEveryFrameRate) {
+  for (const int fps : {20, 30, 60, 144}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    const float frame = 1.0f / static_cast<float>(fps);
+    auto* s = Object("o")->AddComponent<Stepper>();
+    rt.Step(frame);
+    const double start = rt.engine().time();
+    s->StartRoutine(s->CountUp(99, 2.0f / 99));
+    ASSERT_TRUE(rt.StepUntil([&] { return s->endedAt >= 0; }, 5, frame));
+    EXPECT_EQ(s->steps, 99);
+    EXPECT_NEAR(s->endedAt - start, 2.0, frame + 1e-3);
+  }
+  auto* zero = Object("zero")->AddComponent<Stepper>();
+  rt.Step();
+  zero->StartRoutine(zero->CountUp(3, 0));
+  EXPECT_EQ(zero->steps, 1);
+  rt.Step(0.5f);
+  EXPECT_EQ(zero->steps, 2) << "one step per frame";
+}
+
 TEST_F(SchedulerTest, NestedRoutineRunsItsFirstStepAtOnceAndResumesTheParentWhenItEnds) {
   auto* s = Object("o")->AddComponent<Stepper>();
   rt.Step();

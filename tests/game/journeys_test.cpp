@@ -175,3 +175,17 @@ TEST(GameJourney, TheBackKeyTapsBackInEveryDressUpSceneAndIsLeftToTheGameInTheMe
   EXPECT_TRUE(game.rt.engine().input().GetBackKeyDown());
   EXPECT_FALSE(game.rt.engine().input().backKeyTaken());  // the game quits
 }
+
+TEST(GameJourney, TheExplanationSendsThePlayerToTheSideWhereThePlannerIs) {
+  GameRuntime game;
+  game.rt.settings().SetInt("ads", 1);
+  for (const char* scene : {"Liora", "Prom"}) {
+    SCOPED_TRACE(scene);
+    game.rt.engine().LoadScene(scene);
+    game.rt.StepFor(0.5f);
+    const std::string hint = Find(game, "Canvas/ExplainPopUp/Text")->GetComponent<Text>()->text;
+    const bool plannerOnTheLeft = Find(game, "Canvas/Planner/Outfits")->position().x < 0;
+    EXPECT_NE(hint.find(plannerOnTheLeft ? "on the left" : "on the right"), std::string::npos)
+        << hint;
+  }
+}

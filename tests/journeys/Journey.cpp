@@ -38,7 +38,11 @@ GameRun Journey::Play(const std::string& script, const std::vector<std::string>&
   EXPECT_EQ(run.exitCode, exitCode) << run.log;
   // A journey taps only what is there: a missing object or a failed load is a broken journey.
   EXPECT_FALSE(run.Logged("WARN: Script line")) << run.log;
-  EXPECT_FALSE(run.Logged("ERROR")) << run.log;
+  for (const std::string& line : LinesWith(run, "ERROR")) {
+    bool allowed = false;
+    for (const std::string& text : allowedErrors_) allowed |= line.find(text) != std::string::npos;
+    EXPECT_TRUE(allowed) << line << "\n" << run.log;
+  }
   return run;
 }
 

@@ -24,6 +24,8 @@ class Journey {
   // The run must end with `exitCode` (137: killed by SIGKILL).
   GameRun Play(const std::string& script, const std::vector<std::string>& extraArgs = {},
                int exitCode = 0);
+  // Error lines that contain `text` are part of the journey (a fault it provokes on purpose).
+  void AllowErrorsWith(const std::string& text) { allowedErrors_.push_back(text); }
   Picture Shot(const std::string& name) const;
   GameSandbox& sandbox() { return box_; }
   nlohmann::json Settings() const;
@@ -37,6 +39,7 @@ class Journey {
   GameSandbox box_;
   std::filesystem::path gallery_;
   int runs_ = 0;
+  std::vector<std::string> allowedErrors_;
 };
 
 // Pixels of `box` whose colour differs between two screenshots by more than `tolerance`

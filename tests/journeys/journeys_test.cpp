@@ -6,7 +6,14 @@
 #include <fstream>
 #include <iterator>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "Journey.h"
+#include "peer/DotNetPeer.h"
+#include "save/OutfitFile.h"
+#include "save/OutfitStore.h"
 
 namespace {
 
@@ -21,6 +28,11 @@ constexpr Box kCorner{0, 1640, 120, 1760};         // a corner the overlays dark
 constexpr Box kBannerPill{830, 1800, 1030, 1890};  // the "Play" pill of an ad banner
 constexpr Box kOutfits{895, 460, 1065, 1140};      // the planner's outfit buttons
 constexpr Box kThirdOutfit{905, 800, 1055, 950};
+constexpr Box kFirstOutfit{920, 480, 1055, 610};
+constexpr Box kFirstOutfitInside{940, 500, 1030, 600};  // within the column's frame
+constexpr Box kSecondOutfit{920, 645, 1055, 775};
+constexpr Box kPromFirstOutfit{25, 480, 160, 610};
+constexpr Box kFailureNote{200, 1040, 880, 1140};  // the note about a save that failed
 constexpr Box kMusicButton{180, 40, 320, 180};
 constexpr Box kFrontCard{340, 560, 740, 1300};
 constexpr Box kSubmit{790, 1225, 1030, 1290};    // Battle! of the Liora layout
@@ -35,6 +47,7 @@ constexpr int kArea(Box b) {
 constexpr Box kBackButton{30, 50, 130, 150};    // the top bar's back button
 constexpr Box kTryAgain{330, 1580, 750, 1720};  // the try-again button
 constexpr const char* kBannerPillColour = "#ffe09a";
+constexpr const char* kLioraHair2Colour = "#b59cff";  // the lilac of Liora's second hair
 constexpr const char* kBackButtonColour = "#8f74dc";  // the purple of the round buttons
 constexpr const char* kSaveLookColour = "#60c4b0";    // the teal of the save control
 
@@ -420,4 +433,65 @@ TEST(Journey, TheRatePromptTakesEveryTapUntilItIsAnswered) {
   auto settings = j.Settings();
   EXPECT_EQ(settings.value("RateCount", -1), 0);
   EXPECT_FALSE(settings.contains("HasRated"));
+}
+
+TEST(Journey, LooksSavedInLioraAndPromStayInTheirSceneAndEachButtonShowsItsLook) {
+  Journey j("23-looks-per-scene");
+  j.WriteSettings({{"ads", 1}});
+  GameRun run = j.Play("23-looks-per-scene");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "Scene: Menu", "Scene: Prom"})) << run.log;
+  const auto liora = save::LoadOutfitsFromFile(j.sandbox().dataDir() / "outfits_planner.save");
+  const auto prom = save::LoadOutfitsFromFile(j.sandbox().dataDir() / "outfits_planner_Prom.save");
+  ASSERT_EQ(liora.status, save::LoadStatus::Loaded) << liora.error;
+  ASSERT_EQ(prom.status, save::LoadStatus::Loaded) << prom.error;
+  ASSERT_EQ(liora.outfits.size(), 1u);
+  ASSERT_EQ(prom.outfits.size(), 1u);
+  EXPECT_EQ(liora.outfits[0].hairIndex, 2);
+  EXPECT_EQ(prom.outfits[0].hairIndex, 3);
+
+  Picture lioraEmpty = j.Shot("01-liora-empty"), lioraSaved = j.Shot("02-liora-saved"),
+          promEmpty = j.Shot("03-prom-empty"), promSaved = j.Shot("04-prom-saved");
+  // Prom's column starts empty and gets its own button; Liora's button shows her hair.
+  EXPECT_GT(ChangedPixels(promEmpty, promSaved, kPromFirstOutfit), kArea(kPromFirstOutfit) / 4);
+  EXPECT_GT(ChangedPixels(lioraEmpty, lioraSaved, kFirstOutfit), kArea(kFirstOutfit) / 4);
+  EXPECT_GT(PixelsNear(lioraSaved, kFirstOutfitInside, kLioraHair2Colour, 24), 300);
+  EXPECT_LT(PixelsNear(lioraEmpty, kFirstOutfitInside, kLioraHair2Colour, 24), 10);
+
+  // The file Liora wrote is still the one a .NET program reads.
+  if (auto why = save_test::DotNetPeer::Unavailable()) GTEST_SKIP() << "no .NET peer: " << *why;
+  save_test::DotNetPeer peer{std::string(save::kGameLibraryName)};
+  std::string output;
+  ASSERT_EQ(peer.Run({"read", (j.sandbox().dataDir() / "outfits_planner.save").string()}, output),
+            0)
+      << peer.Error();
+  std::istringstream lines(output);
+  int size = 0, capacity = 0, version = 0;
+  lines >> size >> capacity >> version;
+  ASSERT_EQ(size, 1) << output;
+  save::OutfitData read;
+  for (auto field : save::kOutfitFields) lines >> read.*field;
+  EXPECT_EQ(read, liora.outfits[0]);
+}
+
+TEST(Journey, ALookThatCouldNotBeSavedIsToldAndDoesNotComeBackWithTheNextSave) {
+  Journey j("24-save-fails");
+  j.WriteSettings({{"ads", 1}});
+  const auto obstacle = j.sandbox().dataDir() / "outfits_planner.save.tmp";
+  std::filesystem::create_directories(obstacle);
+  std::ofstream(obstacle / "keep") << "in the way";
+  j.AllowErrorsWith("Outfits not saved");
+  GameRun failed = j.Play("24-save-fails");
+  EXPECT_TRUE(failed.Logged("Outfits not saved")) << failed.log;
+  Picture home = j.Shot("01-home"), note = j.Shot("02-note"), gone = j.Shot("03-note-gone");
+  EXPECT_GT(ChangedPixels(home, note, kFailureNote), kArea(kFailureNote) / 3);
+  EXPECT_GT(ChangedPixels(note, gone, kFailureNote), kArea(kFailureNote) / 3);
+  EXPECT_LT(ChangedPixels(home, note, kFirstOutfit), kArea(kFirstOutfit) / 10) << "no button";
+
+  std::filesystem::remove_all(obstacle);
+  GameRun saved = j.Play("24-save-again");
+  ASSERT_EQ(j.Outfits().size(), 1u);
+  EXPECT_EQ(j.Outfits()[0].hairIndex, 3);
+  Picture after = j.Shot("04-saved");
+  EXPECT_GT(ChangedPixels(home, after, kFirstOutfit), kArea(kFirstOutfit) / 4);
+  EXPECT_LT(ChangedPixels(home, after, kSecondOutfit), kArea(kSecondOutfit) / 10);
 }

@@ -272,6 +272,26 @@ TEST_F(OnlineGameServicesTest, TheBoardShowsTheTopTenAndThePlayersRank) {
   EXPECT_TRUE(runtime.log().Contains("shown, 2 entries, Your rank: 2 of 12"));
 }
 
+TEST_F(OnlineGameServicesTest, AScoreTakenWhileTheBoardIsOpenRefreshesIt) {
+  SignInStored();
+  services->ShowLeaderboardUI(kBoard);
+  transport->Answer(200, R"({"players":0,"entries":[]})");
+  transport->Answer(404, R"({"error":"not ranked"})");
+  runtime.Step();
+  EXPECT_EQ(services->screen().EntriesText(), "No scores yet\n\nYour rank: not ranked yet");
+  services->ReportScore(2, kBoard, nullptr);
+  transport->Answer(200, R"({"accepted":true,"best":2,"rank":1})");
+  runtime.Step();
+  ASSERT_EQ(transport->sent.size(), 2u);  // the board asked for again
+  transport->Answer(
+      200,
+      R"({"players":1,"entries":[{"rank":1,"player":"7","name":"Lucky Owl 1234","score":2}]})");
+  transport->Answer(
+      200, R"({"players":1,"player":{"rank":1,"player":"7","name":"Lucky Owl 1234","score":2}})");
+  runtime.Step();
+  EXPECT_EQ(services->screen().EntriesText(), "1. Lucky Owl 1234  2  (you)\n\nYour rank: 1 of 1");
+}
+
 TEST_F(OnlineGameServicesTest, OfflineTheBoardShowsTheLocalBestWithANote) {
   SignInStored();
   services->ReportScore(8, kBoard, nullptr);

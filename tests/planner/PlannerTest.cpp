@@ -37,9 +37,9 @@ PlannerTest::~PlannerTest() {
   save::SetSaveWriteHookForTests({});
 }
 
-void PlannerTest::Load(bool clean) {
+void PlannerTest::Load(bool clean, const std::string& sceneName) {
   const std::string scene = ReadBytes(GAME_SOURCE_DIR "/tests/planner/fixtures/planner.json");
-  ASSERT_TRUE(rt.LoadScene(scene, "Liora"));
+  ASSERT_TRUE(rt.LoadScene(scene, sceneName));
   rt.Step(kFrame);
   if (clean) {
     EXPECT_EQ(rt.log().Texts(LogLevel::Error), std::vector<std::string>{});

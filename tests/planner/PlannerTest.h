@@ -19,8 +19,9 @@ class PlannerTest : public ::testing::Test {
   PlannerTest();
   ~PlannerTest() override;
 
-  // Loads the fixture and runs its first frame; with `clean`, expects no error line.
-  void Load(bool clean = true);
+  // Loads the fixture as scene `scene` and runs its first frame; with `clean`, expects no
+  // error line.
+  void Load(bool clean = true, const std::string& scene = "Liora");
   // Relaunches the game and loads the scene again.
   void Relaunch();
 
@@ -42,7 +43,7 @@ class PlannerTest : public ::testing::Test {
   static Liora::OutfitData Look(std::initializer_list<std::pair<std::string_view, int>> choices,
                                 int outfitIndex);
 
-  std::filesystem::path SavePath();
+  std::filesystem::path SavePath();  // the save file of the scene "Liora"
   // The outfits in the save file; fails the test when it cannot be read.
   std::vector<Liora::OutfitData> Saved();
   void WriteSaved(const std::vector<Liora::OutfitData>& outfits);

@@ -1,6 +1,10 @@
 // Saving looks, their buttons, deleting them, and the list across a relaunch.
 
+#include <algorithm>
+#include <map>
+
 #include "PlannerTest.h"
+#include "save/OutfitStore.h"
 
 namespace {
 
@@ -135,4 +139,91 @@ TEST_F(PlannerTest, TheCompetitorCopyMakesNoButtons) {
   TapButton(1);
   EXPECT_EQ(Choice("top"), 2);
   EXPECT_EQ(competitor->GetComponent<Liora>()->currentTopIndex, 0);
+}
+
+// A look's indexes fit the sprite sets of the scene it was made in, so each single-doll scene
+// keeps its own file; Liora's keeps the name earlier releases wrote.
+TEST_F(PlannerTest, EachSingleDollSceneKeepsItsOwnLooks) {
+  Load();
+  Wear({{"hair", 1}});
+  Doll().CreateNewOutfit();
+
+  Load(true, "Prom");
+  EXPECT_TRUE(Buttons().empty());
+  Wear({{"clips", 2}});
+  Doll().CreateNewOutfit();
+  const auto prom = save::LoadOutfitsFromFile(rt.dataDir() + "/outfits_planner_Prom.save");
+  ASSERT_EQ(prom.status, save::LoadStatus::Loaded) << prom.error;
+  ASSERT_EQ(prom.outfits.size(), 1u);
+  EXPECT_EQ(prom.outfits[0].clipsIndex, 2);
+  ASSERT_EQ(Saved().size(), 1u);
+  EXPECT_EQ(Saved()[0].hairIndex, 1);
+
+  Relaunch();
+  ASSERT_EQ(Buttons().size(), 1u);
+  Wear({{"clips", 1}});
+  TapButton(0);
+  EXPECT_EQ(Choice("hair"), 1);
+  EXPECT_EQ(Choice("clips"), 0);
+  Load(true, "Prom");
+  ASSERT_EQ(Buttons().size(), 1u);
+  TapButton(0);
+  EXPECT_EQ(Choice("clips"), 2);
+  EXPECT_EQ(Choice("hair"), 0);
+}
+
+namespace {
+// The sprites a button's picture shows, by layer name.
+std::map<std::string, std::string> PictureOf(GameObject& button) {
+  std::map<std::string, std::string> shown;
+  GameObject* look = button.FindChild("Look");
+  EXPECT_NE(look, nullptr);
+  if (!look) return shown;
+  for (GameObject* part : look->children())
+    shown[part->name()] = part->GetComponent<SpriteRenderer>()->sprite.path();
+  return shown;
+}
+}  // namespace
+
+TEST_F(PlannerTest, EachButtonShowsItsLookAndKeepsItAfterADeletion) {
+  Load();
+  Wear({{"hair", 1}, {"skin", 2}});
+  Doll().CreateNewOutfit();
+  Wear({{"dress", 2}});
+  Doll().CreateNewOutfit();
+  Doll().ResetAllClothes();
+  Wear({{"crown", 1}, {"top", 2}});
+  Doll().CreateNewOutfit();
+  ASSERT_EQ(Buttons().size(), 3u);
+  const auto first = PictureOf(*Buttons()[0]), third = PictureOf(*Buttons()[2]);
+  EXPECT_EQ(first.at("Hair"), "art/s1.svg");
+  EXPECT_EQ(first.at("Skin"), "art/s2.svg");
+  EXPECT_EQ(first.at("Dress"), "art/s0.svg");
+  EXPECT_EQ(PictureOf(*Buttons()[1]).at("Dress"), "art/s2.svg");
+  EXPECT_EQ(third.at("Crown"), "art/s1.svg");
+  EXPECT_EQ(third.at("Top"), "art/s2.svg");
+  EXPECT_EQ(third.at("Hair"), "art/s0.svg");
+  EXPECT_EQ(third.count("Bg"), 0u) << "a look has no background";
+  EXPECT_EQ(first.size(), 14u);
+
+  // Drawn in the doll's own order: the picture's layers keep the renderers' order.
+  std::vector<std::string> dollOrder, pictureOrder;
+  std::vector<const SpriteRenderer*> renderers;
+  for (GameObject* part : Doll().gameObject().children())
+    if (auto* r = part->GetComponent<SpriteRenderer>(); r && part->name() != "Bg")
+      renderers.push_back(r);
+  std::stable_sort(renderers.begin(), renderers.end(),
+                   [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+  for (auto* r : renderers) dollOrder.push_back(r->gameObject().name());
+  for (GameObject* part : Buttons()[0]->FindChild("Look")->children())
+    pictureOrder.push_back(part->name());
+  EXPECT_EQ(pictureOrder, dollOrder);
+
+  TapDelete(0);
+  ASSERT_EQ(Buttons().size(), 2u);
+  EXPECT_EQ(PictureOf(*Buttons()[0]).at("Dress"), "art/s2.svg");
+  EXPECT_EQ(PictureOf(*Buttons()[1]), third);
+  Relaunch();
+  ASSERT_EQ(Buttons().size(), 2u);
+  EXPECT_EQ(PictureOf(*Buttons()[1]), third);
 }

@@ -1,4 +1,7 @@
-// A save that cannot be written and a save file that cannot be read lose nothing.
+// A save that cannot be written and a save file that cannot be read lose nothing, and what the
+// screen shows, the list in memory and the file agree after every failure.
+
+#include <fstream>
 
 #include "PlannerTest.h"
 #include "save/OutfitStore.h"
@@ -13,7 +16,7 @@ bool Contains(const std::vector<std::string>& lines, std::string_view text) {
 
 }  // namespace
 
-TEST_F(PlannerTest, ASaveCutShortLeavesTheOldFileAndTheListInMemory) {
+TEST_F(PlannerTest, ASaveCutShortLeavesTheOldFileAndTheListAsTheyWere) {
   Load();
   // Large enough that the write fails with part of the new file written.
   std::vector<Liora::OutfitData> many(3000, Look({{"hair", 1}}, 0));
@@ -27,12 +30,64 @@ TEST_F(PlannerTest, ASaveCutShortLeavesTheOldFileAndTheListInMemory) {
   Doll().CreateNewOutfit();
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not saved"));
   EXPECT_EQ(ReadBytes(SavePath()), before);
-  EXPECT_EQ(Doll().outfits.size(), many.size() + 1) << "the new look stays in memory";
-  EXPECT_TRUE(Buttons().empty()) << "the operation stops before the button";
+  EXPECT_EQ(Doll().outfits, many) << "the look that was not saved is not in memory either";
+  EXPECT_TRUE(Buttons().empty());
+  EXPECT_TRUE(rt.engine().Find("Canvas/SaveFailedNote")->activeSelf());
 
   save::SetSaveWriteHookForTests({});
   Doll().SaveOutfits();
-  EXPECT_EQ(Saved(), Doll().outfits);
+  EXPECT_EQ(Saved(), many);
+}
+
+// Saving while the temporary file cannot be made (a folder of its name), then again once it
+// can: the file and the screen hold the looks that were saved, and the player was told.
+TEST_F(PlannerTest, ALookThatCouldNotBeSavedDoesNotComeBackWithTheNextSave) {
+  Load();
+  Wear({{"hair", 1}});
+  Doll().CreateNewOutfit();
+  std::filesystem::path obstacle = SavePath();
+  obstacle += ".tmp";
+  // Not empty, so nothing that tidies up a temporary file can remove it.
+  auto block = [&] {
+    std::filesystem::create_directory(obstacle);
+    std::ofstream(obstacle / "keep");
+  };
+  block();
+  GameObject& note = *rt.engine().Find("Canvas/SaveFailedNote");
+
+  Wear({{"clips", 2}});
+  Doll().CreateNewOutfit();
+  EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not saved"));
+  EXPECT_TRUE(note.activeSelf());
+  EXPECT_EQ(note.GetComponent<Text>()->text, "Could not save the look");
+  EXPECT_EQ(Buttons().size(), 1u);
+  EXPECT_EQ(Doll().outfits, Saved());
+  rt.StepFor(2.9f);
+  EXPECT_TRUE(note.activeSelf());
+  rt.StepFor(0.2f);
+  EXPECT_FALSE(note.activeSelf());
+
+  std::filesystem::remove_all(obstacle);
+  Wear({{"ear", 1}});
+  Doll().CreateNewOutfit();
+  ASSERT_EQ(Saved().size(), 2u);
+  EXPECT_EQ(Saved()[0].hairIndex, 1);
+  EXPECT_EQ(Saved()[1].earIndex, 1);
+  EXPECT_EQ(Saved()[1].outfitIndex, 1);
+  EXPECT_EQ(Doll().outfits, Saved());
+  EXPECT_EQ(Buttons().size(), 2u);
+  EXPECT_FALSE(note.activeSelf());
+
+  // Two failures in a row: the second note keeps its full time.
+  block();
+  Doll().CreateNewOutfit();
+  rt.StepFor(2.0f);
+  Doll().CreateNewOutfit();
+  rt.StepFor(1.5f);
+  EXPECT_TRUE(note.activeSelf());
+  rt.StepFor(1.6f);
+  EXPECT_FALSE(note.activeSelf());
+  EXPECT_EQ(Saved().size(), 2u);
 }
 
 TEST_F(PlannerTest, AFailedSaveWhileDeletingKeepsTheButtonsAsTheyWere) {
@@ -46,8 +101,17 @@ TEST_F(PlannerTest, AFailedSaveWhileDeletingKeepsTheButtonsAsTheyWere) {
   TapDelete(0);
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not saved"));
   EXPECT_EQ(ReadBytes(SavePath()), before);
-  EXPECT_EQ(OutfitIndexes(Doll().outfits), (std::vector<int>{1, 2}));
+  EXPECT_EQ(OutfitIndexes(Doll().outfits), (std::vector<int>{0, 1, 2})) << "nothing was deleted";
   EXPECT_EQ(Buttons().size(), 3u);
+  EXPECT_TRUE(rt.engine().Find("Canvas/DeleteFailedNote")->activeSelf());
+  EXPECT_FALSE(rt.engine().Find("Canvas/SaveFailedNote")->activeSelf());
+
+  // Every button still puts on its own look.
+  save::SetSaveWriteHookForTests({});
+  TapButton(1);
+  EXPECT_EQ(Choice("hair"), 0);
+  TapButton(2);
+  EXPECT_EQ(Choice("hair"), 1);
 }
 
 TEST_F(PlannerTest, AnUnreadableSaveFileIsKeptAsideBeforeItIsReplaced) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AppId.h"
 #include "app/ConfigOverrides.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -149,4 +150,29 @@ TEST(Options, SetIsRepeatableAndNeedsAKey) {
     const char* args[] = {"dressup", "--set", bad};
     EXPECT_FALSE(ParseOptions(3, args, error)) << bad;
   }
+}
+
+TEST(Options, FixedFrameDurationMustAdvanceAFloatClock) {
+  // 1e-300 s is 0 as a float: the clock would stand still and --quit-after never fire.
+  for (const char* ok : {"1e-6", "0.0166666667", "1"}) {
+    const char* argv[] = {"dressup", "--fixed-dt", ok};
+    std::string why;
+    auto o = ParseOptions(3, argv, why);
+    ASSERT_TRUE(o) << ok << ": " << why;
+    EXPECT_GT(static_cast<float>(o->fixedDt), 0.0f) << ok;
+  }
+  for (const char* bad : {"1e-300", "9e-7", "1.0001", "nan", "inf", "-0.01"}) {
+    const char* argv[] = {"dressup", "--fixed-dt", bad};
+    std::string why;
+    EXPECT_FALSE(ParseOptions(3, argv, why)) << bad;
+  }
+}
+
+TEST(AppId, OnlyReverseDomainNamesCanNameTheDataFolder) {
+  for (const char* good : {"com.stylestars.dressup", "dressup", "org.my-studio.game_2", "A.B"})
+    EXPECT_TRUE(IsAppId(good)) << good;
+  for (const char* bad : {"", "../../../escaped", "..", ".com.x", "com.x.", "com..x", "com/x",
+                          "com.x/../y", "/abs", "com x", "com.\xc3\xa9t\xc3\xa9", "com.x\n"})
+    EXPECT_FALSE(IsAppId(bad)) << bad;
+  EXPECT_FALSE(IsAppId(std::string(256, 'a')));
 }

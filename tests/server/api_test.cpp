@@ -224,6 +224,8 @@ TEST_F(ApiTest, CorsHeadersOnlyForTheConfiguredWebOrigins) {
   auto allowed = client.Get("/v1/boards/input_test/top", {{"Origin", "http://127.0.0.1:8080"}});
   ASSERT_TRUE(allowed);
   EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:8080");
+  // The web client reads Retry-After of a 429 only when it is exposed.
+  EXPECT_EQ(allowed->get_header_value("Access-Control-Expose-Headers"), "Retry-After");
   auto foreign = client.Get("/v1/boards/input_test/top", {{"Origin", "http://evil.example"}});
   ASSERT_TRUE(foreign);
   EXPECT_FALSE(foreign->has_header("Access-Control-Allow-Origin"));

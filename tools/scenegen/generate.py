@@ -475,9 +475,18 @@ class DressUp:
         for c, field in spots.items():
             w[field] = self.spot_field(c)
         if self.single:
+            # Bursts without a list of their own play where the item lands on this doll: skin
+            # items land at the face (they fly to the hair spot), a saved look on the chest.
+            w["particleJacketPosition"] = self.spot_field("jacket")
+            w["particleJacketUnderPosition"] = self.spot_field("jacketUnder")
+            w["particleSkinPosition"] = self.spot_field("hair")
+            w["particleOutfitPosition"] = self.spot_field("top")
+        if self.single:
             w["buttonContainer"] = "Canvas/Planner/Outfits/Content"
             w["outfitButtonTemplate"] = "Canvas/Templates/OutfitButton"
             w["ExplainPopUp"] = "Canvas/ExplainPopUp"
+            w["saveFailedNote"] = "Canvas/SaveFailedNote"
+            w["deleteFailedNote"] = "Canvas/DeleteFailedNote"
         return comp(self.wardrobe_type, **w)
 
     # -- lists
@@ -679,6 +688,13 @@ class DressUp:
                     "Tap an item to dress her up.\nSave looks on the "
                     + ("left" if self.mirror else "right") + ",\nthen press Battle!", 44,
                     FONT_DARK, 67, bold=False)])]))
+            # Told when a look could not be written to the save file.
+            for name, words in (("SaveFailedNote", "Could not save the look"),
+                                ("DeleteFailedNote", "Could not delete the look")):
+                out.append(obj(name, pos=[0, -130], size=[700, 130], active=False, comps=[
+                    image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False)],
+                    children=[obj("Text", size=[640, 100],
+                                  comps=[text(words, 44, FONT_DARK, 67)])]))
         out.append(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[
             image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble")],
             children=[

@@ -114,6 +114,18 @@ void PushKey(const std::string& name, ILog& log) {
     SDL_PushEvent(&e);
   }
 }
+
+// Saves the frame just drawn, before it is presented, once under each name.
+void WriteScreenshots(SdlVideo& video, const std::string& folder,
+                      const std::vector<std::string>& names, ILog& log) {
+  for (const std::string& name : names) {
+    std::string path = folder + "/" + name + ".png", error;
+    if (video.SaveCapture(path, &error))
+      log.Info("Screenshot written: " + path);
+    else
+      log.Error("Screenshot " + path + " failed: " + error);
+  }
+}
 }  // namespace
 
 struct GameSession::State {
@@ -373,8 +385,9 @@ bool GameSession::Step() {
     log.Info("Quit by key");
     return false;
   }
-  // A scene that arrived at the end of this frame has its canvases placed only by the next
-  // one: drawing it now would flash its UI at the wrong scale, so this frame keeps the last.
+  // A scene that arrived at the end of this frame has not started: its components' OnStart
+  // (a full-screen background's sizing, for one) runs in the next frame. Drawn now, it would
+  // show unsized, so this frame keeps the last one on the screen.
   if (engine.ActiveSceneName() != sceneBefore) {
     log.Info("Scene: " + engine.ActiveSceneName());
     s.textures->SceneShown(engine.ActiveSceneName());
@@ -403,13 +416,7 @@ bool GameSession::Step() {
     Camera* camera = engine.MainCamera();
     video.BeginFrame(!shots.empty());
     s.renderer->Draw(engine, camera ? camera->background : Color{0, 0, 0, 1});
-    for (const std::string& name : shots) {
-      std::string path = o.screenshotDir + "/" + name + ".png", error;
-      if (video.SaveCapture(path, &error))
-        log.Info("Screenshot written: " + path);
-      else
-        log.Error("Screenshot " + path + " failed: " + error);
-    }
+    WriteScreenshots(video, o.screenshotDir, shots, log);
     video.Present();
     const auto shown = std::chrono::steady_clock::now();
     s.stats.FrameDrawn(std::chrono::duration<double, std::milli>(shown - now).count(),

@@ -92,7 +92,11 @@ bool LeaderboardApi::WithinLimit(const std::string& kind, const std::string& who
 
 void LeaderboardApi::AddCors(const httplib::Request& request, httplib::Response& response) const {
   const std::string origin = request.get_header_value("Origin");
-  if (origin.empty() || config_.webOrigins.count(origin) == 0) return;
+  // Error answers pass here twice (before routing and in the error handler); a browser refuses
+  // a repeated header.
+  if (origin.empty() || config_.webOrigins.count(origin) == 0 ||
+      response.has_header("Access-Control-Allow-Origin"))
+    return;
   response.set_header("Access-Control-Allow-Origin", origin);
   response.set_header("Access-Control-Expose-Headers", "Retry-After");
   response.set_header("Vary", "Origin");

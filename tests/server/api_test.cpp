@@ -226,6 +226,13 @@ TEST_F(ApiTest, CorsHeadersOnlyForTheConfiguredWebOrigins) {
   EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:8080");
   // The web client reads Retry-After of a 429 only when it is exposed.
   EXPECT_EQ(allowed->get_header_value("Access-Control-Expose-Headers"), "Retry-After");
+  // Refusals carry it too, once, or the browser hides the answer from the game.
+  for (const char* path : {"/v1/boards/no_such_board/top", "/v1/nowhere"}) {
+    auto refused = client.Get(path, {{"Origin", "http://127.0.0.1:8080"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 404);
+    EXPECT_EQ(refused->get_header_value_count("Access-Control-Allow-Origin"), 1u) << path;
+  }
   auto foreign = client.Get("/v1/boards/input_test/top", {{"Origin", "http://evil.example"}});
   ASSERT_TRUE(foreign);
   EXPECT_FALSE(foreign->has_header("Access-Control-Allow-Origin"));

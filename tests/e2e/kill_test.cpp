@@ -1,0 +1,146 @@
+// The real game killed with SIGKILL at random moments while it saves looks and flips switches:
+// every stored file is always a complete old or new content (nothing is ever found unreadable
+// and kept aside), and no temporary file outlives the launch after the one that left it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "save/OutfitStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kLaunches = 30;
+
+// Switches flipped for a while in the menu, then looks saved (and some deleted) in Liora, again
+// and again, as fast as steady frames allow: about 4 s of real time.
+std::string BusyScript() {
+  std::ostringstream script;
+  script << "3.2 tap @ConsentDialog/Panel/Accept\n4.5 tap @Canvas/SettingsButton\n";
+  const char* toggles[] = {"MusicRow/MusicToggle", "EffectsRow/EffectsToggle",
+                           "VibrationRow/VibrationToggle"};
+  for (int i = 0; i < 50; ++i)
+    script << 5 + i * 0.5 << " tap @Canvas/Settings/" << toggles[i % 3] << "\n";
+  script << "30.2 tap @Canvas/Settings/Close\n31 tap 540 960\n37 tap 75 1360\n";
+  const char* items[] = {"310 1520", "506 1520", "702 1520"};
+  for (int i = 0; i < 80; ++i) {
+    const double t = 38 + i * 1.0;
+    script << t << " tap " << items[i % 3] << "\n" << t + 0.5 << " tap @Canvas/Planner/SaveLook\n";
+    if (i % 4 == 3) script << t + 0.8 << " tap 1030 659\n";
+  }
+  script << "120 quit\n";
+  return script.str();
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Starts the game; returns its pid. Its output goes to `log`.
+pid_t Launch(const fs::path& data, const fs::path& script, const fs::path& log) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("LANG", "C.UTF-8", 1);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // a killed process reports nothing anyway
+  if (!std::freopen(log.c_str(), "w", stdout) || !std::freopen(log.c_str(), "a", stderr))
+    ::_exit(125);
+  const std::string dataArg = data.string(), scriptArg = script.string();
+  ::execl(DRESSUP_EXECUTABLE, DRESSUP_EXECUTABLE, "--video", "dummy", "--fixed-dt", "0.0166666667",
+          "--seed", "3", "--draw-screenshots-only", "--assets", E2E_GAME_ASSETS, "--data-dir",
+          dataArg.c_str(), "--script", scriptArg.c_str(), static_cast<char*>(nullptr));
+  ::_exit(126);
+}
+
+// Temporary files in the data folder with the pid they name (0: a name without one).
+std::vector<std::pair<std::string, long>> TemporaryFiles(const fs::path& data) {
+  std::vector<std::pair<std::string, long>> found;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    const size_t mark = name.rfind(".tmp");
+    if (mark == std::string::npos) continue;
+    const std::string rest = name.substr(mark + 4);
+    found.emplace_back(name, rest.size() > 1 && rest[0] == '-' ? std::stol(rest.substr(1)) : 0);
+  }
+  return found;
+}
+
+void ExpectCompleteFiles(const fs::path& data, int launch) {
+  for (const auto& entry : fs::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find("unreadable"), std::string::npos)
+        << "launch " << launch << " found a torn file and kept it aside: " << name;
+    if (name == "settings.json") {
+      const auto json = nlohmann::json::parse(ReadAll(entry.path()), nullptr, false);
+      EXPECT_TRUE(json.is_object()) << "launch " << launch << ": " << ReadAll(entry.path());
+    } else if (name.ends_with(".save")) {
+      const auto loaded = save::LoadOutfitsFromFile(entry.path());
+      EXPECT_EQ(loaded.status, save::LoadStatus::Loaded)
+          << "launch " << launch << ": " << loaded.error;
+    }
+  }
+}
+}  // namespace
+
+TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
+  std::random_device rd;
+  const fs::path root = fs::temp_directory_path() / ("dressup-kills-" + std::to_string(rd()));
+  const fs::path data = root / "data", script = root / "busy.script", log = root / "run.log";
+  fs::create_directories(data);
+  std::ofstream(script) << BusyScript();
+  std::mt19937 random(rd());
+  // From start-up to about the last save of a launch.
+  std::uniform_int_distribution<int> delayMs(100, 2400);
+
+  pid_t previous = 0;
+  int killedWhileRunning = 0;
+  for (int launch = 1; launch <= kLaunches; ++launch) {
+    const pid_t pid = Launch(data, script, log);
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    killedWhileRunning += WIFSIGNALED(status);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << ReadAll(log);
+    const bool reachedItsData = ReadAll(log).find("Data folder:") != std::string::npos;
+
+    ExpectCompleteFiles(data, launch);
+    // What a launch leaves is cleared by the next one that gets as far as its data folder. (An
+    // outfit file's temporary name holds no pid: the last launch below checks those.)
+    for (const auto& [name, owner] : TemporaryFiles(data)) {
+      const bool fromThePreviousOne = owner == previous && !reachedItsData;
+      EXPECT_TRUE(owner == pid || owner == 0 || fromThePreviousOne)
+          << "launch " << launch << " found " << name << " of an earlier launch";
+    }
+    previous = pid;
+  }
+  EXPECT_GT(killedWhileRunning, kLaunches / 2);  // the kills landed while the game ran
+
+  // One launch to its end: it clears every leftover, and all it finds is readable.
+  ASSERT_EQ(std::system(("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 '" +
+                         std::string(DRESSUP_EXECUTABLE) + "' --video dummy --frames 5 --assets '" +
+                         E2E_GAME_ASSETS + "' --data-dir '" + data.string() + "' > '" +
+                         log.string() + "' 2>&1")
+                            .c_str()),
+            0)
+      << ReadAll(log);
+  ExpectCompleteFiles(data, kLaunches + 1);
+  EXPECT_TRUE(TemporaryFiles(data).empty()) << TemporaryFiles(data).front().first;
+  fs::remove_all(root);
+}

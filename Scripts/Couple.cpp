@@ -233,6 +233,7 @@ REGISTER_COMPONENT(Couple) {
       .Field("vestMContentParent", &Couple::vestMContentParent)
       .Field("jacketMContentParent", &Couple::jacketMContentParent)
       .Field("animationLayer", &Couple::animationLayer)
+      .Field("lastAnimatedImage", &Couple::lastAnimatedImage)
       .Field("particleHairPosition", &Couple::particleHairPosition)
       .Field("particleCrownPosition", &Couple::particleCrownPosition)
       .Field("particleEarPosition", &Couple::particleEarPosition)

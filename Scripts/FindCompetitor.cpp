@@ -199,6 +199,7 @@ void FindCompetitor::DuplicateLioraDolls() {
     engine().log().Error("FindCompetitor: the doll " + Doll->Path() + " carries no Liora");
     return;
   }
+  wardrobe->MarkAsCompetitor();
   wardrobe->ChangeNecRandom();
   wardrobe->ChangeClips(0);
   wardrobe->ChangeCrownRandom();

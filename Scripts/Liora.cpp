@@ -303,6 +303,7 @@ REGISTER_COMPONENT(Liora) {
       .Field("vestContentParent", &Liora::vestContentParent)
       .Field("bgContentParent", &Liora::bgContentParent)
       .Field("animationLayer", &Liora::animationLayer)
+      .Field("lastAnimatedImage", &Liora::lastAnimatedImage)
       .Field("particleTopPosition", &Liora::particleTopPosition)
       .Field("particleHairPosition", &Liora::particleHairPosition)
       .Field("particleSkirtPosition", &Liora::particleSkirtPosition)

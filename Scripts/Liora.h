@@ -127,9 +127,15 @@ class Liora : public Component {
   void LoadOutfits();
   void HideFailureNotes();
 
+  // The battle's copy of the doll: dressed at random, it leaves the planner, its save file and
+  // the scene's button container to the doll on the screen.
+  void MarkAsCompetitor() { isCompetitor_ = true; }
+  bool IsCompetitor() const { return isCompetitor_; }
+
   void OnStart() override;
 
  private:
+  bool isCompetitor_ = false;
   using ChangeOperation = void (Liora::*)(int);
 
   // Click, burst at `spot`, vibration: what the player gets for every change but the

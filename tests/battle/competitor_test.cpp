@@ -68,6 +68,8 @@ TEST_F(CompetitorTest, SingleDollCopyKeepsTheLookButForItsRandomChanges) {
 
     Liora& rival = *copy.GetComponent<Liora>();
     ASSERT_NE(&rival, &player);
+    EXPECT_TRUE(rival.IsCompetitor());
+    EXPECT_FALSE(player.IsCompetitor());
     EXPECT_EQ(rival.currentNecIndex, 2);
     EXPECT_EQ(rival.currentClipsIndex, 0);
     EXPECT_EQ(rival.currentCrownIndex, 0);

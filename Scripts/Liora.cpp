@@ -151,6 +151,19 @@ void Liora::ChangeVestRandom() {
   ChangeRandom(&Liora::ChangeVest, 0, vest);
 }
 
+// The competitor's changes, in the order that draws its look.
+void Liora::DressAsCompetitor() {
+  MarkAsCompetitor();
+  ChangeNecRandom();
+  ChangeClips(0);
+  ChangeCrownRandom();
+  ChangeHairRandom();
+  ChangeDressRandom();
+  ChangeFireRandom();
+  ChangeShoesRandom();
+  ChangeEarRandom();
+}
+
 // ---- Reset ----
 
 void Liora::ResetAllClothes() {

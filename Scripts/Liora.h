@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "BattleWardrobe.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"
 #include "platform/Timing.h"
 #include "save/OutfitData.h"
 
-class Liora : public Component {
+class Liora : public Component, public BattleWardrobe {
  public:
   // A saved look: the fifteen choices and the outfit's list position when it was made.
   using OutfitData = save::OutfitData;
@@ -109,14 +110,16 @@ class Liora : public Component {
   void ChangeShoesRandom();
   void ChangeVestRandom();
 
-  void ResetAllClothes();
+  void ResetAllClothes() override;
 
   void ExplainPopLabel();
   void ExplainPopLabelDeactivate();
 
-  void LoadAllItems();
+  void LoadAllItems() override;
 
   void CalculateLiora();
+  void RateLook() override { CalculateLiora(); }
+  void DressAsCompetitor() override;
 
   // The planner. Every change is written to the save file at once; see LioraPlanner.cpp.
   void CreateNewOutfit();
@@ -127,15 +130,9 @@ class Liora : public Component {
   void LoadOutfits();
   void HideFailureNotes();
 
-  // The battle's copy of the doll: dressed at random, it leaves the planner, its save file and
-  // the scene's button container to the doll on the screen.
-  void MarkAsCompetitor() { isCompetitor_ = true; }
-  bool IsCompetitor() const { return isCompetitor_; }
-
   void OnStart() override;
 
  private:
-  bool isCompetitor_ = false;
   using ChangeOperation = void (Liora::*)(int);
 
   // Click, burst at `spot`, vibration: what the player gets for every change but the

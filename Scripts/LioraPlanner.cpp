@@ -54,7 +54,7 @@ constexpr std::array<SavedCategory, 14> kSavedCategories = {{
 // before the first save of this scene, or that save would drop them. The battle's competitor
 // neither loads them nor makes buttons: its buttonContainer still names the scene's own.
 void Liora::OnStart() {
-  if (isCompetitor_) return;
+  if (IsCompetitor()) return;
   if (!ReadOutfitsFile()) return;
   RebuildOutfitButtons();
 }

@@ -126,6 +126,8 @@ TEST_F(CompetitorTest, CoupleCopyChangesElevenCategoriesInOrder) {
   ExpectPlacement(Object("Doll"), {-233, -200, 0}, {0.6f, 0.6f, 0});
 
   Couple& rival = *copy.GetComponent<Couple>();
+  EXPECT_TRUE(rival.IsCompetitor());
+  EXPECT_FALSE(player.IsCompetitor());
   const std::vector<std::pair<int, int>> changed = {{rival.currentNecIndex, 1},
                                                     {rival.currentCrownIndex, 3},
                                                     {rival.currentHairIndex, 4},

@@ -106,6 +106,22 @@ void Couple::ChangeTopMRandom() {
   ChangeRandom(&Couple::ChangeTopM, 1, topM);
 }
 
+// The competitor's changes, in the order that draws its look.
+void Couple::DressAsCompetitor() {
+  MarkAsCompetitor();
+  ChangeNecRandom();
+  ChangeCrownRandom();
+  ChangeHairRandom();
+  ChangeDressRandom();
+  ChangeShoesRandom();
+  ChangeEarRandom();
+  ChangeHairMRandom();
+  ChangeTopMRandom();
+  ChangePantsMRandom();
+  ChangeJacketMRandom();
+  ChangeShoesMRandom();
+}
+
 // ---- Reset ----
 
 void Couple::ResetAllClothes() {
@@ -233,6 +249,7 @@ REGISTER_COMPONENT(Couple) {
       .Field("vestMContentParent", &Couple::vestMContentParent)
       .Field("jacketMContentParent", &Couple::jacketMContentParent)
       .Field("animationLayer", &Couple::animationLayer)
+      .Field("lastAnimatedImage", &Couple::lastAnimatedImage)
       .Field("particleHairPosition", &Couple::particleHairPosition)
       .Field("particleCrownPosition", &Couple::particleCrownPosition)
       .Field("particleEarPosition", &Couple::particleEarPosition)

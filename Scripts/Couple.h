@@ -6,12 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "BattleWardrobe.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"
 #include "platform/Timing.h"
 
-class Couple : public Component {
+class Couple : public Component, public BattleWardrobe {
  public:
   std::vector<Sprite> hair, crown, dress, ear, nec, shoes, bg, topM, pantsM, shoesM, beltM, tieM,
       vestM, jacketM, hairM;
@@ -83,9 +84,11 @@ class Couple : public Component {
   void ChangePantsMRandom();
   void ChangeTopMRandom();
 
-  void ResetAllClothes();
-  void LoadAllItems();
+  void ResetAllClothes() override;
+  void LoadAllItems() override;
   void CalculateCouple();
+  void RateLook() override { CalculateCouple(); }
+  void DressAsCompetitor() override;
 
  private:
   using ChangeOperation = void (Couple::*)(int);

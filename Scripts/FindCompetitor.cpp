@@ -98,20 +98,36 @@ std::optional<FindCompetitor::ScoreRange> Lookup(const std::array<Band, 5>& band
     if (tally >= band.minTally && tally <= band.maxTally) return band.score;
   return std::nullopt;
 }
+
+enum class Dolls { Single, Couple };
+
+// The one place that ties a scene to the wardrobe the battle dresses.
+std::optional<Dolls> DollsOfScene(const std::string& scene) {
+  if (scene == "Liora" || scene == "Prom") return Dolls::Single;
+  if (scene == "Couple") return Dolls::Couple;
+  return std::nullopt;
+}
+
+// The wardrobe a copy of the doll carries, whichever it is.
+BattleWardrobe* WardrobeOn(const GameObject& object) {
+  for (const auto& component : object.components())
+    if (auto* wardrobe = dynamic_cast<BattleWardrobe*>(component.get())) return wardrobe;
+  return nullptr;
+}
 }  // namespace
 
-FindCompetitor::Wardrobe FindCompetitor::ActiveWardrobe() const {
-  const std::string& scene = engine().ActiveSceneName();
-  if (scene == "Liora" || scene == "Prom") return Wardrobe::Liora;
-  if (scene == "Couple") return Wardrobe::Couple;
-  return Wardrobe::None;
+BattleWardrobe* FindCompetitor::ActiveWardrobe() const {
+  const std::optional<Dolls> dolls = DollsOfScene(engine().ActiveSceneName());
+  if (!dolls) return nullptr;
+  if (*dolls == Dolls::Single) return lioraScript.get();
+  return coupleScript.get();
 }
 
 std::optional<FindCompetitor::ScoreRange> FindCompetitor::PlayerScoreRange(const std::string& scene,
                                                                            int tally) {
-  if (scene == "Liora" || scene == "Prom") return Lookup(kSingleDollBands, tally);
-  if (scene == "Couple") return Lookup(kCoupleBands, tally);
-  return std::nullopt;
+  const std::optional<Dolls> dolls = DollsOfScene(scene);
+  if (!dolls) return std::nullopt;
+  return Lookup(*dolls == Dolls::Single ? kSingleDollBands : kCoupleBands, tally);
 }
 
 Animator* FindCompetitor::AnimatorOf(GameObject& object) {
@@ -121,16 +137,7 @@ Animator* FindCompetitor::AnimatorOf(GameObject& object) {
 }
 
 void FindCompetitor::OnStart() {
-  switch (ActiveWardrobe()) {
-    case Wardrobe::Liora:
-      lioraScript->LoadAllItems();
-      break;
-    case Wardrobe::Couple:
-      coupleScript->LoadAllItems();
-      break;
-    case Wardrobe::None:
-      break;
-  }
+  if (BattleWardrobe* wardrobe = ActiveWardrobe()) wardrobe->LoadAllItems();
 }
 
 void FindCompetitor::SubmitBtn() {
@@ -168,18 +175,10 @@ void FindCompetitor::DisplayCompetitor() {
 }
 
 void FindCompetitor::DuplicateDolls() {
-  switch (ActiveWardrobe()) {
-    case Wardrobe::Liora:
-      lioraScript->CalculateLiora();
-      DuplicateLioraDolls();
-      break;
-    case Wardrobe::Couple:
-      coupleScript->CalculateCouple();
-      DuplicateCouples();
-      break;
-    case Wardrobe::None:
-      break;
-  }
+  BattleWardrobe* wardrobe = ActiveWardrobe();
+  if (!wardrobe) return;
+  wardrobe->RateLook();
+  DuplicateCompetitor();
 }
 
 GameObject* FindCompetitor::MakeCompetitorCopy() {
@@ -192,41 +191,22 @@ GameObject* FindCompetitor::MakeCompetitorCopy() {
   return copy;
 }
 
-void FindCompetitor::DuplicateLioraDolls() {
+void FindCompetitor::DuplicateCompetitor() {
   GameObject* copy = MakeCompetitorCopy();
-  Liora* wardrobe = copy->GetComponent<Liora>();
+  BattleWardrobe* wardrobe = WardrobeOn(*copy);
   if (!wardrobe) {
-    engine().log().Error("FindCompetitor: the doll " + Doll->Path() + " carries no Liora");
+    engine().log().Error("FindCompetitor: the doll " + Doll->Path() + " carries no wardrobe");
     return;
   }
-  wardrobe->ChangeNecRandom();
-  wardrobe->ChangeClips(0);
-  wardrobe->ChangeCrownRandom();
-  wardrobe->ChangeHairRandom();
-  wardrobe->ChangeDressRandom();
-  wardrobe->ChangeFireRandom();
-  wardrobe->ChangeShoesRandom();
-  wardrobe->ChangeEarRandom();
+  wardrobe->DressAsCompetitor();
+}
+
+void FindCompetitor::DuplicateLioraDolls() {
+  DuplicateCompetitor();
 }
 
 void FindCompetitor::DuplicateCouples() {
-  GameObject* copy = MakeCompetitorCopy();
-  Couple* wardrobe = copy->GetComponent<Couple>();
-  if (!wardrobe) {
-    engine().log().Error("FindCompetitor: the doll " + Doll->Path() + " carries no Couple");
-    return;
-  }
-  wardrobe->ChangeNecRandom();
-  wardrobe->ChangeCrownRandom();
-  wardrobe->ChangeHairRandom();
-  wardrobe->ChangeDressRandom();
-  wardrobe->ChangeShoesRandom();
-  wardrobe->ChangeEarRandom();
-  wardrobe->ChangeHairMRandom();
-  wardrobe->ChangeTopMRandom();
-  wardrobe->ChangePantsMRandom();
-  wardrobe->ChangeJacketMRandom();
-  wardrobe->ChangeShoesMRandom();
+  DuplicateCompetitor();
 }
 
 void FindCompetitor::StartAnalayzer() {
@@ -320,19 +300,13 @@ void FindCompetitor::TryAgain() {
 }
 
 void FindCompetitor::ResetClothes() {
-  switch (ActiveWardrobe()) {
-    case Wardrobe::Liora:
-      engine().log().Info("Liora");
-      lioraScript->ResetAllClothes();
-      break;
-    case Wardrobe::Couple:
-      engine().log().Info("ResetAllClothes Couple");
-      coupleScript->ResetAllClothes();
-      break;
-    case Wardrobe::None:
-      engine().log().Info("Reset");
-      break;
+  BattleWardrobe* wardrobe = ActiveWardrobe();
+  if (!wardrobe) {
+    engine().log().Info("Reset");
+    return;
   }
+  engine().log().Info(wardrobe == coupleScript.get() ? "ResetAllClothes Couple" : "Liora");
+  wardrobe->ResetAllClothes();
 }
 
 void FindCompetitor::CloseNoInternet() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "BattleWardrobe.h"
 #include "Couple.h"
 #include "Liora.h"
 #include "platform/Animation.h"
@@ -66,7 +67,8 @@ class FindCompetitor : public Component {
   void ActivateTryAgainButton();
   void HideNoInternet();
 
-  // Steps of the face-off.
+  // Steps of the face-off. DuplicateDolls rates the look and makes the competitor; the other
+  // two make the competitor alone, of whichever wardrobe the doll carries.
   void StartAnalayzer();
   void DuplicateDolls();
   void DuplicateLioraDolls();
@@ -81,8 +83,10 @@ class FindCompetitor : public Component {
   static constexpr ScoreRange kCompetitorScoreRange{50, 78};
 
  private:
-  enum class Wardrobe { Liora, Couple, None };
-  Wardrobe ActiveWardrobe() const;
+  // The wardrobe of the active scene, or null in a scene without one.
+  BattleWardrobe* ActiveWardrobe() const;
+  // Copies the doll as the competitor and dresses the copy.
+  void DuplicateCompetitor();
   Routine CountUpScores();
   void DrawScores();
   void DeclareOutcome();

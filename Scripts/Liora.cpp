@@ -1,5 +1,7 @@
 #include "Liora.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "ItemFlight.h"
@@ -19,154 +21,155 @@ constexpr float kExplainPopUpSeconds = 3.2f;
 
 }  // namespace
 
-// ---- Feedback ----
+// ---- The categories ----
 
-void Liora::PlayChangeFeedback(const Vector3* spot) {
-  wardrobe::PlayClick();
-  if (spot) wardrobe::PlayParticle(ParticleClick, *spot);
-  Vibrate();
+namespace {
+
+using Part = Liora::Part;
+
+enum class Rating { None, Own, Body };  // Body: top, dress and skirt together earn one point
+enum class ItemList { None, Flying, Instant };
+
+constexpr uint32_t Bit(Part part) {
+  return 1u << static_cast<unsigned>(part);
 }
 
-void Liora::Vibrate() {
+// One row per category. The renderer and the list are registered as the sprite field's name
+// followed by "Renderer" and "ContentParent".
+struct Row {
+  const char* field;
+  std::vector<Sprite> Liora::*sprites;
+  Ref<SpriteRenderer> Liora::*renderer;
+  int Liora::*choice;
+  Ref<GameObject> Liora::*list;
+  const char* change;
+  void (Liora::*changeOperation)(int);
+  const char* random;  // null where the category has no random change
+  void (Liora::*randomOperation)();
+  int randomLowest;
+  const char* spotField;  // the burst's spot; null where the change plays none
+  Vector3 Liora::*spot;
+  ItemList itemList;
+  Vector3 Liora::*flightTarget;
+  uint32_t takesOff;
+  Rating rating;
+  bool takenOffByReset;
+};
+
+// clang-format off
+constexpr std::array<Row, 15> kRows{{
+    {"hair", &Liora::hair, &Liora::hairRenderer, &Liora::currentHairIndex, &Liora::hairContentParent,
+     "ChangeHair", &Liora::ChangeHair, "ChangeHairRandom", &Liora::ChangeHairRandom, 1,
+     "particleHairPosition", &Liora::particleHairPosition, ItemList::Flying,
+     &Liora::particleHairPosition, 0, Rating::Own, true},
+    {"clips", &Liora::clips, &Liora::clipsRenderer, &Liora::currentClipsIndex,
+     &Liora::clipsContentParent, "ChangeClips", &Liora::ChangeClips, nullptr, nullptr, 0,
+     "particleClipsPosition", &Liora::particleClipsPosition, ItemList::Flying,
+     &Liora::particleClipsPosition, 0, Rating::Own, true},
+    {"crown", &Liora::crown, &Liora::crownRenderer, &Liora::currentCrownIndex,
+     &Liora::crownContentParent, "ChangeCrown", &Liora::ChangeCrown, "ChangeCrownRandom",
+     &Liora::ChangeCrownRandom, 0, "particleCrownPosition", &Liora::particleCrownPosition,
+     ItemList::Flying, &Liora::particleCrownPosition, 0, Rating::Own, true},
+    {"dress", &Liora::dress, &Liora::dressRenderer, &Liora::currentDressIndex,
+     &Liora::dressContentParent, "ChangeDress", &Liora::ChangeDress, "ChangeDressRandom",
+     &Liora::ChangeDressRandom, 1, "particleDressPosition", &Liora::particleDressPosition,
+     ItemList::Flying, &Liora::particleDressPosition, Bit(Part::Top) | Bit(Part::Skirt),
+     Rating::Body, true},
+    {"top", &Liora::top, &Liora::topRenderer, &Liora::currentTopIndex, &Liora::topContentParent,
+     "ChangeTops", &Liora::ChangeTops, "ChangeTopRandom", &Liora::ChangeTopRandom, 1,
+     "particleTopPosition", &Liora::particleTopPosition, ItemList::Flying,
+     &Liora::particleTopPosition, Bit(Part::Dress), Rating::Body, true},
+    {"skirt", &Liora::skirt, &Liora::skirtRenderer, &Liora::currentSkirtIndex,
+     &Liora::skirtContentParent, "ChangeSkirt", &Liora::ChangeSkirt, "ChangeSkirtRandom",
+     &Liora::ChangeSkirtRandom, 1, "particleSkirtPosition", &Liora::particleSkirtPosition,
+     ItemList::Flying, &Liora::particleSkirtPosition, Bit(Part::Dress), Rating::Body, true},
+    {"ear", &Liora::ear, &Liora::earRenderer, &Liora::currentEarIndex, &Liora::earContentParent,
+     "ChangeEar", &Liora::ChangeEar, "ChangeEarRandom", &Liora::ChangeEarRandom, 0,
+     "particleEarPosition", &Liora::particleEarPosition, ItemList::Flying,
+     &Liora::particleEarPosition, 0, Rating::Own, true},
+    {"fire", &Liora::fire, &Liora::fireRenderer, &Liora::currentFireIndex,
+     &Liora::fireContentParent, "ChangeFire", &Liora::ChangeFire, "ChangeFireRandom",
+     &Liora::ChangeFireRandom, 0, "particleFirePosition", &Liora::particleFirePosition,
+     ItemList::Flying, &Liora::particleFirePosition, 0, Rating::None, true},
+    {"jacket", &Liora::jacket, &Liora::jacketRenderer, &Liora::currentJacketIndex,
+     &Liora::jacketContentParent, "ChangeJacket", &Liora::ChangeJacket, nullptr, nullptr, 0,
+     "particleJacketPosition", &Liora::particleJacketPosition, ItemList::None, nullptr,
+     Bit(Part::JacketUnder), Rating::Own, true},
+    {"jacketUnder", &Liora::jacketUnder, &Liora::jacketUnderRenderer,
+     &Liora::currentJacketUnderIndex, &Liora::jacketUnderContentParent, "ChangeJacketUnder",
+     &Liora::ChangeJacketUnder, nullptr, nullptr, 0, "particleJacketUnderPosition",
+     &Liora::particleJacketUnderPosition, ItemList::None, nullptr, Bit(Part::Jacket),
+     Rating::None, false},
+    {"nec", &Liora::nec, &Liora::necRenderer, &Liora::currentNecIndex, &Liora::necContentParent,
+     "ChangeNec", &Liora::ChangeNec, "ChangeNecRandom", &Liora::ChangeNecRandom, 1,
+     "particleNecPosition", &Liora::particleNecPosition, ItemList::Flying,
+     &Liora::particleNecPosition, 0, Rating::Own, true},
+    {"shoes", &Liora::shoes, &Liora::shoesRenderer, &Liora::currentShoesIndex,
+     &Liora::shoesContentParent, "ChangeShoes", &Liora::ChangeShoes, "ChangeShoesRandom",
+     &Liora::ChangeShoesRandom, 1, "particleShoesPosition", &Liora::particleShoesPosition,
+     ItemList::Flying, &Liora::particleShoesPosition, 0, Rating::Own, true},
+    // Skin items fly to the hair spot, next to the face. The doll keeps the skin she wears
+    // through a reset, and with it its choice: a look saved after the reset must bring back
+    // the skin that is seen. Under-jacket, vest and background stay on too.
+    {"skin", &Liora::skin, &Liora::skinRenderer, &Liora::currentSkinIndex,
+     &Liora::skinContentParent, "ChangeSkin", &Liora::ChangeSkin, nullptr, nullptr, 0,
+     "particleSkinPosition", &Liora::particleSkinPosition, ItemList::Flying,
+     &Liora::particleHairPosition, 0, Rating::None, false},
+    {"vest", &Liora::vest, &Liora::vestRenderer, &Liora::currentVestIndex,
+     &Liora::vestContentParent, "ChangeVest", &Liora::ChangeVest, "ChangeVestRandom",
+     &Liora::ChangeVestRandom, 0, "particleVestPosition", &Liora::particleVestPosition,
+     ItemList::None, nullptr, 0, Rating::None, false},
+    {"bg", &Liora::bg, &Liora::bgRenderer, &Liora::currentBgIndex, &Liora::bgContentParent,
+     "ChangeBg", &Liora::ChangeBg, nullptr, nullptr, 0, nullptr, nullptr, ItemList::Instant,
+     nullptr, 0, Rating::None, false},
+}};
+// clang-format on
+
+const Row& RowOf(Part part) {
+  return kRows[static_cast<size_t>(part)];
+}
+
+Category CategoryOf(Liora& liora, const Row& row) {
+  return {liora.*row.sprites, liora.*row.renderer, liora.*row.choice};
+}
+
+}  // namespace
+
+void Liora::Change(Part part, int index) {
+  const Row& row = RowOf(part);
+  if (!PutOn(CategoryOf(*this, row), index)) return;
+  for (const Row& other : kRows)
+    if (row.takesOff & Bit(static_cast<Part>(&other - kRows.data())))
+      TakeOff(CategoryOf(*this, other));
+  wardrobe::PlayClick();
+  if (row.spot) wardrobe::PlayParticle(ParticleClick, this->*row.spot);
   wardrobe::Vibrate();
 }
 
-// ---- Changes ----
-
-void Liora::ChangeHair(int index) {
-  if (!PutOn({hair, hairRenderer, currentHairIndex}, index)) return;
-  PlayChangeFeedback(&particleHairPosition);
+void Liora::ChangeRandom(Part part) {
+  const Row& row = RowOf(part);
+  if (auto index = wardrobe::DrawIndex(engine().random(), row.randomLowest, this->*row.sprites))
+    Change(part, *index);
 }
 
-void Liora::ChangeClips(int index) {
-  if (!PutOn({clips, clipsRenderer, currentClipsIndex}, index)) return;
-  PlayChangeFeedback(&particleClipsPosition);
-}
-
-void Liora::ChangeCrown(int index) {
-  if (!PutOn({crown, crownRenderer, currentCrownIndex}, index)) return;
-  PlayChangeFeedback(&particleCrownPosition);
-}
-
-void Liora::ChangeDress(int index) {
-  if (!PutOn({dress, dressRenderer, currentDressIndex}, index)) return;
-  TakeOff({top, topRenderer, currentTopIndex});
-  TakeOff({skirt, skirtRenderer, currentSkirtIndex});
-  PlayChangeFeedback(&particleDressPosition);
-}
-
-void Liora::ChangeTops(int index) {
-  if (!PutOn({top, topRenderer, currentTopIndex}, index)) return;
-  TakeOff({dress, dressRenderer, currentDressIndex});
-  PlayChangeFeedback(&particleTopPosition);
-}
-
-void Liora::ChangeSkirt(int index) {
-  if (!PutOn({skirt, skirtRenderer, currentSkirtIndex}, index)) return;
-  TakeOff({dress, dressRenderer, currentDressIndex});
-  PlayChangeFeedback(&particleSkirtPosition);
-}
-
-void Liora::ChangeEar(int index) {
-  if (!PutOn({ear, earRenderer, currentEarIndex}, index)) return;
-  PlayChangeFeedback(&particleEarPosition);
-}
-
-void Liora::ChangeFire(int index) {
-  if (!PutOn({fire, fireRenderer, currentFireIndex}, index)) return;
-  PlayChangeFeedback(&particleFirePosition);
-}
-
-void Liora::ChangeJacket(int index) {
-  if (!PutOn({jacket, jacketRenderer, currentJacketIndex}, index)) return;
-  TakeOff({jacketUnder, jacketUnderRenderer, currentJacketUnderIndex});
-  PlayChangeFeedback(&particleJacketPosition);
-}
-
-void Liora::ChangeJacketUnder(int index) {
-  if (!PutOn({jacketUnder, jacketUnderRenderer, currentJacketUnderIndex}, index)) return;
-  TakeOff({jacket, jacketRenderer, currentJacketIndex});
-  PlayChangeFeedback(&particleJacketUnderPosition);
-}
-
-void Liora::ChangeNec(int index) {
-  if (!PutOn({nec, necRenderer, currentNecIndex}, index)) return;
-  PlayChangeFeedback(&particleNecPosition);
-}
-
-void Liora::ChangeShoes(int index) {
-  if (!PutOn({shoes, shoesRenderer, currentShoesIndex}, index)) return;
-  PlayChangeFeedback(&particleShoesPosition);
-}
-
-void Liora::ChangeSkin(int index) {
-  if (!PutOn({skin, skinRenderer, currentSkinIndex}, index)) return;
-  PlayChangeFeedback(&particleSkinPosition);
-}
-
-void Liora::ChangeVest(int index) {
-  if (!PutOn({vest, vestRenderer, currentVestIndex}, index)) return;
-  PlayChangeFeedback(&particleVestPosition);
-}
-
-void Liora::ChangeBg(int index) {
-  if (!PutOn({bg, bgRenderer, currentBgIndex}, index)) return;
-  PlayChangeFeedback(nullptr);
-}
-
-// ---- Random changes ----
-
-void Liora::ChangeRandom(ChangeOperation change, int lowest, const std::vector<Sprite>& sprites) {
-  if (auto index = wardrobe::DrawIndex(engine().random(), lowest, sprites)) (this->*change)(*index);
-}
-
-void Liora::ChangeHairRandom() {
-  ChangeRandom(&Liora::ChangeHair, 1, hair);
-}
-void Liora::ChangeCrownRandom() {
-  ChangeRandom(&Liora::ChangeCrown, 0, crown);
-}
-void Liora::ChangeDressRandom() {
-  ChangeRandom(&Liora::ChangeDress, 1, dress);
-}
-void Liora::ChangeTopRandom() {
-  ChangeRandom(&Liora::ChangeTops, 1, top);
-}
-void Liora::ChangeSkirtRandom() {
-  ChangeRandom(&Liora::ChangeSkirt, 1, skirt);
-}
-void Liora::ChangeEarRandom() {
-  ChangeRandom(&Liora::ChangeEar, 0, ear);
-}
-void Liora::ChangeFireRandom() {
-  ChangeRandom(&Liora::ChangeFire, 0, fire);
-}
-void Liora::ChangeNecRandom() {
-  ChangeRandom(&Liora::ChangeNec, 1, nec);
-}
-void Liora::ChangeShoesRandom() {
-  ChangeRandom(&Liora::ChangeShoes, 1, shoes);
-}
-void Liora::ChangeVestRandom() {
-  ChangeRandom(&Liora::ChangeVest, 0, vest);
+// The competitor's changes, in the order that draws its look.
+void Liora::DressAsCompetitor() {
+  MarkAsCompetitor();
+  ChangeNecRandom();
+  ChangeClips(0);
+  ChangeCrownRandom();
+  ChangeHairRandom();
+  ChangeDressRandom();
+  ChangeFireRandom();
+  ChangeShoesRandom();
+  ChangeEarRandom();
 }
 
 // ---- Reset ----
 
 void Liora::ResetAllClothes() {
-  TakeOff({hair, hairRenderer, currentHairIndex});
-  TakeOff({crown, crownRenderer, currentCrownIndex});
-  TakeOff({clips, clipsRenderer, currentClipsIndex});
-  TakeOff({dress, dressRenderer, currentDressIndex});
-  TakeOff({top, topRenderer, currentTopIndex});
-  TakeOff({skirt, skirtRenderer, currentSkirtIndex});
-  TakeOff({ear, earRenderer, currentEarIndex});
-  TakeOff({fire, fireRenderer, currentFireIndex});
-  TakeOff({jacket, jacketRenderer, currentJacketIndex});
-  TakeOff({nec, necRenderer, currentNecIndex});
-  TakeOff({shoes, shoesRenderer, currentShoesIndex});
-  // The doll keeps the skin she wears, and with it its choice: a look saved after the reset
-  // must bring back the skin that is seen. Under-jacket, vest and background stay on too.
+  for (const Row& row : kRows)
+    if (row.takenOffByReset) TakeOff(CategoryOf(*this, row));
 }
 
 // ---- Explanation pop-up ----
@@ -191,32 +194,21 @@ void Liora::ExplainPopLabelDeactivate() {
 // ---- Item lists and flights ----
 
 void Liora::LoadAllItems() {
-  LoadCategoryItems(hair, hairContentParent, &Liora::ChangeHair, particleHairPosition);
-  LoadCategoryItems(top, topContentParent, &Liora::ChangeTops, particleTopPosition);
-  LoadCategoryItems(ear, earContentParent, &Liora::ChangeEar, particleEarPosition);
-  LoadCategoryItems(clips, clipsContentParent, &Liora::ChangeClips, particleClipsPosition);
-  LoadCategoryItems(nec, necContentParent, &Liora::ChangeNec, particleNecPosition);
-  LoadCategoryItems(fire, fireContentParent, &Liora::ChangeFire, particleFirePosition);
-  LoadCategoryItems(crown, crownContentParent, &Liora::ChangeCrown, particleCrownPosition);
-  LoadCategoryItems(skirt, skirtContentParent, &Liora::ChangeSkirt, particleSkirtPosition);
-  LoadCategoryItems(shoes, shoesContentParent, &Liora::ChangeShoes, particleShoesPosition);
-  LoadCategoryItems(dress, dressContentParent, &Liora::ChangeDress, particleDressPosition);
-  // Skin items fly to the hair spot, next to the face.
-  LoadCategoryItems(skin, skinContentParent, &Liora::ChangeSkin, particleHairPosition);
-
-  wardrobe::BuildInstantList(*this, itemTemplate, bg, bgContentParent,
-                             [this](int index) { ChangeBg(index); });
-}
-
-void Liora::LoadCategoryItems(const std::vector<Sprite>& sprites,
-                              const Ref<GameObject>& contentParent, ChangeOperation change,
-                              Vector3 flightTarget) {
-  wardrobe::BuildFlyingList(*this, itemTemplate, sprites, contentParent,
-                            [this, change, flightTarget](Ref<GameObject> item, int index) {
-                              return AnimateItemToDoll(
-                                  std::move(item), [this, change](int i) { (this->*change)(i); },
-                                  index, flightTarget);
-                            });
+  for (const Row& row : kRows) {
+    const auto change = row.changeOperation;
+    if (row.itemList == ItemList::Instant) {
+      wardrobe::BuildInstantList(*this, itemTemplate, this->*row.sprites, this->*row.list,
+                                 [this, change](int index) { (this->*change)(index); });
+    } else if (row.itemList == ItemList::Flying) {
+      const Vector3 target = this->*row.flightTarget;
+      wardrobe::BuildFlyingList(*this, itemTemplate, this->*row.sprites, this->*row.list,
+                                [this, change, target](Ref<GameObject> item, int index) {
+                                  return AnimateItemToDoll(
+                                      std::move(item),
+                                      [this, change](int i) { (this->*change)(i); }, index, target);
+                                });
+    }
+  }
 }
 
 Routine Liora::AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
@@ -238,85 +230,30 @@ Routine Liora::MoveItem(Ref<GameObject> object, Vector3 target, float duration) 
 void Liora::CalculateLiora() {
   crownCount* counter = crownCount::instance.get();
   if (!counter) return;
-  const bool worn[] = {
-      currentHairIndex > 0,
-      currentClipsIndex > 0,
-      currentCrownIndex > 0,
-      // Top, dress and skirt together earn one point: they dress the same part of the doll.
-      currentTopIndex > 0 || currentDressIndex > 0 || currentSkirtIndex > 0,
-      currentEarIndex > 0,
-      currentJacketIndex > 0,
-      currentNecIndex > 0,
-      currentShoesIndex > 0,
-  };
-  for (bool counts : worn)
-    if (counts) counter->AddRatePoint();
+  bool bodyDressed = false;
+  for (const Row& row : kRows) {
+    if (this->*row.choice <= 0) continue;
+    if (row.rating == Rating::Own) counter->AddRatePoint();
+    if (row.rating == Rating::Body) bodyDressed = true;
+  }
+  if (bodyDressed) counter->AddRatePoint();
   if (counter->rateAmountText) counter->rateAmountText->text = std::to_string(counter->rateAmount);
 }
 
 REGISTER_COMPONENT(Liora) {
-  b.Field("hair", &Liora::hair)
-      .Field("clips", &Liora::clips)
-      .Field("crown", &Liora::crown)
-      .Field("dress", &Liora::dress)
-      .Field("top", &Liora::top)
-      .Field("skirt", &Liora::skirt)
-      .Field("ear", &Liora::ear)
-      .Field("fire", &Liora::fire)
-      .Field("jacket", &Liora::jacket)
-      .Field("jacketUnder", &Liora::jacketUnder)
-      .Field("nec", &Liora::nec)
-      .Field("shoes", &Liora::shoes)
-      .Field("skin", &Liora::skin)
-      .Field("vest", &Liora::vest)
-      .Field("bg", &Liora::bg)
-      .Field("hairRenderer", &Liora::hairRenderer)
-      .Field("clipsRenderer", &Liora::clipsRenderer)
-      .Field("crownRenderer", &Liora::crownRenderer)
-      .Field("dressRenderer", &Liora::dressRenderer)
-      .Field("topRenderer", &Liora::topRenderer)
-      .Field("skirtRenderer", &Liora::skirtRenderer)
-      .Field("earRenderer", &Liora::earRenderer)
-      .Field("fireRenderer", &Liora::fireRenderer)
-      .Field("jacketRenderer", &Liora::jacketRenderer)
-      .Field("jacketUnderRenderer", &Liora::jacketUnderRenderer)
-      .Field("necRenderer", &Liora::necRenderer)
-      .Field("shoesRenderer", &Liora::shoesRenderer)
-      .Field("skinRenderer", &Liora::skinRenderer)
-      .Field("vestRenderer", &Liora::vestRenderer)
-      .Field("bgRenderer", &Liora::bgRenderer)
-      .Field("ParticleClick", &Liora::ParticleClick)
+  for (const Row& row : kRows) {
+    const std::string field = row.field;
+    b.Field(field, row.sprites)
+        .Field(field + "Renderer", row.renderer)
+        .Field(field + "ContentParent", row.list)
+        .Method(row.change, row.changeOperation);
+    if (row.spotField) b.Field(row.spotField, row.spot);
+    if (row.random) b.Method(row.random, row.randomOperation);
+  }
+  b.Field("ParticleClick", &Liora::ParticleClick)
       .Field("itemTemplate", &Liora::itemTemplate)
-      .Field("hairContentParent", &Liora::hairContentParent)
-      .Field("topContentParent", &Liora::topContentParent)
-      .Field("crownContentParent", &Liora::crownContentParent)
-      .Field("clipsContentParent", &Liora::clipsContentParent)
-      .Field("dressContentParent", &Liora::dressContentParent)
-      .Field("skirtContentParent", &Liora::skirtContentParent)
-      .Field("earContentParent", &Liora::earContentParent)
-      .Field("fireContentParent", &Liora::fireContentParent)
-      .Field("jacketContentParent", &Liora::jacketContentParent)
-      .Field("jacketUnderContentParent", &Liora::jacketUnderContentParent)
-      .Field("necContentParent", &Liora::necContentParent)
-      .Field("shoesContentParent", &Liora::shoesContentParent)
-      .Field("skinContentParent", &Liora::skinContentParent)
-      .Field("vestContentParent", &Liora::vestContentParent)
-      .Field("bgContentParent", &Liora::bgContentParent)
       .Field("animationLayer", &Liora::animationLayer)
-      .Field("particleTopPosition", &Liora::particleTopPosition)
-      .Field("particleHairPosition", &Liora::particleHairPosition)
-      .Field("particleSkirtPosition", &Liora::particleSkirtPosition)
-      .Field("particleCrownPosition", &Liora::particleCrownPosition)
-      .Field("particleClipsPosition", &Liora::particleClipsPosition)
-      .Field("particleEarPosition", &Liora::particleEarPosition)
-      .Field("particleFirePosition", &Liora::particleFirePosition)
-      .Field("particleNecPosition", &Liora::particleNecPosition)
-      .Field("particleShoesPosition", &Liora::particleShoesPosition)
-      .Field("particleVestPosition", &Liora::particleVestPosition)
-      .Field("particleDressPosition", &Liora::particleDressPosition)
-      .Field("particleJacketPosition", &Liora::particleJacketPosition)
-      .Field("particleJacketUnderPosition", &Liora::particleJacketUnderPosition)
-      .Field("particleSkinPosition", &Liora::particleSkinPosition)
+      .Field("lastAnimatedImage", &Liora::lastAnimatedImage)
       .Field("particleOutfitPosition", &Liora::particleOutfitPosition)
       .Field("buttonContainer", &Liora::buttonContainer)
       .Field("outfitButtonTemplate", &Liora::outfitButtonTemplate)
@@ -324,32 +261,7 @@ REGISTER_COMPONENT(Liora) {
       .Field("saveFailedNote", &Liora::saveFailedNote)
       .Field("deleteFailedNote", &Liora::deleteFailedNote);
 
-  b.Method("ChangeHair", &Liora::ChangeHair)
-      .Method("ChangeClips", &Liora::ChangeClips)
-      .Method("ChangeCrown", &Liora::ChangeCrown)
-      .Method("ChangeDress", &Liora::ChangeDress)
-      .Method("ChangeTops", &Liora::ChangeTops)
-      .Method("ChangeSkirt", &Liora::ChangeSkirt)
-      .Method("ChangeEar", &Liora::ChangeEar)
-      .Method("ChangeFire", &Liora::ChangeFire)
-      .Method("ChangeJacket", &Liora::ChangeJacket)
-      .Method("ChangeJacketUnder", &Liora::ChangeJacketUnder)
-      .Method("ChangeNec", &Liora::ChangeNec)
-      .Method("ChangeShoes", &Liora::ChangeShoes)
-      .Method("ChangeSkin", &Liora::ChangeSkin)
-      .Method("ChangeVest", &Liora::ChangeVest)
-      .Method("ChangeBg", &Liora::ChangeBg)
-      .Method("ChangeHairRandom", &Liora::ChangeHairRandom)
-      .Method("ChangeCrownRandom", &Liora::ChangeCrownRandom)
-      .Method("ChangeDressRandom", &Liora::ChangeDressRandom)
-      .Method("ChangeTopRandom", &Liora::ChangeTopRandom)
-      .Method("ChangeSkirtRandom", &Liora::ChangeSkirtRandom)
-      .Method("ChangeEarRandom", &Liora::ChangeEarRandom)
-      .Method("ChangeFireRandom", &Liora::ChangeFireRandom)
-      .Method("ChangeNecRandom", &Liora::ChangeNecRandom)
-      .Method("ChangeShoesRandom", &Liora::ChangeShoesRandom)
-      .Method("ChangeVestRandom", &Liora::ChangeVestRandom)
-      .Method("ResetAllClothes", &Liora::ResetAllClothes)
+  b.Method("ResetAllClothes", &Liora::ResetAllClothes)
       .Method("ExplainPopLabel", &Liora::ExplainPopLabel)
       .Method("ExplainPopLabelDeactivate", &Liora::ExplainPopLabelDeactivate)
       .Method("LoadAllItems", &Liora::LoadAllItems)

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "BattleWardrobe.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"
 #include "platform/Timing.h"
 #include "save/OutfitData.h"
 
-class Liora : public Component {
+class Liora : public Component, public BattleWardrobe {
  public:
   // A saved look: the fifteen choices and the outfit's list position when it was made.
   using OutfitData = save::OutfitData;
@@ -82,41 +83,63 @@ class Liora : public Component {
   Ref<GameObject> saveFailedNote;
   Ref<GameObject> deleteFailedNote;
 
-  void ChangeHair(int index);
-  void ChangeClips(int index);
-  void ChangeCrown(int index);
-  void ChangeDress(int index);
-  void ChangeTops(int index);
-  void ChangeSkirt(int index);
-  void ChangeEar(int index);
-  void ChangeFire(int index);
-  void ChangeJacket(int index);
-  void ChangeJacketUnder(int index);
-  void ChangeNec(int index);
-  void ChangeShoes(int index);
-  void ChangeSkin(int index);
-  void ChangeVest(int index);
-  void ChangeBg(int index);
+  // The categories, in the order of the table in Liora.cpp that drives them.
+  enum class Part {
+    Hair,
+    Clips,
+    Crown,
+    Dress,
+    Top,
+    Skirt,
+    Ear,
+    Fire,
+    Jacket,
+    JacketUnder,
+    Nec,
+    Shoes,
+    Skin,
+    Vest,
+    Bg
+  };
 
-  void ChangeHairRandom();
-  void ChangeCrownRandom();
-  void ChangeDressRandom();
-  void ChangeTopRandom();
-  void ChangeSkirtRandom();
-  void ChangeEarRandom();
-  void ChangeFireRandom();
-  void ChangeNecRandom();
-  void ChangeShoesRandom();
-  void ChangeVestRandom();
+  // The operations the scenes bind to, one per category; the table says what each does.
+  void ChangeHair(int index) { Change(Part::Hair, index); }
+  void ChangeClips(int index) { Change(Part::Clips, index); }
+  void ChangeCrown(int index) { Change(Part::Crown, index); }
+  void ChangeDress(int index) { Change(Part::Dress, index); }
+  void ChangeTops(int index) { Change(Part::Top, index); }
+  void ChangeSkirt(int index) { Change(Part::Skirt, index); }
+  void ChangeEar(int index) { Change(Part::Ear, index); }
+  void ChangeFire(int index) { Change(Part::Fire, index); }
+  void ChangeJacket(int index) { Change(Part::Jacket, index); }
+  void ChangeJacketUnder(int index) { Change(Part::JacketUnder, index); }
+  void ChangeNec(int index) { Change(Part::Nec, index); }
+  void ChangeShoes(int index) { Change(Part::Shoes, index); }
+  void ChangeSkin(int index) { Change(Part::Skin, index); }
+  void ChangeVest(int index) { Change(Part::Vest, index); }
+  void ChangeBg(int index) { Change(Part::Bg, index); }
 
-  void ResetAllClothes();
+  void ChangeHairRandom() { ChangeRandom(Part::Hair); }
+  void ChangeCrownRandom() { ChangeRandom(Part::Crown); }
+  void ChangeDressRandom() { ChangeRandom(Part::Dress); }
+  void ChangeTopRandom() { ChangeRandom(Part::Top); }
+  void ChangeSkirtRandom() { ChangeRandom(Part::Skirt); }
+  void ChangeEarRandom() { ChangeRandom(Part::Ear); }
+  void ChangeFireRandom() { ChangeRandom(Part::Fire); }
+  void ChangeNecRandom() { ChangeRandom(Part::Nec); }
+  void ChangeShoesRandom() { ChangeRandom(Part::Shoes); }
+  void ChangeVestRandom() { ChangeRandom(Part::Vest); }
+
+  void ResetAllClothes() override;
 
   void ExplainPopLabel();
   void ExplainPopLabelDeactivate();
 
-  void LoadAllItems();
+  void LoadAllItems() override;
 
   void CalculateLiora();
+  void RateLook() override { CalculateLiora(); }
+  void DressAsCompetitor() override;
 
   // The planner. Every change is written to the save file at once; see LioraPlanner.cpp.
   void CreateNewOutfit();
@@ -130,16 +153,10 @@ class Liora : public Component {
   void OnStart() override;
 
  private:
-  using ChangeOperation = void (Liora::*)(int);
-
-  // Click, burst at `spot`, vibration: what the player gets for every change but the
-  // background's, which has no burst.
-  void PlayChangeFeedback(const Vector3* spot);
-  void Vibrate();
-  void ChangeRandom(ChangeOperation change, int lowest, const std::vector<Sprite>& sprites);
-
-  void LoadCategoryItems(const std::vector<Sprite>& sprites, const Ref<GameObject>& contentParent,
-                         ChangeOperation change, Vector3 flightTarget);
+  // Puts item `index` of `part` on, takes off what it excludes and plays the click, the burst
+  // at the category's spot (the background has none) and the vibration.
+  void Change(Part part, int index);
+  void ChangeRandom(Part part);
   Routine AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
                             Vector3 flightTarget);
   Routine MoveItem(Ref<GameObject> object, Vector3 target, float duration);

@@ -51,12 +51,10 @@ constexpr std::array<SavedCategory, 14> kSavedCategories = {{
 }  // namespace
 
 // The list is only ever written whole, so the outfits of earlier runs must be in memory
-// before the first save of this scene, or that save would drop them. Only the doll on the
-// screen's canvas loads them and makes their buttons: the battle's competitor is a copy of
-// the doll made at the top level of the scene, with no canvas above it, and its
-// buttonContainer still names the scene's own container.
+// before the first save of this scene, or that save would drop them. The battle's competitor
+// neither loads them nor makes buttons: its buttonContainer still names the scene's own.
 void Liora::OnStart() {
-  if (!gameObject().GetComponentInParent<Canvas>()) return;
+  if (IsCompetitor()) return;
   if (!ReadOutfitsFile()) return;
   RebuildOutfitButtons();
 }

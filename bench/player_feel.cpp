@@ -120,8 +120,9 @@ void Tour(benchmark::State& state, const std::string& renderer) {
   state.counters["menuFramesOver33"] = menuOver33;
   state.counters["peakMB"] = run.peakMB;
 }
+// GL through the Mesa driver here: the game picks the software renderer unless told.
 void BM_TourAccelerated(benchmark::State& state) {
-  Tour(state, "");
+  Tour(state, "--renderer gl");
 }
 void BM_TourSoftware(benchmark::State& state) {
   Tour(state, "--software");
@@ -161,7 +162,7 @@ void IdleMenu(benchmark::State& state, const std::string& renderer) {
   state.counters["idleCpuPercent"] = percent;
 }
 void BM_IdleMenuAccelerated(benchmark::State& state) {
-  IdleMenu(state, "");
+  IdleMenu(state, "--renderer gl");
 }
 void BM_IdleMenuSoftware(benchmark::State& state) {
   IdleMenu(state, "--software");

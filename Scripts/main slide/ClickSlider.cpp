@@ -1,20 +1,12 @@
 #include "main slide/ClickSlider.h"
 
-#include <array>
-
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 #include "SceneBurst.h"
 
-namespace {
-
-constexpr std::array<const char*, 3> kCardScenes{"Liora", "Couple", "Prom"};
-
-}  // namespace
-
-std::string ClickSlider::SceneForIndex(int index) {
-  if (index < 0 || index >= static_cast<int>(kCardScenes.size())) return "";
-  return kCardScenes[static_cast<size_t>(index)];
+std::string ClickSlider::SceneForIndex(int index) const {
+  if (index < 0 || index >= static_cast<int>(cardScenes.size())) return "";
+  return cardScenes[static_cast<size_t>(index)];
 }
 
 void ClickSlider::OnStart() {
@@ -73,6 +65,7 @@ REGISTER_COMPONENT(ClickSlider) {
   b.Field("cardDeck", &ClickSlider::cardDeck)
       .Field("particleDuration", &ClickSlider::particleDuration)
       .Field("particlePosition", &ClickSlider::particlePosition)
+      .Field("cardScenes", &ClickSlider::cardScenes)
       .Method("OnCardSelected", &ClickSlider::OnCardSelected)
       .Method("OnCardClicked", &ClickSlider::OnCardClicked)
       .Method("OpenUrl", &ClickSlider::OpenUrl);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "main slide/CardDeckInterface.h"
 #include "platform/Math.h"
@@ -17,6 +18,8 @@ class ClickSlider : public Component {
   Ref<CardDeckInterface> cardDeck;
   float particleDuration = 2;          // seconds between the burst and the scene load
   Vector3 particlePosition{0, 0, 46};  // world position of the burst
+  // The dress-up scene behind each display index, in card order.
+  std::vector<std::string> cardScenes;
 
   // Runtime state.
   int32_t selectedIndex = 0;  // display index the deck last came to rest on
@@ -28,8 +31,8 @@ class ClickSlider : public Component {
   void OnCardClicked(int index);
   void OpenUrl(const std::string& url);
 
-  // The scene behind a display index: "Liora", "Couple", "Prom", and "" for any other index.
-  static std::string SceneForIndex(int index);
+  // The scene behind a display index, and "" for an index outside the table.
+  std::string SceneForIndex(int index) const;
 
  private:
   Routine LoadCardScene(int index);

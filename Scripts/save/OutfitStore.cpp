@@ -115,8 +115,14 @@ LoadedOutfits LoadOutfitsFromFile(const fs::path& path) {
     return loaded;
   }
   std::ifstream file(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file && !file.eof()) {
+  std::string bytes;
+  std::error_code sizeFailure;
+  if (const auto size = fs::file_size(path, sizeFailure); !sizeFailure) bytes.reserve(size);
+  // Read in blocks: a large list would otherwise be copied a character at a time.
+  char block[1 << 16];
+  while (file.read(block, sizeof block) || file.gcount() > 0)
+    bytes.append(block, static_cast<std::size_t>(file.gcount()));
+  if (!file.is_open() || file.bad()) {
     loaded.error = Describe(path, "cannot read: " + SystemError());
     return loaded;
   }

@@ -68,6 +68,8 @@ TEST_F(CompetitorTest, SingleDollCopyKeepsTheLookButForItsRandomChanges) {
 
     Liora& rival = *copy.GetComponent<Liora>();
     ASSERT_NE(&rival, &player);
+    EXPECT_TRUE(rival.IsCompetitor());
+    EXPECT_FALSE(player.IsCompetitor());
     EXPECT_EQ(rival.currentNecIndex, 2);
     EXPECT_EQ(rival.currentClipsIndex, 0);
     EXPECT_EQ(rival.currentCrownIndex, 0);
@@ -124,6 +126,8 @@ TEST_F(CompetitorTest, CoupleCopyChangesElevenCategoriesInOrder) {
   ExpectPlacement(Object("Doll"), {-233, -200, 0}, {0.6f, 0.6f, 0});
 
   Couple& rival = *copy.GetComponent<Couple>();
+  EXPECT_TRUE(rival.IsCompetitor());
+  EXPECT_FALSE(player.IsCompetitor());
   const std::vector<std::pair<int, int>> changed = {{rival.currentNecIndex, 1},
                                                     {rival.currentCrownIndex, 3},
                                                     {rival.currentHairIndex, 4},

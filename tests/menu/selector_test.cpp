@@ -148,8 +148,8 @@ TEST_F(Selector, OnceTheRestingCardOpensNeitherDragsNorTapsTurnTheRing) {
 TEST_F(Selector, IndexOutsideTheTableAsksForNoSceneWithoutCrashing) {
   for (int index : {3, -1}) {
     SCOPED_TRACE(index);
-    EXPECT_EQ(ClickSlider::SceneForIndex(index), "");
     OpenMenu();
+    EXPECT_EQ(slider().SceneForIndex(index), "");
     rt.log().Clear();
     slider().OnCardSelected(index);
     slider().OnCardClicked(index);
@@ -158,9 +158,9 @@ TEST_F(Selector, IndexOutsideTheTableAsksForNoSceneWithoutCrashing) {
     EXPECT_TRUE(rt.log().Contains("Cannot load scene '': no scene of that name"))
         << "the engine names the empty scene it cannot find";
   }
-  EXPECT_EQ(ClickSlider::SceneForIndex(0), "Liora");
-  EXPECT_EQ(ClickSlider::SceneForIndex(1), "Couple");
-  EXPECT_EQ(ClickSlider::SceneForIndex(2), "Prom");
+  EXPECT_EQ(slider().SceneForIndex(0), "Liora");
+  EXPECT_EQ(slider().SceneForIndex(1), "Couple");
+  EXPECT_EQ(slider().SceneForIndex(2), "Prom");
 }
 
 TEST_F(Selector, EachVisitToTheMenuKeepsOneMoreBurst) {

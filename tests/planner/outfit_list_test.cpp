@@ -119,8 +119,8 @@ TEST_F(PlannerTest, LoadOutfitsReplacesTheListButMakesNoButtons) {
   EXPECT_EQ(rt.log().Texts(LogLevel::Error), std::vector<std::string>{});
 }
 
-// The battle dresses a copy of the doll made at the top level; it shares the scene's button
-// container and must leave the planner alone.
+// The battle dresses a copy of the doll; it shares the scene's button container and must leave
+// the planner alone, wherever the copy is placed.
 TEST_F(PlannerTest, TheCompetitorCopyMakesNoButtons) {
   WriteSaved({Look({{"hair", 1}}, 0), Look({{"top", 2}}, 1)});
   Load();
@@ -129,8 +129,9 @@ TEST_F(PlannerTest, TheCompetitorCopyMakesNoButtons) {
 
   const std::vector<GameObject*> buttons = Buttons();
 
-  GameObject* competitor = rt.engine().Instantiate(Doll().gameObject());
-  ASSERT_EQ(competitor->parent(), nullptr);
+  GameObject* competitor =
+      rt.engine().Instantiate(Doll().gameObject(), Doll().gameObject().parent());
+  competitor->GetComponent<Liora>()->MarkAsCompetitor();
   rt.StepFor(0.5f);
   EXPECT_EQ(Buttons(), buttons);
   EXPECT_EQ(ReadBytes(SavePath()), before);

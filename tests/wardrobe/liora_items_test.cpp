@@ -184,4 +184,20 @@ TEST_F(LioraItems, WithoutACanvasThePictureLandsWhereItIsAndTheItemStillGoesOn) 
   EXPECT_FALSE(picture.activeSelf());
 }
 
+// A copy of the wardrobe with its lists remembers the copy's hidden picture, so the copy's next
+// flight shows its own picture again and leaves the original's lists alone.
+TEST_F(LioraItems, ACopyRemembersItsOwnLastPicture) {
+  LoadItems();
+  GameObject& nec = Item("Nec", 1);
+  rt.TapObject(nec);
+  rt.StepFor(1);
+  ASSERT_EQ(liora().lastAnimatedImage.get(), &Picture(nec));
+
+  GameObject* copy = rt.engine().Instantiate(Object("Canvas"));
+  Liora& copied = *copy->FindChild("Wardrobe")->GetComponent<Liora>();
+  GameObject& copiedNec = *copy->FindChild("Lists")->FindChild("Nec")->Child(0);
+  EXPECT_EQ(copied.lastAnimatedImage.get(), &Picture(copiedNec));
+  EXPECT_EQ(liora().lastAnimatedImage.get(), &Picture(nec));
+}
+
 }  // namespace

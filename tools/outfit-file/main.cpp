@@ -56,6 +56,8 @@ int FromJson(const std::string& path, bool allowEmpty) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Standard input and output are used only through iostreams: unsynchronised, they buffer.
+  std::ios::sync_with_stdio(false);
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   if (command == "to-json" && argc == 3) return ToJson(argv[2]);

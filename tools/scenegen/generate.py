@@ -247,7 +247,8 @@ def menu_scene():
         comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=0.6, introDuration=1.2,
              cardMoveSpeed=1.5, startingIndex=0,
              _cards=[f"CardTemplates/Card{name}" for name, _, _ in cards]),
-        comp("ClickSlider", cardDeck="Deck", particleDuration=1.5, particlePosition=[0, 0, 46]),
+        comp("ClickSlider", cardDeck="Deck", particleDuration=1.5, particlePosition=[0, 0, 46],
+             cardScenes=[name for name, _, _ in cards]),
     ])
 
     def toggle_row(label, y, key, on_icon, off_icon):

@@ -1,0 +1,126 @@
+// The text form of outfit-file: the lines written are a JSON library's compact dump, and every
+// line is read as the JSON library reads it, with the same error for what it refuses.
+#include "OutfitJson.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+save::OutfitData Numbered(int seed) {
+  save::OutfitData o;
+  for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f)
+    o.*save::kOutfitFields[f] =
+        static_cast<int>((seed * 7919 + static_cast<int>(f) * 104729) % 100000) * (f % 2 ? -1 : 1);
+  return o;
+}
+
+std::string Canonical(const save::OutfitData& o) {
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f)
+    line[std::string(save::kOutfitFieldNames[f])] = o.*save::kOutfitFields[f];
+  return line.dump();
+}
+
+struct ReadResult {
+  bool ok;
+  std::vector<save::OutfitData> outfits;
+  std::string error;
+};
+
+ReadResult Read(const std::string& text) {
+  std::istringstream in(text);
+  ReadResult r;
+  r.ok = outfit_file::ReadJsonLines(in, r.outfits, r.error);
+  return r;
+}
+
+// The canonical line with the value of the field `field` replaced by `value` text.
+std::string WithValue(const std::string& field, const std::string& value) {
+  std::string line = Canonical(Numbered(3));
+  const std::size_t key = line.find("\"" + field + "\":") + field.size() + 3;
+  const std::size_t end = line.find_first_of(",}", key);
+  return line.substr(0, key) + value + line.substr(end);
+}
+
+}  // namespace
+
+TEST(OutfitJson, WritesWhatTheJsonLibraryDumpsAndReadsItBack) {
+  std::vector<save::OutfitData> outfits;
+  for (int i = 0; i < 50; ++i) outfits.push_back(Numbered(i));
+  save::OutfitData extremes;
+  for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f)
+    extremes.*save::kOutfitFields[f] = f % 3 == 0   ? std::numeric_limits<int>::min()
+                                       : f % 3 == 1 ? std::numeric_limits<int>::max()
+                                                    : 0;
+  outfits.push_back(extremes);
+  std::ostringstream out;
+  outfit_file::WriteJsonLines(outfits, out);
+  std::string expected;
+  for (const auto& o : outfits) expected += Canonical(o) + "\n";
+  EXPECT_EQ(out.str(), expected);
+
+  ReadResult back = Read(out.str());
+  ASSERT_TRUE(back.ok) << back.error;
+  ASSERT_EQ(back.outfits.size(), outfits.size());
+  for (std::size_t i = 0; i < outfits.size(); ++i)
+    for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f)
+      EXPECT_EQ(back.outfits[i].*save::kOutfitFields[f], outfits[i].*save::kOutfitFields[f]);
+}
+
+TEST(OutfitJson, LinesOfOtherShapesAreReadAsJsonWithTheSameErrors) {
+  const std::string good = Canonical(Numbered(3));
+  nlohmann::json spaced = nlohmann::json::parse(good);
+  struct Case {
+    std::string line;
+    std::string error;        // empty: read, with the values of Numbered(3) unless `hair` is set
+    std::optional<int> hair;  // the hair read, where not that of Numbered(3)
+  } cases[] = {
+      {good + "\r", "", {}},
+      {spaced.dump(2), "not JSON", {}},  // several lines: the first is not a whole object
+      {" " + nlohmann::json::parse(good).dump() + " ", "", {}},  // keys sorted, spaces around
+      {WithValue("hairIndex", "-0"), "", 0},
+      {WithValue("hairIndex", "-2147483648"), "", std::numeric_limits<int>::min()},
+      {WithValue("hairIndex", "007"), "not JSON", {}},
+      {WithValue("hairIndex", "+7"), "not JSON", {}},
+      {WithValue("hairIndex", "2147483648"), "field \"hairIndex\" is not a 32-bit integer", {}},
+      {WithValue("hairIndex", "-2147483649"), "field \"hairIndex\" is not a 32-bit integer", {}},
+      {WithValue("hairIndex", "99999999999999999999999"),
+       "field \"hairIndex\" is not a 32-bit integer",
+       {}},
+      {WithValue("hairIndex", "1.0"), "field \"hairIndex\" is not a 32-bit integer", {}},
+      {WithValue("hairIndex", "1e2"), "field \"hairIndex\" is not a 32-bit integer", {}},
+      {WithValue("hairIndex", "\"1\""), "field \"hairIndex\" is not a 32-bit integer", {}},
+      {good.substr(0, good.size() - 1) + ",\"extra\":1}", "unknown field \"extra\"", {}},
+      {"{\"hairIndex\":1}", "missing field \"clipsIndex\"", {}},
+      {good + "x", "not JSON", {}},
+      {"[1,2]", "not a JSON object", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ReadResult r = Read("\n" + c.line + "\n");
+    if (c.error.empty()) {
+      ASSERT_TRUE(r.ok) << r.error;
+      ASSERT_EQ(r.outfits.size(), 1u);
+      EXPECT_EQ(r.outfits[0].hairIndex, c.hair.value_or(Numbered(3).hairIndex));
+      EXPECT_EQ(r.outfits[0].outfitIndex, Numbered(3).outfitIndex);
+    } else {
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.error, "line 2: " + c.error);
+    }
+  }
+}
+
+TEST(OutfitJson, BlankLinesAreSkippedAndALastLineNeedsNoNewline) {
+  const std::string a = Canonical(Numbered(1)), b = Canonical(Numbered(2));
+  ReadResult r = Read(" \t\r\n" + a + "\n\n" + b);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.outfits.size(), 2u);
+  EXPECT_EQ(r.outfits[1].hairIndex, Numbered(2).hairIndex);
+  EXPECT_TRUE(Read("").ok);
+  EXPECT_EQ(Read("\n\n" + a + "\nnope").error, "line 4: not JSON");
+}

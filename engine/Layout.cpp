@@ -17,6 +17,14 @@ float ColumnWidth(float width, float height) {
 float Blend(float from, float to, float u) {
   return from + (to - from) * u;
 }
+// How far a value has gone from the design screen towards the compact (negative) or the tall
+// (positive) one, from -1 to 1, by the safe area's height.
+float ShapeOf(const ScreenInfo& screen) {
+  const float h = screen.safeArea.height;
+  if (h < kDesignHeight)
+    return -std::clamp((kDesignHeight - h) / (kDesignHeight - kCompactHeight), 0.0f, 1.0f);
+  return std::clamp((h - kDesignHeight) / (kTallHeight - kDesignHeight), 0.0f, 1.0f);
+}
 }  // namespace
 
 ScreenInfo FitScreen(int width, int height, SafeInsets insets) {
@@ -59,16 +67,14 @@ Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen) {
                                                  : (top + bottom) / 2;
   Vector3 shift, grow;
   float scale = 1;
-  if (a.height < kDesignHeight) {
-    float u = std::clamp((kDesignHeight - a.height) / (kDesignHeight - kCompactHeight), 0.0f, 1.0f);
-    shift = anchor.compactShift * u;
-    grow = anchor.compactGrow * u;
-    scale = Blend(1, anchor.compactScale, u);
+  if (float shape = ShapeOf(screen); shape < 0) {
+    shift = anchor.compactShift * -shape;
+    grow = anchor.compactGrow * -shape;
+    scale = Blend(1, anchor.compactScale, -shape);
   } else {
-    float u = std::clamp((a.height - kDesignHeight) / (kTallHeight - kDesignHeight), 0.0f, 1.0f);
-    shift = anchor.tallShift * u;
-    grow = anchor.tallGrow * u;
-    scale = Blend(1, anchor.tallScale, u);
+    shift = anchor.tallShift * shape;
+    grow = anchor.tallGrow * shape;
+    scale = Blend(1, anchor.tallScale, shape);
   }
   p.offset = p.offset + Vector3{shift.x, shift.y, 0};
   p.scale = scale;
@@ -77,10 +83,14 @@ Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen) {
 }
 
 void Engine::Impl::FitCameras() {
-  const float factor = static_cast<float>(screen.height) / kDesignHeight;
+  const float shape = ShapeOf(screen);
   for (auto& ref : cameras) {
     Camera* c = ref.get();
-    if (!c || c->viewScale == factor || c->viewScale <= 0) continue;
+    if (!c) continue;
+    const float zoom = shape < 0 ? Blend(1, c->compactZoom, -shape) : Blend(1, c->tallZoom, shape);
+    if (zoom <= 0) continue;
+    const float factor = static_cast<float>(screen.height) / kDesignHeight / zoom;
+    if (c->viewScale == factor || c->viewScale <= 0) continue;
     const float change = factor / c->viewScale;
     if (c->orthographic) {
       c->orthographicSize *= change;

@@ -123,7 +123,9 @@ REGISTER_COMPONENT(Camera) {
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
-      .Field("background", &Camera::background);
+      .Field("background", &Camera::background)
+      .Field("compactZoom", &Camera::compactZoom)
+      .Field("tallZoom", &Camera::tallZoom);
 }
 
 REGISTER_COMPONENT(ParticleSystem) {

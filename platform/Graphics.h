@@ -120,9 +120,13 @@ class Camera : public Component {
   float nearClip = 0.3f;
   float farClip = 1000;
   Color background{0.1f, 0.1f, 0.1f, 1};
+  // The world's size on screen where the safe area is 1440 or 2520 tall, relative to the design
+  // screen's (reached gradually, like the anchors' values), so the world keeps its place between
+  // the anchored UI on short and tall screens.
+  float compactZoom = 1;
+  float tallZoom = 1;
   // The scene's view is that of the 1920-high design screen; the engine widens or narrows it with
-  // the logical screen's height (by this factor, last applied) so that a logical pixel covers
-  // the same stretch of the world on every screen.
+  // the logical screen's height and the zoom (by this factor, last applied).
   float viewScale = 1;
 
   // x, y in screen pixels (lower-left origin); z is the distance in front of the camera.

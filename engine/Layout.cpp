@@ -83,6 +83,7 @@ Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen) {
 }
 
 void Engine::Impl::FitCameras() {
+  if (!options.fitCamerasToScreen) return;
   const float shape = ShapeOf(screen);
   for (auto& ref : cameras) {
     Camera* c = ref.get();

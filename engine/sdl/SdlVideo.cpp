@@ -172,15 +172,15 @@ bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {
     if (error) *error = "the frame was not captured";
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, screen_.width, screen_.height, 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, screen_.width, screen_.height, 32, SDL_PIXELFORMAT_RGBA32);
   bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                             surface->pixels, surface->pitch) == 0;
   // Written at the window's size, as the player sees it.
   SDL_Surface* shown = surface;
   if (ok && (windowWidth_ != screen_.width || windowHeight_ != screen_.height)) {
-    shown = SDL_CreateRGBSurfaceWithFormat(0, windowWidth_, windowHeight_, 32,
-                                           SDL_PIXELFORMAT_RGBA32);
+    shown =
+        SDL_CreateRGBSurfaceWithFormat(0, windowWidth_, windowHeight_, 32, SDL_PIXELFORMAT_RGBA32);
     ok = shown && SDL_SoftStretchLinear(surface, nullptr, shown, nullptr) == 0;
   }
   ok = ok && IMG_SavePNG(shown, path.c_str()) == 0;

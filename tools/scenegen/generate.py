@@ -426,6 +426,7 @@ COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPos
                       "vestM": "particleVestM", "jacketM": "particleJacketM",
                       "topM": "particleTopM"}
 
+OUTFIT_HEIGHT = 300  # a saved look's button: the look above, its delete control below
 LIST_Y = -580
 TABS_Y = -385
 TAB_SIDE = 144  # a finger's width
@@ -770,10 +771,15 @@ class DressUp:
                    children=[obj("Picture", size=[150, 150], comps=[image(None, 31, raycastTarget=False)])])
         children = [item]
         if self.single:
-            children.append(obj("OutfitButton", size=[150, 150], comps=[
-                image(UI["slots"]["outfit"], 30), button()], children=[
-                obj("DeleteButton", pos=[50, 50], size=[60, 60],
-                    comps=[image(UI["icons60"]["delete"], 32), button()])]))
+            # The look on top, its delete control below it: each a finger wide and tall.
+            children.append(obj("OutfitButton", size=[150, OUTFIT_HEIGHT], comps=[
+                image(None, 29, color=[1, 1, 1, 0]), button()], children=[
+                obj("Slot", pos=[0, 78], size=[150, 150],
+                    comps=[image(UI["slots"]["outfit"], 30, raycastTarget=False)]),
+                obj("DeleteButton", pos=[0, -78], size=[144, 144],
+                    comps=[image(None, 31, color=[1, 1, 1, 0]), button()], children=[
+                    obj("Icon", size=[84, 84],
+                        comps=[image(UI["icons60"]["delete"], 32, raycastTarget=False)])])]))
         return obj("Templates", active=False, children=children)
 
     def popups(self):

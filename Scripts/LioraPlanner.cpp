@@ -109,7 +109,9 @@ void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
     layers.push_back({renderer, sprite});
     if (category.renderer == &Liora::skinRenderer) body = sprite;
   }
-  const Vector2 slot = button.size();
+  // The picture fills the button's slot where it has one (its delete control sits beside it).
+  GameObject& holder = button.FindChild("Slot") ? *button.FindChild("Slot") : button;
+  const Vector2 slot = holder.size();
   if (!body || body->size.x <= 0 || body->size.y <= 0 || slot.x <= 0 || slot.y <= 0) return;
   std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
     return a.renderer->sortingOrder < b.renderer->sortingOrder;
@@ -120,10 +122,10 @@ void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
   const Vector3 bodyAt = skinRenderer->gameObject().localPosition();
   const Vector3 bodyMiddle{bodyAt.x + (0.5f - body->pivot.x) * body->size.x,
                            bodyAt.y + (0.5f - body->pivot.y) * body->size.y, 0};
-  const Image* slotImage = button.GetComponent<Image>();
+  const Image* slotImage = holder.GetComponent<Image>();
   const int order = (slotImage ? slotImage->sortingOrder : 0) + 1;
 
-  GameObject* picture = engine().CreateObject("Look", &button);
+  GameObject* picture = engine().CreateObject("Look", &holder);
   picture->SetLocalPosition({-bodyMiddle.x * scale, -bodyMiddle.y * scale, 0});
   picture->SetLocalScale({scale, scale, 1});
   // Equal orders draw in the order of the objects, which is the doll's drawing order here.

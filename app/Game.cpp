@@ -197,6 +197,16 @@ struct GameSession::State {
 };
 
 GameSession::GameSession(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+// The layout and the input follow a window that changed shape.
+void GameSession::Refit() {
+  State& s = *s_;
+  if (!s.video->Refit()) return;
+  s.engine->SetScreen(s.video->screen());
+  s.renderer->SetScreenSize(s.video->width(), s.video->height());
+  s.log.Info("Screen: " + std::to_string(s.video->width()) + "x" +
+             std::to_string(s.video->height()));
+}
 GameSession::~GameSession() = default;
 
 std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
@@ -280,6 +290,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
                           : o.renderer == "gl"     ? RendererChoice::Accelerated
                                                    : RendererChoice::Auto;
   videoOptions.vsync = o.fixedDt == 0;
+  videoOptions.windowWidth = o.screenWidth;
+  videoOptions.windowHeight = o.screenHeight;
+  videoOptions.safeArea = {o.safeTop, o.safeRight, o.safeBottom, o.safeLeft};
   s->video = SdlVideo::Create(videoOptions, log);
   if (!s->video) return nullptr;
   SdlVideo& video = *s->video;
@@ -304,9 +317,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   EngineOptions engineOptions;
   engineOptions.assetsRoot = assets;
   engineOptions.build = s->build;
-  engineOptions.screen =
-      ScreenInfo{video.width(), video.height(),
-                 Rect{0, 0, static_cast<float>(video.width()), static_cast<float>(video.height())}};
+  engineOptions.screen = video.screen();
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
   engineOptions.prepareArt = [textures = s->textures.get()](const std::string& scene,
                                                             const std::vector<SpriteData>& art) {
@@ -322,7 +333,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   log.Info("Seed: " + std::to_string(seed) + "; opening scene " + s->build[0].name);
   s->engine->LoadScene(s->build[0].name);
 
-  if (s->script) s->player.emplace(std::move(*s->script), log, video.height());
+  if (s->script) s->player.emplace(std::move(*s->script), log);
   if (!o.screenshotDir.empty()) {
     std::error_code ec;
     fs::create_directories(o.screenshotDir, ec);
@@ -360,6 +371,7 @@ bool GameSession::Step() {
         e.type == SDL_RENDER_DEVICE_RESET)
       s.mustRedraw = true;  // shown, uncovered, resized or lost: the old frame may be gone
     s.settingsLifecycle->OnEvent(e);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
     FeedPointerEvent(e, s.feed, video.width(), video.height());
   }
   if (!running) return false;
@@ -369,8 +381,12 @@ bool GameSession::Step() {
                            : std::min(0.1f, std::chrono::duration<float>(now - s.last).count());
   s.last = now;
   if (s.player)
-    s.player->FeedInput(engine.time() + dt, engine, s.feed,
-                        [&](const std::string& key) { PushKey(key, log); });
+    s.player->FeedInput(
+        engine.time() + dt, engine, s.feed, [&](const std::string& key) { PushKey(key, log); },
+        [&](int w, int h) {
+          video.Resize(w, h);
+          Refit();
+        });
   s.feed.Apply(engine.input());
   if (backKey) engine.input().PressBackKey();
   const std::string sceneBefore = engine.ActiveSceneName();

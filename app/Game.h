@@ -37,6 +37,7 @@ class GameSession {
 
  private:
   explicit GameSession(std::unique_ptr<State> state);
+  void Refit();
   std::unique_ptr<State> s_;
 };
 

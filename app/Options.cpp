@@ -21,6 +21,24 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
   }
 }
+// "WxH" with both at least 1 and at most 16384.
+bool ParseSize(std::string_view text, int& w, int& h) {
+  size_t x = text.find('x');
+  return x != std::string_view::npos && ParseNumber(text.substr(0, x), w) &&
+         ParseNumber(text.substr(x + 1), h) && w >= 1 && h >= 1 && w <= 16384 && h <= 16384;
+}
+
+// "TOP,RIGHT,BOTTOM,LEFT", each a number of logical pixels from 0 to 1000.
+bool ParseInsets(std::string_view text, float (&out)[4]) {
+  for (int k = 0; k < 4; ++k) {
+    size_t comma = k < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return false;
+    if (!ParseNumber(text.substr(0, comma), out[k]) || !(out[k] >= 0 && out[k] <= 1000))
+      return false;
+    text = k < 3 ? text.substr(comma + 1) : std::string_view{};
+  }
+  return true;
+}
 }  // namespace
 
 const char* OptionsUsage() {
@@ -42,6 +60,8 @@ const char* OptionsUsage() {
          "  --set KEY=VALUE       override one value of config.json for this run (repeatable)\n"
          "  --draw-every-frame    draw frames that show nothing new too\n"
          "  --stats               print frame statistics per visited scene at exit\n"
+         "  --screen WxH          window (or offscreen surface) size in pixels\n"
+         "  --safe-area T,R,B,L   logical pixels kept clear at the top, right, bottom, left\n"
          "  --help                this text\n";
 }
 
@@ -109,6 +129,15 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
       if (!value(v)) return std::nullopt;
       // Steps below a microsecond vanish in the float clock and time would stand still.
       if (!ParseNumber(v, o.fixedDt) || !(o.fixedDt >= 1e-6 && o.fixedDt <= 1)) return bad();
+    } else if (arg == "--screen") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseSize(v, o.screenWidth, o.screenHeight)) return bad();
+    } else if (arg == "--safe-area") {
+      float insets[4];
+      if (!value(v)) return std::nullopt;
+      if (!ParseInsets(v, insets)) return bad();
+      o.safeTop = insets[0], o.safeRight = insets[1], o.safeBottom = insets[2],
+      o.safeLeft = insets[3];
     } else {
       error = "unknown option: " + std::string(arg);
       return std::nullopt;

@@ -15,16 +15,33 @@ bool AtEnd(std::istringstream& in) {
   return in.eof();
 }
 
-// A point "X Y", or "@path" for an object.
+// "@path" or "@path:DX,DY" (an offset from the object's centre).
+bool ReadObject(std::istringstream& in, std::string& object, Vector2& offset) {
+  in.get();
+  in >> object;
+  size_t colon = object.find(':');
+  if (colon != std::string::npos) {
+    std::istringstream numbers(object.substr(colon + 1));
+    char comma = 0;
+    if (!(numbers >> offset.x >> comma >> offset.y) || comma != ',' || !AtEnd(numbers))
+      return false;
+    object.erase(colon);
+  }
+  return !object.empty();
+}
+
+// A point "X Y", or an object point.
 bool ReadTarget(std::istringstream& in, ScriptCommand& c) {
   in >> std::ws;
-  if (in.peek() == '@') {
-    in.get();
-    in >> c.object;
-    return !c.object.empty();
-  }
+  if (in.peek() == '@') return ReadObject(in, c.object, c.offset);
   c.hasPoint = ReadFloat(in, c.point.x) && ReadFloat(in, c.point.y);
   return c.hasPoint;
+}
+
+bool ReadDragEnd(std::istringstream& in, ScriptCommand& c) {
+  in >> std::ws;
+  if (in.peek() == '@') return ReadObject(in, c.toObject, c.toOffset);
+  return ReadFloat(in, c.to.x) && ReadFloat(in, c.to.y);
 }
 
 bool ReadOptionalFinger(std::istringstream& in, ScriptCommand& c) {
@@ -43,10 +60,10 @@ bool IsPlainName(const std::string& name) {
 std::optional<Script> ParseScript(const std::string& text, std::string& error) {
   using Kind = ScriptCommand::Kind;
   static const std::map<std::string, Kind> kinds = {
-      {"tap", Kind::Tap},     {"click", Kind::Click},     {"press", Kind::Press},
-      {"move", Kind::Move},   {"release", Kind::Release}, {"drag", Kind::Drag},
-      {"wheel", Kind::Wheel}, {"key", Kind::Key},         {"screenshot", Kind::Screenshot},
-      {"quit", Kind::Quit},   {"kill", Kind::Kill}};
+      {"tap", Kind::Tap},       {"click", Kind::Click},     {"press", Kind::Press},
+      {"move", Kind::Move},     {"release", Kind::Release}, {"drag", Kind::Drag},
+      {"wheel", Kind::Wheel},   {"key", Kind::Key},         {"screenshot", Kind::Screenshot},
+      {"resize", Kind::Resize}, {"quit", Kind::Quit},       {"kill", Kind::Kill}};
   Script script;
   std::istringstream lines(text);
   std::string raw;
@@ -93,8 +110,8 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
         break;
       case Kind::Drag: {
         double d = 0;
-        ok = ReadTarget(in, c) && ReadFloat(in, c.to.x) && ReadFloat(in, c.to.y) &&
-             static_cast<bool>(in >> d) && d >= 0 && ReadOptionalFinger(in, c);
+        ok = ReadTarget(in, c) && ReadDragEnd(in, c) && static_cast<bool>(in >> d) && d >= 0 &&
+             ReadOptionalFinger(in, c);
         c.duration = d;
         break;
       }
@@ -107,6 +124,10 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
       case Kind::Screenshot:
         ok = static_cast<bool>(in >> c.text) && IsPlainName(c.text);
         if (!ok) return fail("screenshot needs a plain file name");
+        break;
+      case Kind::Resize:
+        ok = ReadFloat(in, c.to.x) && ReadFloat(in, c.to.y) && c.to.x >= 1 && c.to.y >= 1 &&
+             c.to.x <= 16384 && c.to.y <= 16384;
         break;
       case Kind::Quit:
       case Kind::Kill:

@@ -10,34 +10,42 @@ bool IsOutput(ScriptCommand::Kind k) {
 }
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Script script, ILog& log, int screenHeight)
-    : commands_(std::move(script.commands)), log_(log), height_(screenHeight) {}
+ScriptPlayer::ScriptPlayer(Script script, ILog& log)
+    : commands_(std::move(script.commands)), log_(log) {}
 
 bool ScriptPlayer::PointOf(const ScriptCommand& c, Engine& engine, Vector2& point) {
   if (c.object.empty()) {
     point = FromScript(c.point);
     return true;
   }
-  GameObject* object = engine.Find(c.object);
+  return ObjectPoint(c, c.object, c.offset, engine, point);
+}
+
+bool ScriptPlayer::ObjectPoint(const ScriptCommand& c, const std::string& path, Vector2 offset,
+                               Engine& engine, Vector2& point) {
+  GameObject* object = engine.Find(path);
   Camera* camera = engine.MainCamera();
   if (!object || !object->activeInHierarchy() || !camera) {
-    log_.Warning("Script line " + std::to_string(c.line) + ": no active object " + c.object);
+    log_.Warning("Script line " + std::to_string(c.line) + ": no active object " + path);
     return false;
   }
   Vector3 s = camera->WorldToScreenPoint(object->position());
-  point = {s.x, s.y};
+  point = {s.x + offset.x, s.y - offset.y};
   return true;
 }
 
 void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
-                             const std::function<void(const std::string&)>& onKey) {
+                             const std::function<void(const std::string&)>& onKey,
+                             const std::function<void(int, int)>& onResize) {
   using Kind = ScriptCommand::Kind;
+  height_ = engine.screen().height;
   for (; nextInput_ < commands_.size() && commands_[nextInput_].time <= frameEnd + kEpsilon;
        ++nextInput_) {
     const ScriptCommand& c = commands_[nextInput_];
     if (IsOutput(c.kind)) continue;
     Vector2 p;
-    if (c.kind != Kind::Key && (c.hasPoint || !c.object.empty()) && !PointOf(c, engine, p))
+    if (c.kind != Kind::Key && c.kind != Kind::Resize && (c.hasPoint || !c.object.empty()) &&
+        !PointOf(c, engine, p))
       continue;
     switch (c.kind) {
       case Kind::Tap:
@@ -58,8 +66,15 @@ void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
       case Kind::Release:
         feed.TouchUp(c.finger, p);
         break;
-      case Kind::Drag:
-        drags_.push_back({c, p, FromScript(c.to)});
+      case Kind::Drag: {
+        Vector2 to = FromScript(c.to);
+        if (!c.toObject.empty() && !ObjectPoint(c, c.toObject, c.toOffset, engine, to)) break;
+        drags_.push_back({c, p, to});
+        break;
+      }
+      case Kind::Resize:
+        if (onResize) onResize(static_cast<int>(c.to.x), static_cast<int>(c.to.y));
+        height_ = engine.screen().height;
         break;
       case Kind::Wheel:
         if (c.hasPoint || !c.object.empty()) feed.MouseMove(p);

@@ -13,11 +13,12 @@
 
 class ScriptPlayer {
  public:
-  ScriptPlayer(Script script, ILog& log, int screenHeight);
+  ScriptPlayer(Script script, ILog& log);
   // Feeds what is due by `frameEnd`, the game time the coming frame reaches. Key presses go to
-  // `onKey` (SDL key names).
+  // `onKey` (SDL key names), window sizes to `onResize`.
   void FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
-                 const std::function<void(const std::string&)>& onKey);
+                 const std::function<void(const std::string&)>& onKey,
+                 const std::function<void(int, int)>& onResize = {});
   // After the frame drawn at `now`: the screenshots due, and whether the script asks to quit.
   std::vector<std::string> DueScreenshots(double now);
   bool QuitDue(double now);
@@ -33,11 +34,13 @@ class ScriptPlayer {
   };
   bool EndDue(double now, ScriptCommand::Kind kind) const;
   bool PointOf(const ScriptCommand& c, Engine& engine, Vector2& point);
+  bool ObjectPoint(const ScriptCommand& c, const std::string& path, Vector2 offset, Engine& engine,
+                   Vector2& point);
   Vector2 FromScript(Vector2 p) const { return {p.x, static_cast<float>(height_) - p.y}; }
 
   std::vector<ScriptCommand> commands_;
   ILog& log_;
-  int height_;
+  int height_ = 1920;  // the logical screen's, as of the frame being fed
   size_t nextInput_ = 0, nextOutput_ = 0;
   std::vector<Drag> drags_;
 };

@@ -34,6 +34,7 @@ void Engine::Impl::Register(Component& c) {
   if (auto* s = dynamic_cast<ScrollList*>(&c)) scrollLists.emplace_back(s);
   if (auto* v = dynamic_cast<Canvas*>(&c)) canvases.emplace_back(v);
   if (auto* m = dynamic_cast<Camera*>(&c)) cameras.emplace_back(m);
+  if (auto* a = dynamic_cast<Anchor*>(&c)) anchors.emplace_back(a);
   if (auto* b = dynamic_cast<BoxCollider*>(&c)) colliders.emplace_back(b);
 }
 
@@ -100,6 +101,7 @@ void Engine::Impl::RemoveDead() {
   std::erase_if(scrollLists, dead);
   std::erase_if(canvases, dead);
   std::erase_if(cameras, dead);
+  std::erase_if(anchors, dead);
   std::erase_if(colliders, dead);
   std::erase_if(pendingStart, dead);
 }
@@ -477,6 +479,9 @@ const ScreenInfo& Engine::screen() const {
 }
 void Engine::SetScreen(const ScreenInfo& screen) {
   impl_->screen = screen;
+  // The new layout holds from now on, for input as for drawing.
+  impl_->PlaceCanvases();
+  impl_->RunLayouts();
 }
 class Input& Engine::input() {
   return impl_->input;

@@ -42,6 +42,7 @@ struct Engine::Impl {
   std::vector<Ref<ScrollList>> scrollLists;
   std::vector<Ref<Canvas>> canvases;
   std::vector<Ref<Camera>> cameras;
+  std::vector<Ref<Anchor>> anchors;
   std::vector<Ref<BoxCollider>> colliders;
 
   struct PendingDestroy {
@@ -87,6 +88,8 @@ struct Engine::Impl {
   // Logs a scene that cannot be loaded (the current one stays) and records it for the game.
   void FailSceneLoad(const std::string& name, const std::string& why);
   void PlaceCanvases();
+  void FitCameras();
+  void ApplyAnchors();
   void RunLayouts();
   void DispatchPointer();
   GameObject* AdoptRoot(GameObject* o);

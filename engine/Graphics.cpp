@@ -139,6 +139,8 @@ bool ScreenPointToLocalPointInRectangle(const GameObject& rect, Vector2 screen, 
 }
 
 void Engine::Impl::PlaceCanvases() {
+  FitCameras();
+  ApplyAnchors();
   Camera* cam = self.MainCamera();
   for (auto& ref : canvases) {
     Canvas* canvas = ref.get();

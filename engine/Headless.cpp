@@ -177,6 +177,7 @@ void HeadlessRuntime::MakeEngine() {
   opts.assetsRoot = options_.assetsRoot;
   opts.build = options_.build;
   opts.screen = options_.screen;
+  opts.fitCamerasToScreen = options_.fitCamerasToScreen;
   opts.strict = true;
   engine_ = std::make_unique<Engine>(services, opts);
 }

@@ -113,6 +113,7 @@ struct HeadlessOptions {
   uint32_t seed = 1;
   std::string dataDir;  // default: a fresh temporary folder
   ScreenInfo screen;
+  bool fitCamerasToScreen = true;  // see EngineOptions
 };
 
 class HeadlessRuntime {

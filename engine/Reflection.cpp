@@ -104,13 +104,28 @@ REGISTER_COMPONENT(Canvas) {
       .Field("blocksInput", &Canvas::blocksInput);
 }
 
+REGISTER_COMPONENT(Anchor) {
+  b.Field("horizontal", &Anchor::horizontal)
+      .Field("vertical", &Anchor::vertical)
+      .Field("cover", &Anchor::cover)
+      .Field("backdrop", &Anchor::backdrop)
+      .Field("compactShift", &Anchor::compactShift)
+      .Field("compactScale", &Anchor::compactScale)
+      .Field("compactGrow", &Anchor::compactGrow)
+      .Field("tallShift", &Anchor::tallShift)
+      .Field("tallScale", &Anchor::tallScale)
+      .Field("tallGrow", &Anchor::tallGrow);
+}
+
 REGISTER_COMPONENT(Camera) {
   b.Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
-      .Field("background", &Camera::background);
+      .Field("background", &Camera::background)
+      .Field("compactZoom", &Camera::compactZoom)
+      .Field("tallZoom", &Camera::tallZoom);
 }
 
 REGISTER_COMPONENT(ParticleSystem) {

@@ -50,6 +50,9 @@ struct EngineOptions {
   std::string assetsRoot = "assets";
   std::vector<BuildEntry> build;  // the build list; index 0 opens first
   ScreenInfo screen;
+  // Cameras widen or narrow their view with the screen's height (see Camera::viewScale); off,
+  // a camera shows what its scene says on any screen (tests that measure in pixels).
+  bool fitCamerasToScreen = true;
   // Programming errors (a timed call of an unknown operation) throw instead of only logging.
   bool strict = true;
   // Told which art a scene shows before it is loaded, so the backend can make it ready ahead.

@@ -120,6 +120,14 @@ class Camera : public Component {
   float nearClip = 0.3f;
   float farClip = 1000;
   Color background{0.1f, 0.1f, 0.1f, 1};
+  // The world's size on screen where the safe area is 1440 or 2520 tall, relative to the design
+  // screen's (reached gradually, like the anchors' values), so the world keeps its place between
+  // the anchored UI on short and tall screens.
+  float compactZoom = 1;
+  float tallZoom = 1;
+  // The scene's view is that of the 1920-high design screen; the engine widens or narrows it with
+  // the logical screen's height and the zoom (by this factor, last applied).
+  float viewScale = 1;
 
   // x, y in screen pixels (lower-left origin); z is the distance in front of the camera.
   Vector3 WorldToScreenPoint(Vector3 world) const;
@@ -127,11 +135,62 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector2 screen) const;
 };
 
+// The logical screen in pixels (lower-left origin). Its width is 1080 on portrait screens and its
+// height follows the real screen's aspect; on screens wider than 3:4 the height is 1440 and the
+// width follows. `safeArea` is where controls and texts may lie: clear of notches, rounded corners
+// and the home indicator, and on wide screens no wider than the centred portrait column.
 struct ScreenInfo {
   int width = 1080;
   int height = 1920;
   Rect safeArea{0, 0, 1080, 1920};
 };
+
+// The screen the scenes are laid out for; anchors move and scale elements from there.
+inline constexpr float kDesignWidth = 1080;
+inline constexpr float kDesignHeight = 1920;
+inline constexpr float kCompactHeight = 1440;  // 3:4, where `compact*` values of anchors apply
+inline constexpr float kTallHeight = 2520;     // 9:21, where `tall*` values apply
+
+// The logical screen for a real one of `width` x `height` pixels, with `insets` (top, right,
+// bottom, left, in logical pixels) kept clear.
+struct SafeInsets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+};
+ScreenInfo FitScreen(int width, int height, SafeInsets insets = {});
+
+// Keeps a UI element (or a world object) in place on every screen shape: against an edge of the
+// safe area, or centred in it; `cover` scales a background to cover the whole screen instead.
+// Positions, scales and sizes in the scene are those of the 1080 x 1920 design screen; the
+// `compact*` and `tall*` values are the changes wanted where the safe area is 1440 and 2520 tall,
+// reached gradually between them. The engine applies it when the scene loads and whenever the
+// screen changes, as changes to the current values, so code may move the element in between.
+class Anchor : public Component {
+ public:
+  enum Edge { Low = 0, Middle = 1, High = 2 };
+  int horizontal = Middle;  // Low: left edge, High: right edge
+  int vertical = Middle;    // Low: bottom edge, High: top edge
+  bool cover = false;
+  bool backdrop = false;  // covered: on screens wider than the column, a blurred copy fills them
+  Vector3 compactShift;
+  float compactScale = 1;
+  Vector3 compactGrow;  // added to the rectangle's size
+  Vector3 tallShift;
+  float tallScale = 1;
+  Vector3 tallGrow;
+
+  // The placement the screen asks for: offset from the design position, scale factor, size
+  // change. The engine keeps the last one it applied.
+  struct Placement {
+    Vector3 offset;
+    float scale = 1;
+    Vector2 grow;
+    bool operator==(const Placement&) const = default;
+  };
+  Placement applied;
+};
+
+// The anchors' placement for `screen`: offsets in logical pixels.
+Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen);
 
 // The point under a screen position on the plane of `rect`, in the rect object's local
 // coordinates. False when the ray misses the plane.

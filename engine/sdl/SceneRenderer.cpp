@@ -261,6 +261,7 @@ void SceneRenderer::DrawSpriteRenderer(const SpriteRenderer& r, const Item& item
   Quad q;
   if (!Project(r.gameObject(), x0, y0, x0 + d.size.x, y0 + d.size.y, q) || !Visible(q, item))
     return;
+  DrawBackdrop(r.gameObject(), d.path, q, r.color, item.alpha);
   SDL_Texture* t = textures_.Get(d.path, Distance(q.corners[0], q.corners[1]),
                                  Distance(q.corners[0], q.corners[3]));
   if (t) DrawQuad(t, q, 0, 1, 0, 1, r.color, item.alpha);
@@ -288,6 +289,7 @@ void SceneRenderer::DrawImage(const Image& image, const Item& item) {
     DrawQuad(nullptr, q, 0, fill, 0, 1, image.color, item.alpha);
     return;
   }
+  if (fill == 1) DrawBackdrop(o, image.sprite.path(), q, image.color, item.alpha);
   // Size the texture by the whole image, not the filled part, so filling never re-rasterises.
   float wholeWidth = Distance(q.corners[0], q.corners[1]) / fill;
   if (SDL_Texture* t =
@@ -316,6 +318,32 @@ void SceneRenderer::DrawText(const Text& text, const Item& item) {
   Quad q;
   if (!Project(o, x0, -h / 2, x0 + w, h / 2, q) || !Visible(q, item)) return;
   DrawQuad(r->texture, q, 0, 1, 0, 1, text.color, item.alpha);
+}
+
+void SceneRenderer::DrawBackdrop(const GameObject& object, const std::string& path,
+                                 const Quad& quad, Color color, float alpha) {
+  const Anchor* anchor = object.GetComponent<Anchor>();
+  if (!anchor || !anchor->cover || !anchor->backdrop || !anchor->enabled) return;
+  float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+  for (const SDL_FPoint& p : quad.corners) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  const float w = maxX - minX, h = maxY - minY;
+  if (w <= 1 || h <= 1 || (minX <= 0 && maxX >= static_cast<float>(width_))) return;
+  const float grow = std::max(static_cast<float>(width_) / w, static_cast<float>(height_) / h);
+  const SDL_FPoint centre{static_cast<float>(width_) / 2, (minY + maxY) / 2};
+  Quad wide;
+  for (int i = 0; i < 4; ++i)
+    wide.corners[i] = {centre.x + (quad.corners[i].x - (minX + maxX) / 2) * grow,
+                       centre.y + (quad.corners[i].y - centre.y) * grow};
+  // Rasterised small and drawn large: the linear filter blurs it; a little darker, so the
+  // sharp column stands out.
+  constexpr float kBlur = 24;
+  SDL_Texture* t = textures_.Get(path, std::max(8.0f, w / kBlur), std::max(8.0f, h / kBlur));
+  if (t)
+    DrawQuad(t, wide, 0, 1, 0, 1, {color.r * 0.85f, color.g * 0.85f, color.b * 0.85f, color.a},
+             alpha);
 }
 
 void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item) {

@@ -26,6 +26,11 @@ class SceneRenderer {
   // A digest of everything Draw would show now (what, where, how): equal digests mean the frame
   // would come out the same, so it need not be drawn again.
   uint64_t Signature(const Engine& engine);
+  // The logical screen's size, after the window changed shape.
+  void SetScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
   // Elements drawn by the last Draw (after culling), for tests and the frame statistics.
   int drawnCount() const { return drawn_; }
 
@@ -66,6 +71,9 @@ class SceneRenderer {
                 Color color, float alpha);
   void ApplyClip(const Item& item);
   void FillBackground();
+  // A covering background's blurred copy that fills a screen wider than the portrait column.
+  void DrawBackdrop(const GameObject& object, const std::string& path, const Quad& quad,
+                    Color color, float alpha);
 
   SDL_Renderer* renderer_;
   TextureCache& textures_;

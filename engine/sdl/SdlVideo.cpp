@@ -7,11 +7,16 @@
 #include <cmath>
 
 namespace {
-// The initial window: the logical size where there is no real display, else the largest
-// portrait window that fits the desktop.
+// The initial window: the size asked for, else the design screen where there is no real display,
+// else the largest portrait window that fits the desktop.
 void InitialWindowSize(const VideoOptions& o, int& w, int& h) {
-  w = o.logicalWidth;
-  h = o.logicalHeight;
+  if (o.windowWidth > 0 && o.windowHeight > 0) {
+    w = o.windowWidth;
+    h = o.windowHeight;
+    return;
+  }
+  w = static_cast<int>(kDesignWidth);
+  h = static_cast<int>(kDesignHeight);
   const char* driver = SDL_GetCurrentVideoDriver();
   std::string name = driver ? driver : "";
   if (name == "offscreen" || name == "dummy") return;
@@ -84,16 +89,39 @@ std::unique_ptr<SdlVideo> SdlVideo::Create(const VideoOptions& options, ILog& lo
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  SDL_RenderSetLogicalSize(renderer, options.logicalWidth, options.logicalHeight);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   auto video = std::unique_ptr<SdlVideo>(new SdlVideo(options, window, renderer));
+  video->Refit();
   log.Info("Video: " + std::string(SDL_GetCurrentVideoDriver()) + ", renderer " +
-           video->rendererName() + ", window " + std::to_string(w) + "x" + std::to_string(h));
+           video->rendererName() + ", window " + std::to_string(w) + "x" + std::to_string(h) +
+           ", logical screen " + std::to_string(video->width()) + "x" +
+           std::to_string(video->height()));
   return video;
 }
 
 SdlVideo::SdlVideo(VideoOptions options, SDL_Window* window, SDL_Renderer* renderer)
     : options_(std::move(options)), window_(window), renderer_(renderer) {}
+
+bool SdlVideo::Refit() {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  ScreenInfo next = FitScreen(w, h, options_.safeArea);
+  bool changed = next.width != screen_.width || next.height != screen_.height ||
+                 !(next.safeArea == screen_.safeArea) || windowWidth_ == 0;
+  windowWidth_ = w;
+  windowHeight_ = h;
+  if (!changed) return false;
+  screen_ = next;
+  SDL_RenderSetLogicalSize(renderer_, screen_.width, screen_.height);
+  if (capture_) SDL_DestroyTexture(capture_);
+  capture_ = nullptr;
+  return true;
+}
+
+void SdlVideo::Resize(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(1, width), std::max(1, height));
+}
 
 SdlVideo::~SdlVideo() {
   if (capture_) SDL_DestroyTexture(capture_);
@@ -118,10 +146,10 @@ void SdlVideo::BeginFrame(bool capture) {
   if (capture) {
     if (!capture_)
       capture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   options_.logicalWidth, options_.logicalHeight);
+                                   screen_.width, screen_.height);
     capturing_ = capture_ && SDL_SetRenderTarget(renderer_, capture_) == 0;
   }
-  // Letterbox bars stay black; the scene renderer fills the logical screen with the camera's
+  // Bars (only ever a rounding pixel: the logical screen has the window's aspect) stay black; the scene renderer fills the logical screen with the camera's
   // background where the scene's own backdrop does not cover it.
   int outputW = 0, outputH = 0;
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
@@ -144,12 +172,20 @@ bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {
     if (error) *error = "the frame was not captured";
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-      0, options_.logicalWidth, options_.logicalHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, screen_.width, screen_.height, 32, SDL_PIXELFORMAT_RGBA32);
   bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                             surface->pixels, surface->pitch) == 0;
-  ok = ok && IMG_SavePNG(surface, path.c_str()) == 0;
+  // Written at the window's size, as the player sees it.
+  SDL_Surface* shown = surface;
+  if (ok && (windowWidth_ != screen_.width || windowHeight_ != screen_.height)) {
+    shown =
+        SDL_CreateRGBSurfaceWithFormat(0, windowWidth_, windowHeight_, 32, SDL_PIXELFORMAT_RGBA32);
+    ok = shown && SDL_SoftStretchLinear(surface, nullptr, shown, nullptr) == 0;
+  }
+  ok = ok && IMG_SavePNG(shown, path.c_str()) == 0;
   if (!ok && error) *error = SDL_GetError();
+  if (shown && shown != surface) SDL_FreeSurface(shown);
   if (surface) SDL_FreeSurface(surface);
   return ok;
 }
@@ -157,8 +193,6 @@ bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {
 void SdlVideo::Present() {
   if (capturing_) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, capture_, nullptr, nullptr);
     capturing_ = false;
   }

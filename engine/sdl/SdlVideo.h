@@ -1,12 +1,13 @@
 #pragma once
-// The window and its renderer. The game draws in logical pixels of a portrait phone screen
-// (1080 x 1920, top-left origin for SDL calls); SDL letterboxes that into whatever size the
-// window has. A frame can be captured: it is then drawn into a texture of the logical size,
-// read back for a screenshot and copied to the window.
+// The window and its renderer. The game draws in logical pixels (top-left origin for SDL calls)
+// of a logical screen that has the window's own aspect (see FitScreen), so SDL scales it to the
+// window without bars. A frame can be captured: it is then drawn into a texture of the logical
+// size, read back for a screenshot (written at the window's size) and copied to the window.
 
 #include <memory>
 #include <string>
 
+#include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 
@@ -21,8 +22,9 @@ enum class RendererChoice { Auto, Software, Accelerated };
 
 struct VideoOptions {
   std::string title = "Dress-up";
-  int logicalWidth = 1080;
-  int logicalHeight = 1920;
+  int windowWidth = 0;  // 0: 1080 x 1920 without a display, else the largest that fits
+  int windowHeight = 0;
+  SafeInsets safeArea;  // logical pixels kept clear (notch, rounded corners, home indicator)
   RendererChoice renderer = RendererChoice::Auto;
   bool vsync = true;
 };
@@ -38,8 +40,13 @@ class SdlVideo {
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
-  int width() const { return options_.logicalWidth; }
-  int height() const { return options_.logicalHeight; }
+  int width() const { return screen_.width; }
+  int height() const { return screen_.height; }
+  const ScreenInfo& screen() const { return screen_; }
+  // Follows the window's current size; true when the logical screen changed.
+  bool Refit();
+  // Asks for a new window size (a script's resize); Refit then follows it.
+  void Resize(int width, int height);
   std::string rendererName() const;
   // Whether presenting waits for the display (never without a real display).
   bool vsynced() const;
@@ -53,6 +60,8 @@ class SdlVideo {
  private:
   SdlVideo(VideoOptions options, SDL_Window* window, SDL_Renderer* renderer);
   VideoOptions options_;
+  ScreenInfo screen_;
+  int windowWidth_ = 0, windowHeight_ = 0;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* capture_ = nullptr;

@@ -46,6 +46,18 @@ Vector2 CanvasSize(Engine& engine) {
   return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
+// Where panels may lie: the safe area, no wider than the portrait column.
+Vector2 PanelArea(Engine& engine) {
+  const Rect& safe = engine.screen().safeArea;
+  return {safe.width, safe.height};
+}
+
+// A backdrop larger than the screen, so it still covers it after the window changes shape.
+Vector2 BackdropSize(Vector2 canvas) {
+  const float side = 2 * std::max(canvas.x, canvas.y);
+  return {side, side};
+}
+
 GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortingOrder,
                        bool blocksInput) {
   GameObject* root = engine.CreateObject(name);
@@ -106,10 +118,11 @@ const HouseGame& HouseGameAt(int index) {
 GameObject* BuildBanner(Engine& engine, const std::string& name, Vector2 size,
                         const HouseGame& game, std::function<void()> onTap) {
   GameObject* root = MakeCanvas(engine, name, kBannerSortingOrder, false);
-  const Vector2 canvas = CanvasSize(engine);
-  const Vector3 bottom{0, -canvas.y / 2 + size.y / 2, 0};
+  // Placed on the design screen; the anchor keeps it on the safe area's bottom edge.
+  const Vector3 bottom{0, -kDesignHeight / 2 + size.y / 2, 0};
   Image* strip = AddImage(engine, root, "Strip", bottom, size, game.color, game.banner);
   GameObject& s = strip->gameObject();
+  s.AddComponent<Anchor>()->vertical = Anchor::Low;
   if (onTap) s.AddComponent<Button>()->AddListener(std::move(onTap));
   // The banner art carries the icon and the pill; without it they are drawn here.
   if (!strip->sprite) {
@@ -132,12 +145,14 @@ GameObject* BuildInterstitial(Engine& engine, const std::string& name, const Hou
                               std::function<void()> onClose) {
   GameObject* root = MakeCanvas(engine, name, kInterstitialSortingOrder, true);
   const Vector2 canvas = CanvasSize(engine);
-  AddImage(engine, root, "Backdrop", {0, 0, 0}, canvas, kBackdrop);
-  const float height = std::min(canvas.y * 0.85f, canvas.x * 0.85f / kInterstitialAspect);
+  AddImage(engine, root, "Backdrop", {0, 0, 0}, BackdropSize(canvas), kBackdrop);
+  const Vector2 area = PanelArea(engine);
+  const float height = std::min(area.y * 0.85f, area.x * 0.85f / kInterstitialAspect);
   const Vector2 panelSize{height * kInterstitialAspect, height};
   Image* panel =
       AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, game.color, game.interstitial);
   GameObject& p = panel->gameObject();
+  p.AddComponent<Anchor>();  // centred in the safe area
   // The art has the icon, a light title bar and the pill; without it they are drawn here.
   if (!panel->sprite) {
     const float side = panelSize.x * 0.5f;
@@ -163,11 +178,13 @@ GameObject* BuildInterstitial(Engine& engine, const std::string& name, const Hou
 GameObject* BuildConsentDialog(Engine& engine, std::function<void(bool accepted)> onAnswer) {
   GameObject* root = MakeCanvas(engine, "ConsentDialog", kConsentSortingOrder, true);
   const Vector2 canvas = CanvasSize(engine);
-  AddImage(engine, root, "Backdrop", {0, 0, 0}, canvas, kBackdrop);
-  const float width = canvas.x * 0.85f;
-  const Vector2 panelSize{width, std::min(width * 10 / 9, canvas.y * 0.8f)};
+  AddImage(engine, root, "Backdrop", {0, 0, 0}, BackdropSize(canvas), kBackdrop);
+  const Vector2 area = PanelArea(engine);
+  const float width = area.x * 0.85f;
+  const Vector2 panelSize{width, std::min(width * 10 / 9, area.y * 0.8f)};
   GameObject& p =
       AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, kCream, kConsentPanel)->gameObject();
+  p.AddComponent<Anchor>();
   AddText(engine, &p, "Title", {0, panelSize.y * 0.36f, 0}, {panelSize.x * 0.9f, 90},
           "Your privacy", 68, kInk, true);
   AddText(engine, &p, "Question", {0, panelSize.y * 0.06f, 0},

@@ -32,18 +32,21 @@ void LeaderboardScreen::Build() {
   canvas->blocksInput = true;
 
   GameObject* shade = engine_.CreateObject("Shade", root);
-  shade->SetSize(screenSize);
+  shade->SetSize(screenSize * 2);  // still covers the screen after a change of shape
   shade->AddComponent<Image>()->color = kShade;
 
+  // The panel keeps to the safe area, no wider than the portrait column, centred in it.
+  const Vector2 area{screen.safeArea.width, screen.safeArea.height};
   GameObject* panel = engine_.CreateObject("Panel", root);
-  panel->SetSize({screenSize.x * 0.8f, screenSize.y * 0.6f});
+  panel->AddComponent<Anchor>();
+  panel->SetSize({area.x * 0.8f, area.y * 0.6f});
   auto* panelImage = panel->AddComponent<Image>();
   panelImage->sprite = OptionalSprite(engine_, "art/ui/panels/popup.svg");
   panelImage->color = panelImage->sprite ? Color{} : kPanel;
   panelImage->preserveAspect = false;
 
-  const float panelHeight = screenSize.y * 0.6f;
-  const float panelWidth = screenSize.x * 0.8f;
+  const float panelHeight = area.y * 0.6f;
+  const float panelWidth = area.x * 0.8f;
   title_ = AddText(panel, "Title", {0, panelHeight * 0.4f, 0}, {panelWidth, 120}, 72);
   title_->bold = true;
   title_->color = kTitle;

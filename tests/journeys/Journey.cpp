@@ -19,7 +19,11 @@ std::string ReadText(const fs::path& path) {
 }
 }  // namespace
 
-Journey::Journey(const std::string& name) : gallery_(fs::path(JOURNEY_GALLERY) / name) {
+Journey::Journey(const std::string& name, Screen screen)
+    : screen_(screen),
+      gallery_(fs::path(JOURNEY_GALLERY) / (screen.width == 1080 && screen.height == 1920
+                                                ? name
+                                                : name + "@" + screen.Name())) {
   std::error_code ec;
   fs::remove_all(gallery_, ec);
   fs::create_directories(gallery_);
@@ -30,7 +34,7 @@ GameRun Journey::Play(const std::string& script, const std::vector<std::string>&
                       int exitCode) {
   const std::string text = ReadText(fs::path(JOURNEY_SCRIPTS) / (script + ".script"));
   EXPECT_FALSE(text.empty()) << "no script " << script;
-  std::vector<std::string> args{"--draw-screenshots-only"};
+  std::vector<std::string> args{"--draw-screenshots-only", "--screen", screen_.Name()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   GameRun run = box_.Run("", text, args);
   std::ofstream(gallery_ / ("run-" + std::to_string(++runs_) + "-" + script + ".log")) << run.log;
@@ -55,12 +59,12 @@ void Journey::Publish() const {
 Picture Journey::Shot(const std::string& name) const {
   auto p = ReadPng((box_.shots() / (name + ".png")).string());
   EXPECT_TRUE(p) << "no screenshot " << name;
-  if (p && p->width == 1080 && p->height == 1920) return *p;
-  ADD_FAILURE() << name << " is not a 1080 x 1920 screenshot";
+  if (p && p->width == screen_.width && p->height == screen_.height) return *p;
+  ADD_FAILURE() << name << " is not a " << screen_.Name() << " screenshot";
   Picture blank;
-  blank.width = 1080;
-  blank.height = 1920;
-  blank.pixels.resize(1080 * 1920);
+  blank.width = screen_.width;
+  blank.height = screen_.height;
+  blank.pixels.resize(static_cast<size_t>(screen_.width) * static_cast<size_t>(screen_.height));
   return blank;
 }
 

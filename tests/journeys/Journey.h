@@ -17,9 +17,16 @@ struct Box {
   int x0, y0, x1, y1;  // top-left screen pixels, x1 and y1 excluded
 };
 
+// The window size a journey plays at (also the size of its screenshots).
+struct Screen {
+  int width = 1080, height = 1920;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
 class Journey {
  public:
-  explicit Journey(const std::string& name);
+  // The gallery folder is gallery/<name>, with "@WxH" for screens other than 1080 x 1920.
+  explicit Journey(const std::string& name, Screen screen = {});
   // Plays scripts/<script>.script without drawing the unseen frames; the log goes to the gallery.
   // The run must end with `exitCode` (137: killed by SIGKILL).
   GameRun Play(const std::string& script, const std::vector<std::string>& extraArgs = {},
@@ -37,6 +44,7 @@ class Journey {
  private:
   void Publish() const;
   GameSandbox box_;
+  Screen screen_;
   std::filesystem::path gallery_;
   int runs_ = 0;
   std::vector<std::string> allowedErrors_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -17,28 +18,85 @@
 
 namespace {
 
+// The screens every journey plays on: 9:16, 9:19.5 and 3:4.
+const Screen kScreens[] = {{1080, 1920}, {1080, 2340}, {1080, 1440}};
+
+// Where the scenes put things on another screen. Boxes are given for 1080 x 1920; `Pin` says
+// which edge the element keeps to (see the anchors of tools/scenegen/generate.py).
+enum class Pin { Top, Middle, Bottom, Lists, World, Ring };
+
+// -1 (compact, 1440) to 1 (tall, 2520): how far the screen's shape is from 1080 x 1920.
+float ShapeOf(const Screen& s) {
+  const float h = static_cast<float>(s.height);
+  return h < 1920 ? -std::min(1.0f, (1920 - h) / 480) : std::min(1.0f, (h - 1920) / 600);
+}
+
+float Zoom(const Screen& s, float compact, float tall) {
+  const float shape = ShapeOf(s);
+  return shape < 0 ? 1 + (compact - 1) * -shape : 1 + (tall - 1) * shape;
+}
+
+Box On(const Screen& s, Box b, Pin pin) {
+  const int grow = s.height - 1920;
+  const float compact = std::max(0.0f, -ShapeOf(s));
+  auto zoomed = [&](float z, float up) {
+    auto x = [&](int v) { return static_cast<int>(540 + z * (static_cast<float>(v) - 540)); };
+    auto y = [&](int v) {
+      return static_cast<int>(static_cast<float>(s.height) / 2 + z * (static_cast<float>(v) - 960) -
+                              up);
+    };
+    return Box{x(b.x0), y(b.y0), x(b.x1), y(b.y1)};
+  };
+  switch (pin) {
+    case Pin::Top:
+      return b;
+    case Pin::Middle:
+      return {b.x0, b.y0 + grow / 2, b.x1, b.y1 + grow / 2};
+    case Pin::Bottom:
+      return {b.x0, b.y0 + grow, b.x1, b.y1 + grow};
+    case Pin::Lists: {  // the lists and tabs move down a little more on compact screens
+      const int down = grow + static_cast<int>(100 * compact);
+      return {b.x0, b.y0 + down, b.x1, b.y1 + down};
+    }
+    case Pin::World:  // the doll zooms about the centre
+      return zoomed(Zoom(s, 0.63f, 1.3f), 0);
+    case Pin::Ring:  // the card ring zooms and moves up on compact screens
+      return zoomed(Zoom(s, 0.6f, 1.0f), 130 * compact);
+  }
+  return b;
+}
+
+// The planner's column of saved looks: below the top bar, as tall as the screen leaves.
+Box OutfitColumn(const Screen& s) {
+  const float shape = ShapeOf(s);
+  const float compact = std::max(0.0f, -shape), tall = std::max(0.0f, shape);
+  const float centre = 800 - 237 * compact + 200 * tall, height = 680 - 315 * compact + 400 * tall;
+  return {895, static_cast<int>(centre - height / 2), 1065, static_cast<int>(centre + height / 2)};
+}
+
+Box SaveLook(const Screen& s, bool left) {
+  const int up = static_cast<int>(70 * std::max(0.0f, -ShapeOf(s)));
+  return left ? Box{40, 260 - up, 160, 380 - up} : Box{920, 260 - up, 1040, 380 - up};
+}
+
 // Screen regions, in top-left pixels of the 1080 x 1920 screen.
-constexpr Box kDoll{330, 230, 750, 1150};          // the single doll at home
-constexpr Box kExplain{180, 1350, 900, 1610};      // the first visit's explanation
-constexpr Box kCoupleDolls{240, 230, 900, 1150};   // the girl and the boy at home
-constexpr Box kCrownText{260, 55, 390, 145};       // the crown counter of the top bar
-constexpr Box kPopUp{200, 560, 880, 1360};         // the win pop-up
-constexpr Box kNotice{160, 550, 920, 970};         // the no-internet notice
-constexpr Box kCorner{0, 1640, 120, 1760};         // a corner the overlays darken
-constexpr Box kBannerPill{830, 1800, 1030, 1890};  // the "Play" pill of an ad banner
-constexpr Box kOutfits{895, 460, 1065, 1140};      // the planner's outfit buttons
-constexpr Box kThirdOutfit{905, 800, 1055, 950};
+constexpr Box kDoll{330, 230, 750, 1150};          // the single doll at home (World)
+constexpr Box kExplain{180, 1350, 900, 1610};      // the first visit's explanation (Lists)
+constexpr Box kCoupleDolls{240, 230, 900, 1150};   // the girl and the boy at home (World)
+constexpr Box kCrownText{260, 55, 390, 145};       // the crown counter of the top bar (Top)
+constexpr Box kPopUp{200, 560, 880, 1360};         // the win pop-up (Middle)
+constexpr Box kNotice{160, 550, 920, 970};         // the no-internet notice (Middle)
+constexpr Box kCorner{0, 1640, 120, 1760};         // a corner the overlays darken (Bottom)
+constexpr Box kBannerPill{830, 1800, 1030, 1890};  // the "Play" pill of an ad banner (Bottom)
+constexpr Box kMusicButton{180, 40, 320, 180};     // (Top)
+constexpr Box kFrontCard{340, 560, 740, 1300};     // (Ring)
+constexpr Box kSubmit{790, 1160, 1030, 1225};      // Battle! of the Liora layout (Bottom)
+constexpr Box kStageArea{0, 160, 1080, 1255};      // between the top bar and the tabs
 constexpr Box kFirstOutfit{920, 480, 1055, 610};
 constexpr Box kFirstOutfitInside{940, 500, 1030, 600};  // within the column's frame
-constexpr Box kSecondOutfit{920, 645, 1055, 775};
+constexpr Box kSecondOutfit{920, 800, 1055, 930};  // below the first look and its delete control
 constexpr Box kPromFirstOutfit{25, 480, 160, 610};
 constexpr Box kFailureNote{200, 1040, 880, 1140};  // the note about a save that failed
-constexpr Box kMusicButton{180, 40, 320, 180};
-constexpr Box kFrontCard{340, 560, 740, 1300};
-constexpr Box kSubmit{790, 1225, 1030, 1290};    // Battle! of the Liora layout
-constexpr Box kStageArea{0, 160, 1080, 1280};    // everything between the top bar and the tabs
-constexpr Box kSaveLookLeft{40, 260, 160, 380};  // the save control of the mirrored layout
-constexpr Box kSaveLookRight{920, 260, 1040, 380};
 constexpr Box kToggles[] = {{660, 760, 860, 860}, {660, 910, 860, 1010}, {660, 1060, 860, 1160}};
 constexpr int kArea(Box b) {
   return (b.x1 - b.x0) * (b.y1 - b.y0);
@@ -51,14 +109,30 @@ constexpr const char* kLioraHair2Colour = "#b59cff";  // the lilac of Liora's se
 constexpr const char* kBackButtonColour = "#8f74dc";  // the purple of the round buttons
 constexpr const char* kSaveLookColour = "#60c4b0";    // the teal of the save control
 
-bool BannerShown(const Picture& p) {
-  return PixelsNear(p, kBannerPill, kBannerPillColour, 40) > 3000;
+bool BannerShownIn(const Picture& p, Box pill) {
+  return PixelsNear(p, pill, kBannerPillColour, 40) > 3000;
 }
+
+// On the 1080 x 1920 screen.
+bool BannerShown(const Picture& p) {
+  return BannerShownIn(p, kBannerPill);
+}
+
+class JourneyOn : public ::testing::TestWithParam<Screen> {
+ protected:
+  const Screen& screen() const { return GetParam(); }
+  Box At(Box b, Pin pin) const { return On(screen(), b, pin); }
+  Box Whole() const { return {0, 0, screen().width, screen().height}; }
+  int WholeArea() const { return screen().width * screen().height; }
+  bool BannerShown(const Picture& p) const {
+    return BannerShownIn(p, At(kBannerPill, Pin::Bottom));
+  }
+};
 
 }  // namespace
 
-TEST(Journey, FirstLaunchFromTheSplashThroughTheConsentAndTheMenuIntoLiora) {
-  Journey j("01-first-launch");
+TEST_P(JourneyOn, FirstLaunchFromTheSplashThroughTheConsentAndTheMenuIntoLiora) {
+  Journey j("01-first-launch", screen());
   GameRun run = j.Play("01-first-launch");
   EXPECT_TRUE(
       LoggedInOrder(run, {"Scene: Splash", "Consent dialog shown", "Scene: Menu",
@@ -74,17 +148,20 @@ TEST(Journey, FirstLaunchFromTheSplashThroughTheConsentAndTheMenuIntoLiora) {
           liora = j.Shot("04-liora"), settled = j.Shot("05-liora-settled");
   // The dialog comes with the first frames and its backdrop darkens the screen under it; the
   // menu after the answer is bright.
-  EXPECT_LT(MeanBrightness(splash, kCorner), MeanBrightness(menu, kCorner) / 2);
-  EXPECT_LT(MeanBrightness(consent, kCorner), MeanBrightness(menu, kCorner) / 2);
-  EXPECT_GT(ChangedPixels(menu, liora, {0, 0, 1080, 1920}), 1080 * 1920 / 4);
+  EXPECT_LT(MeanBrightness(splash, At(kCorner, Pin::Bottom)),
+            MeanBrightness(menu, At(kCorner, Pin::Bottom)) / 2);
+  EXPECT_LT(MeanBrightness(consent, At(kCorner, Pin::Bottom)),
+            MeanBrightness(menu, At(kCorner, Pin::Bottom)) / 2);
+  EXPECT_GT(ChangedPixels(menu, liora, Whole()), WholeArea() / 4);
   // The explanation covers the item lists first and is gone 3.2 s later.
-  EXPECT_GT(ChangedPixels(liora, settled, kExplain), kArea(kExplain) / 5);
+  EXPECT_GT(ChangedPixels(liora, settled, At(kExplain, Pin::Lists)),
+            kArea(At(kExplain, Pin::Lists)) / 5);
   EXPECT_TRUE(BannerShown(menu));
   EXPECT_TRUE(BannerShown(settled));
 }
 
-TEST(Journey, EightCategoriesWinTheBattleTheCrownsAreStoredAndShownAndOkCountsARating) {
-  Journey j("02-dress-and-win");
+TEST_P(JourneyOn, EightCategoriesWinTheBattleTheCrownsAreStoredAndShownAndOkCountsARating) {
+  Journey j("02-dress-and-win", screen());
   GameRun run = j.Play("02-dress-and-win");
   EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "internet connection!", "StartAnalayzer"}));
   auto settings = j.Settings();
@@ -95,17 +172,20 @@ TEST(Journey, EightCategoriesWinTheBattleTheCrownsAreStoredAndShownAndOkCountsAR
   Picture home = j.Shot("01-home"), dressed = j.Shot("02-dressed"), winner = j.Shot("05-winner"),
           popUp = j.Shot("06-win-popup"), afterOk = j.Shot("07-after-ok"),
           interstitial = j.Shot("08-interstitial"), again = j.Shot("09-crowns-shown");
-  EXPECT_GT(ChangedPixels(home, dressed, kDoll), kArea(kDoll) / 5);
-  EXPECT_GT(ChangedPixels(winner, popUp, kPopUp), kArea(kPopUp) / 2);
-  EXPECT_GT(ChangedPixels(popUp, afterOk, kPopUp), kArea(kPopUp) / 2);  // OK closed it
-  EXPECT_LT(MeanBrightness(interstitial, kCorner), MeanBrightness(home, kCorner) / 2);
+  EXPECT_GT(ChangedPixels(home, dressed, At(kDoll, Pin::World)), kArea(At(kDoll, Pin::World)) / 5);
+  EXPECT_GT(ChangedPixels(winner, popUp, At(kPopUp, Pin::Middle)),
+            kArea(At(kPopUp, Pin::Middle)) / 2);
+  EXPECT_GT(ChangedPixels(popUp, afterOk, At(kPopUp, Pin::Middle)),
+            kArea(At(kPopUp, Pin::Middle)) / 2);  // OK closed it
+  EXPECT_LT(MeanBrightness(interstitial, At(kCorner, Pin::Bottom)),
+            MeanBrightness(home, At(kCorner, Pin::Bottom)) / 2);
   // Back at the wardrobe the counter reads 2 instead of 1; the doll is undressed again.
-  EXPECT_GT(ChangedPixels(home, again, kCrownText), 200);
-  EXPECT_LT(ChangedPixels(home, again, kDoll), kArea(kDoll) / 50);
+  EXPECT_GT(ChangedPixels(home, again, At(kCrownText, Pin::Top)), 200);
+  EXPECT_LT(ChangedPixels(home, again, At(kDoll, Pin::World)), kArea(At(kDoll, Pin::World)) / 50);
 }
 
-TEST(Journey, APoorLookLosesAndTryAgainUndressesTheDollAndShowsAnInterstitial) {
-  Journey j("03-lose-and-try-again");
+TEST_P(JourneyOn, APoorLookLosesAndTryAgainUndressesTheDollAndShowsAnInterstitial) {
+  Journey j("03-lose-and-try-again", screen());
   GameRun run = j.Play("03-lose-and-try-again");
   EXPECT_TRUE(LoggedInOrder(run, {"StartAnalayzer", "Liora", "Primary ads: ShowInterstitial",
                                   "Interstitial shown (primary)", "Interstitial closed (primary)",
@@ -117,27 +197,31 @@ TEST(Journey, APoorLookLosesAndTryAgainUndressesTheDollAndShowsAnInterstitial) {
 
   Picture home = j.Shot("01-home"), oneItem = j.Shot("02-one-item"), lost = j.Shot("03-lost"),
           interstitial = j.Shot("04-interstitial"), reset = j.Shot("05-reset");
-  EXPECT_GT(ChangedPixels(home, oneItem, kDoll), 2000);
-  EXPECT_GT(ChangedPixels(home, lost, {0, 0, 1080, 1920}), 1080 * 1920 / 2);  // the face-off
-  EXPECT_LT(MeanBrightness(interstitial, kCorner), MeanBrightness(home, kCorner) / 2);
-  EXPECT_LT(ChangedPixels(home, reset, kDoll), kArea(kDoll) / 50);
+  EXPECT_GT(ChangedPixels(home, oneItem, At(kDoll, Pin::World)), 2000);
+  EXPECT_GT(ChangedPixels(home, lost, Whole()), WholeArea() / 2);  // the face-off
+  EXPECT_LT(MeanBrightness(interstitial, At(kCorner, Pin::Bottom)),
+            MeanBrightness(home, At(kCorner, Pin::Bottom)) / 2);
+  EXPECT_LT(ChangedPixels(home, reset, At(kDoll, Pin::World)), kArea(At(kDoll, Pin::World)) / 50);
   // The back button shows with the result, above the face-off.
-  EXPECT_GT(PixelsNear(lost, kBackButton, kBackButtonColour, 40), kArea(kBackButton) / 4);
+  const Box back = At(kBackButton, Pin::Top);
+  EXPECT_GT(PixelsNear(lost, back, kBackButtonColour, 40), kArea(back) / 4);
 }
 
-TEST(Journey, AnOfflineSubmitShowsTheNoticeAndItsOkClosesIt) {
-  Journey j("04-offline-submit");
+TEST_P(JourneyOn, AnOfflineSubmitShowsTheNoticeAndItsOkClosesIt) {
+  Journey j("04-offline-submit", screen());
   GameRun run = j.Play("04-offline-submit", {"--offline"});
   EXPECT_TRUE(run.Logged("Network: not reachable"));
   EXPECT_FALSE(run.Logged("internet connection!"));
   EXPECT_FALSE(run.Logged("StartAnalayzer"));
   Picture home = j.Shot("01-home"), notice = j.Shot("02-notice"), closed = j.Shot("03-closed");
-  EXPECT_GT(ChangedPixels(home, notice, kNotice), kArea(kNotice) / 2);
-  EXPECT_LT(ChangedPixels(home, closed, kNotice), kArea(kNotice) / 100);
+  EXPECT_GT(ChangedPixels(home, notice, At(kNotice, Pin::Middle)),
+            kArea(At(kNotice, Pin::Middle)) / 2);
+  EXPECT_LT(ChangedPixels(home, closed, At(kNotice, Pin::Middle)),
+            kArea(At(kNotice, Pin::Middle)) / 100);
 }
 
-TEST(Journey, ThreeSavedLooksLessTheDeletedOneComeBackAfterARelaunch) {
-  Journey j("05-planner");
+TEST_P(JourneyOn, ThreeSavedLooksLessTheDeletedOneComeBackAfterARelaunch) {
+  Journey j("05-planner", screen());
   j.Play("05-planner-save");
   auto hairs = [&] {
     std::vector<int> out;
@@ -146,19 +230,28 @@ TEST(Journey, ThreeSavedLooksLessTheDeletedOneComeBackAfterARelaunch) {
   };
   EXPECT_EQ(hairs(), (std::vector<int>{2, 4}));
   Picture three = j.Shot("01-three-looks"), two = j.Shot("02-second-deleted");
-  EXPECT_GT(ChangedPixels(three, two, kThirdOutfit), kArea(kThirdOutfit) / 4);
+  // The third look moves up into the second's place: where the column shows a third look, it
+  // is gone from there (the looks look alike, the buttons differ only by their place).
+  const Box column = OutfitColumn(screen());
+  if (column.y1 - column.y0 > 12 + 2 * 312 + 30) {
+    const int top = column.y0 + 12 + 2 * 312;
+    const Box third{column.x0, top, column.x1, std::min(column.y1, top + 150)};
+    EXPECT_GT(ChangedPixels(three, two, third), kArea(third) / 4);
+  }
 
   GameRun second = j.Play("05-planner-relaunch");
   EXPECT_FALSE(second.Logged("Consent dialog shown"));
   EXPECT_FALSE(second.Logged("Outfits not loaded"));
   EXPECT_EQ(hairs(), (std::vector<int>{2, 4}));  // loading and wearing change nothing stored
   Picture relaunched = j.Shot("03-relaunched"), worn = j.Shot("04-first-look-worn");
-  EXPECT_LT(ChangedPixels(two, relaunched, kOutfits), kArea(kOutfits) / 100);
-  EXPECT_GT(ChangedPixels(relaunched, worn, kDoll), 2000);
+  // The relaunched column starts unscrolled, with the first look where it was at first.
+  const Box firstLook{column.x0, column.y0, column.x1, column.y0 + 12 + 300};
+  EXPECT_LT(ChangedPixels(three, relaunched, firstLook), kArea(firstLook) / 100);
+  EXPECT_GT(ChangedPixels(relaunched, worn, At(kDoll, Pin::World)), 2000);
 }
 
-TEST(Journey, TheCoupleDressedInEveryCategoryWins) {
-  Journey j("06-couple");
+TEST_P(JourneyOn, TheCoupleDressedInEveryCategoryWins) {
+  Journey j("06-couple", screen());
   GameRun run = j.Play("06-couple-wins");
   EXPECT_TRUE(LoggedInOrder(run, {"Scene: Couple", "StartAnalayzer"})) << run.log;
   EXPECT_FALSE(run.Logged("Scene: Liora"));
@@ -166,24 +259,28 @@ TEST(Journey, TheCoupleDressedInEveryCategoryWins) {
   EXPECT_EQ(settings.value("crowns", 0), 2);
   EXPECT_EQ(settings.value("RateCount", 0), 1);
   Picture home = j.Shot("02-home"), dressed = j.Shot("03-dressed"), popUp = j.Shot("05-win-popup");
-  EXPECT_GT(ChangedPixels(home, dressed, kCoupleDolls), kArea(kCoupleDolls) / 5);
-  EXPECT_GT(ChangedPixels(j.Shot("04-face-off"), popUp, kPopUp), kArea(kPopUp) / 2);
+  EXPECT_GT(ChangedPixels(home, dressed, At(kCoupleDolls, Pin::World)),
+            kArea(At(kCoupleDolls, Pin::World)) / 5);
+  EXPECT_GT(ChangedPixels(j.Shot("04-face-off"), popUp, At(kPopUp, Pin::Middle)),
+            kArea(At(kPopUp, Pin::Middle)) / 2);
 }
 
-TEST(Journey, ASwipeTurnsTheRingToPromAndItsFrontCardOpensIt) {
-  Journey j("07-prom");
+TEST_P(JourneyOn, ASwipeTurnsTheRingToPromAndItsFrontCardOpensIt) {
+  Journey j("07-prom", screen());
   GameRun run = j.Play("07-prom-by-swipe");
   EXPECT_TRUE(LoggedInOrder(run, {"Scene: Menu", "Scene: Prom"})) << run.log;
   EXPECT_FALSE(run.Logged("Scene: Liora"));
   Picture menu = j.Shot("01-menu"), turned = j.Shot("02-prom-in-front"), prom = j.Shot("03-prom");
-  EXPECT_GT(ChangedPixels(menu, turned, kFrontCard), kArea(kFrontCard) / 2);
+  EXPECT_GT(ChangedPixels(menu, turned, At(kFrontCard, Pin::Ring)),
+            kArea(At(kFrontCard, Pin::Ring)) / 2);
   // The mirrored layout has its save control on the left, where Liora has her tools.
-  EXPECT_GT(PixelsNear(prom, kSaveLookLeft, kSaveLookColour, 40), kArea(kSaveLookLeft) / 3);
-  EXPECT_LT(PixelsNear(prom, kSaveLookRight, kSaveLookColour, 40), kArea(kSaveLookRight) / 20);
+  const Box left = SaveLook(screen(), true), right = SaveLook(screen(), false);
+  EXPECT_GT(PixelsNear(prom, left, kSaveLookColour, 40), kArea(left) / 3);
+  EXPECT_LT(PixelsNear(prom, right, kSaveLookColour, 40), kArea(right) / 20);
 }
 
-TEST(Journey, SettingsSwitchesPersistAcrossARelaunch) {
-  Journey j("08-settings");
+TEST_P(JourneyOn, SettingsSwitchesPersistAcrossARelaunch) {
+  Journey j("08-settings", screen());
   j.Play("08-settings-switch");
   auto expectOff = [&] {
     auto settings = j.Settings();
@@ -196,26 +293,27 @@ TEST(Journey, SettingsSwitchesPersistAcrossARelaunch) {
   expectOff();
   Picture on = j.Shot("01-settings-on"), off = j.Shot("02-settings-off"),
           relaunched = j.Shot("04-settings-relaunched");
-  for (const Box& toggle : kToggles) {
+  for (const Box& designed : kToggles) {
+    const Box toggle = At(designed, Pin::Middle);
     EXPECT_GT(ChangedPixels(on, off, toggle), kArea(toggle) / 8);
     EXPECT_LT(ChangedPixels(off, relaunched, toggle), kArea(toggle) / 100);
   }
 }
 
-TEST(Journey, TheMusicButtonSilencesTheGameAndStaysOffAfterARelaunch) {
-  Journey j("09-music-button");
+TEST_P(JourneyOn, TheMusicButtonSilencesTheGameAndStaysOffAfterARelaunch) {
+  Journey j("09-music-button", screen());
   j.Play("09-music-button");
   EXPECT_EQ(j.Settings().value("Muted", 0), 1);
   j.Play("09-music-relaunch");
   EXPECT_EQ(j.Settings().value("Muted", 0), 1);
   Picture menu = j.Shot("01-menu"), muted = j.Shot("02-muted"),
           relaunched = j.Shot("03-relaunched");
-  EXPECT_GT(ChangedPixels(menu, muted, kMusicButton), 300);
-  EXPECT_LT(ChangedPixels(muted, relaunched, kMusicButton), 20);
+  EXPECT_GT(ChangedPixels(menu, muted, At(kMusicButton, Pin::Top)), 300);
+  EXPECT_LT(ChangedPixels(muted, relaunched, At(kMusicButton, Pin::Top)), 20);
 }
 
-TEST(Journey, ARussianDeviceUsesTheRegionalNetworkOnly) {
-  Journey j("10-regional-ads");
+TEST_P(JourneyOn, ARussianDeviceUsesTheRegionalNetworkOnly) {
+  Journey j("10-regional-ads", screen());
   GameRun run = j.Play("10-regional-ads", {"--lang", "ru"});
   EXPECT_TRUE(run.Logged("System language: Russian")) << run.log;
   EXPECT_FALSE(run.Logged("Consent dialog shown"));
@@ -232,11 +330,12 @@ TEST(Journey, ARussianDeviceUsesTheRegionalNetworkOnly) {
   Picture menu = j.Shot("01-menu"), home = j.Shot("02-home");
   EXPECT_TRUE(BannerShown(menu));
   EXPECT_TRUE(BannerShown(home));
-  EXPECT_LT(MeanBrightness(j.Shot("03-interstitial"), kCorner), MeanBrightness(home, kCorner) / 2);
+  EXPECT_LT(MeanBrightness(j.Shot("03-interstitial"), At(kCorner, Pin::Bottom)),
+            MeanBrightness(home, At(kCorner, Pin::Bottom)) / 2);
 }
 
-TEST(Journey, TheStoredKeyAdsTurnsEveryAdOff) {
-  Journey j("11-ads-turned-off");
+TEST_P(JourneyOn, TheStoredKeyAdsTurnsEveryAdOff) {
+  Journey j("11-ads-turned-off", screen());
   j.WriteSettings({{"ads", 1}});
   GameRun run = j.Play("11-ads-turned-off");
   for (const char* network : {"Primary ads:", "Regional ads:", "Consent SDK:", "Interstitial",
@@ -246,7 +345,81 @@ TEST(Journey, TheStoredKeyAdsTurnsEveryAdOff) {
   EXPECT_EQ(j.Settings().value("ads", 0), 1);
   Picture menu = j.Shot("01-menu"), home = j.Shot("02-home"), after = j.Shot("03-after-try-again");
   for (const Picture* p : {&menu, &home, &after}) EXPECT_FALSE(BannerShown(*p));
-  EXPECT_GT(MeanBrightness(after, kCorner), 300);  // no overlay darkens the wardrobe
+  EXPECT_GT(MeanBrightness(after, At(kCorner, Pin::Bottom)),
+            300);  // no overlay darkens the wardrobe
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, JourneyOn, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return info.param.Name();
+                         });
+
+namespace {
+
+// Pixels near black along the screen's four edges (8 pixels deep).
+int BlackAtTheEdges(const Picture& p) {
+  const int d = 8;
+  return PixelsNear(p, {0, 0, p.width, d}, "#000000", 30) +
+         PixelsNear(p, {0, p.height - d, p.width, p.height}, "#000000", 30) +
+         PixelsNear(p, {0, 0, d, p.height}, "#000000", 30) +
+         PixelsNear(p, {p.width - d, 0, p.width, p.height}, "#000000", 30);
+}
+
+}  // namespace
+
+// The gallery of every screen shape: the consent dialog, the menu and its settings, Liora and
+// her battle, Couple and Prom, each written at the window's size and filled to its edges.
+class JourneyGallery : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(JourneyGallery, EveryScreenIsFilledToItsEdges) {
+  const Screen& shape = GetParam();
+  Journey j("20-gallery", shape);
+  GameRun first = j.Play("20-gallery-liora");
+  EXPECT_TRUE(LoggedInOrder(
+      first, {"Consent dialog shown", "Scene: Menu", "Scene: Liora", "StartAnalayzer"}))
+      << first.log;
+  j.WriteSettings({{"ads", 1}});
+  GameRun second = j.Play("20-gallery-couple-prom");
+  EXPECT_TRUE(LoggedInOrder(second, {"Scene: Menu", "Scene: Couple", "Scene: Menu", "Scene: Prom"}))
+      << second.log;
+  for (const char* name : {"consent", "menu", "settings", "liora", "battle", "couple", "prom"})
+    EXPECT_LT(BlackAtTheEdges(j.Shot(name)), 50) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, JourneyGallery,
+                         ::testing::Values(Screen{1080, 1440}, Screen{1080, 1920},
+                                           Screen{1080, 2340}, Screen{1080, 2520},
+                                           Screen{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return info.param.Name();
+                         });
+
+// The window changes shape while Liora is dressed: the layout and the taps follow at once.
+TEST(JourneyResize, TheLayoutAndTheInputFollowTheWindowWhileItChangesShape) {
+  Journey j("21-resize");
+  GameRun run = j.Play("21-resize");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "Screen: 1080x2340", "Screen: 1080x1440"}))
+      << run.log;
+  auto size = [&](const char* name) {
+    auto p = ReadPng((j.gallery() / (std::string(name) + ".png")).string());
+    return p ? Screen{p->width, p->height} : Screen{0, 0};
+  };
+  EXPECT_EQ(size("01-liora").Name(), "1080x1920");
+  EXPECT_EQ(size("02-taller").Name(), "1080x2340");
+  EXPECT_EQ(size("04-compact").Name(), "1200x1600");
+  auto picture = [&](const char* name) { return *ReadPng((j.gallery() / name).string()); };
+  // The taps after each change reached the tabs and items where the new layout drew them.
+  const Screen tall{1080, 2340}, compact{1080, 1440};
+  const Box tallDoll = On(tall, kDoll, Pin::World);
+  EXPECT_GT(ChangedPixels(picture("02-taller.png"), picture("03-top-on.png"), tallDoll),
+            kArea(tallDoll) / 50);
+  // The compact screenshot is the 1080 x 1440 screen drawn at 1200 x 1600.
+  Box compactDoll = On(compact, kDoll, Pin::World);
+  const float k = 1200.0f / 1080;
+  compactDoll = {static_cast<int>(compactDoll.x0 * k), static_cast<int>(compactDoll.y0 * k),
+                 static_cast<int>(compactDoll.x1 * k), static_cast<int>(compactDoll.y1 * k)};
+  EXPECT_GT(ChangedPixels(picture("04-compact.png"), picture("05-hair-on.png"), compactDoll),
+            kArea(compactDoll) / 50);
 }
 
 TEST(Journey, ASwitchFlippedOneFrameBeforeTheProcessIsKilledIsThereAtRelaunch) {

@@ -40,6 +40,7 @@ HeadlessOptions MenuTestOptions() {
   options.screen.width = 1024;
   options.screen.height = 1024;
   options.screen.safeArea = {0, 0, 1024, 1024};
+  options.fitCamerasToScreen = false;  // the ring is measured in pixels of this square screen
   const std::string fixtures = "../tests/menu/fixtures/";
   options.build = {{"Menu", fixtures + "menu.json"},
                    {"Liora", fixtures + "dressup.json"},

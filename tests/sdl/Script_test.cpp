@@ -28,6 +28,26 @@ TEST(Script, ParsesEveryCommandWithAbsoluteAndRelativeTimes) {
   EXPECT_EQ(s->commands[7].kind, K::Kill);
 }
 
+TEST(Script, ObjectPointsTakeAnOffsetAndDragsMayEndAtAnObject) {
+  std::string error;
+  auto s = ParseScript(
+      "1 tap @Canvas/Tabs:-400,12.5\n2 drag @Deck:200,0 @Deck:-200,0 0.4\n"
+      "3 drag @Deck 100 200 0.1\n4 resize 1080 2340\n",
+      error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->commands.size(), 4u);
+  EXPECT_EQ(s->commands[0].object, "Canvas/Tabs");
+  EXPECT_EQ(s->commands[0].offset, Vector2(-400, 12.5f));
+  EXPECT_EQ(s->commands[1].object, "Deck");
+  EXPECT_EQ(s->commands[1].offset, Vector2(200, 0));
+  EXPECT_EQ(s->commands[1].toObject, "Deck");
+  EXPECT_EQ(s->commands[1].toOffset, Vector2(-200, 0));
+  EXPECT_TRUE(s->commands[2].toObject.empty());
+  EXPECT_EQ(s->commands[2].to, Vector2(100, 200));
+  EXPECT_EQ(s->commands[3].kind, ScriptCommand::Kind::Resize);
+  EXPECT_EQ(s->commands[3].to, Vector2(1080, 2340));
+}
+
 TEST(Script, RejectsBadLinesNamingThem) {
   const struct {
     const char* text;
@@ -44,6 +64,11 @@ TEST(Script, RejectsBadLinesNamingThem) {
       {"1 kill now", "bad arguments"},
       {"-1 quit", "bad time"},
       {"1", "needs a command"},
+      {"1 tap @Deck:1", "bad arguments"},
+      {"1 tap @Deck:a,b", "bad arguments"},
+      {"1 tap @:1,2", "bad arguments"},
+      {"1 resize 0 100", "bad arguments"},
+      {"1 resize 100", "bad arguments"},
   };
   for (auto& c : cases) {
     std::string error;
@@ -71,7 +96,11 @@ TEST(Options, ParsesValuesAndRejectsBadOnes) {
                         "0.02",
                         "--assets",
                         "a",
-                        "--draw-screenshots-only"};
+                        "--draw-screenshots-only",
+                        "--screen",
+                        "1920x1080",
+                        "--safe-area",
+                        "120,0,60.5,0"};
   std::string error;
   auto o = ParseOptions(std::size(good), good, error);
   ASSERT_TRUE(o) << error;
@@ -85,12 +114,25 @@ TEST(Options, ParsesValuesAndRejectsBadOnes) {
   EXPECT_DOUBLE_EQ(o->fixedDt, 0.02);
   EXPECT_EQ(o->assets, "a");
   EXPECT_TRUE(o->drawScreenshotsOnly);
+  EXPECT_EQ(o->screenWidth, 1920);
+  EXPECT_EQ(o->screenHeight, 1080);
+  EXPECT_FLOAT_EQ(o->safeTop, 120);
+  EXPECT_FLOAT_EQ(o->safeBottom, 60.5f);
 
-  const std::vector<std::vector<const char*>> bad = {
-      {"dressup", "--seed", "-1"},     {"dressup", "--seed"},
-      {"dressup", "--frames", "0"},    {"dressup", "--fixed-dt", "0"},
-      {"dressup", "--fixed-dt", "2x"}, {"dressup", "--quit-after", "-3"},
-      {"dressup", "--what"},           {"dressup", "--lang", ""}};
+  const std::vector<std::vector<const char*>> bad = {{"dressup", "--seed", "-1"},
+                                                     {"dressup", "--seed"},
+                                                     {"dressup", "--frames", "0"},
+                                                     {"dressup", "--fixed-dt", "0"},
+                                                     {"dressup", "--fixed-dt", "2x"},
+                                                     {"dressup", "--quit-after", "-3"},
+                                                     {"dressup", "--what"},
+                                                     {"dressup", "--lang", ""},
+                                                     {"dressup", "--screen", "1080"},
+                                                     {"dressup", "--screen", "0x100"},
+                                                     {"dressup", "--screen", "x100"},
+                                                     {"dressup", "--safe-area", "1,2,3"},
+                                                     {"dressup", "--safe-area", "1,2,3,-4"},
+                                                     {"dressup", "--safe-area", "1,2,3,4,5"}};
   for (auto& argv : bad) {
     std::string why;
     EXPECT_FALSE(ParseOptions(static_cast<int>(argv.size()), argv.data(), why)) << argv[1];

@@ -8,6 +8,12 @@ so that a change of layout or art is one edit here. The output is committed.
 
 Coordinates: the canvas is 1080 x 1920 units with the origin at the centre of the screen, y up.
 Dress-up scenes use an orthographic camera of size 32, so one world unit is 30 canvas units.
+
+Other screen shapes: the engine keeps the width of 1080 and gives the canvas the screen's height
+(1440 on 3:4, 2340 on 9:19.5, 2520 on 9:21). Each element says in an Anchor which edge of the
+safe area it keeps to, and what changes where the screen is compact (1440) or tall (2520); the
+world (the doll, the card ring) zooms with the camera's compactZoom and tallZoom, and canvas
+elements that belong to it follow with zoomed().
 """
 
 import json
@@ -61,6 +67,54 @@ def comp(type_, **fields):
     c = {"type": type_}
     c.update(fields)
     return c
+
+
+# Anchor edges: horizontal 0 left, 1 centre, 2 right; vertical 0 bottom, 1 centre, 2 top.
+TOP, BOTTOM, MIDDLE = 2, 0, 1
+
+
+def pin(o, v=MIDDLE, h=MIDDLE, compact=None, tall=None, cover=False, backdrop=False):
+    """Adds an Anchor to `o`. `compact` and `tall` are dicts of shift (x, y), scale, grow (w, h):
+    the changes wanted where the safe area is 1440 and 2520 tall."""
+    fields = {}
+    if h != MIDDLE:
+        fields["horizontal"] = h
+    if v != MIDDLE:
+        fields["vertical"] = v
+    if cover:
+        fields["cover"] = True
+    if backdrop:
+        fields["backdrop"] = True
+    for prefix, change in (("compact", compact), ("tall", tall)):
+        if not change:
+            continue
+        if "shift" in change:
+            fields[prefix + "Shift"] = [round(change["shift"][0], 2), round(change["shift"][1], 2), 0]
+        if "scale" in change:
+            fields[prefix + "Scale"] = round(change["scale"], 4)
+        if "grow" in change:
+            fields[prefix + "Grow"] = [change["grow"][0], change["grow"][1], 0]
+    o.setdefault("components", []).append(comp("Anchor", **fields))
+    return o
+
+
+def zoomed(o, compact_zoom, tall_zoom):
+    """A canvas element that belongs to the world: it zooms about the screen's centre as the
+    camera's zoom does."""
+    x, y = (o.get("position") or [0, 0])[:2]
+    return pin(o, compact={"shift": ((compact_zoom - 1) * x, (compact_zoom - 1) * y),
+                           "scale": compact_zoom},
+               tall={"shift": ((tall_zoom - 1) * x, (tall_zoom - 1) * y), "scale": tall_zoom})
+
+
+def unzoomed(canvas_pos, zoom):
+    """The change that keeps a world object at its canvas place (and size) as the world zooms."""
+    x, y = canvas_pos
+    return {"shift": ((1 - zoom) * x, (1 - zoom) * y), "scale": 1 / zoom}
+
+
+def side_of(x):
+    return 0 if x < 0 else 2
 
 
 def image(sprite=None, order=0, **kw):
@@ -155,7 +209,7 @@ def rate_prompt():
     The pop-up is a canvas of its own that blocks input: while it shows it takes every tap."""
     panel = obj("RatePopup", size=[860, 900], active=False, comps=[
         comp("Canvas", planeDistance=9, sortingOrder=0, blocksInput=True),
-        image(UI["panels"]["popup"], 90), fade_animator()], children=[
+        image(UI["panels"]["popup"], 90), fade_animator(), comp("Anchor")], children=[
         obj("Title", pos=[0, 300], size=[760, 120], comps=[text("Enjoying the game?", 62, order=91)]),
         obj("Stars", pos=[0, 120], size=[520, 120], comps=[image(UI["icons140"]["rate"], 91)]),
         obj("Body", pos=[0, -40], size=[740, 160],
@@ -197,7 +251,7 @@ def resolve_self(node, path=""):
 # --- Splash -----------------------------------------------------------------------------------
 
 def splash_scene():
-    ui = canvas("Canvas", [
+    ui = canvas("Canvas", [pin(o) for o in [
         obj("Title", pos=[0, 560], size=[900, 160], comps=[text("Style Stars", 110, PINK, 5)]),
         obj("Emblem", pos=[0, 180], size=[640, 640], comps=[image(UI["screens"]["titleEmblem"], 4)]),
         obj("Subtitle", pos=[0, -240], size=[900, 90],
@@ -207,7 +261,7 @@ def splash_scene():
             comps=[image(UI["loading"]["fill"], 6, filled=True, fillAmount=0, preserveAspect=False)]),
         obj("Loading", pos=[0, -610], size=[600, 70],
             comps=[text("Loading…", 40, FONT_DARK, 6, bold=False)]),
-    ])
+    ]])
     background = obj("Background", pos=[0, 0, 50], scale=[15, 15, 1], comps=[
         comp("SpriteRenderer", sprite=UI["screens"]["splashBackground"], sortingOrder=-100),
         comp("FullscreenSprite", KeepAspectRatio=True)])
@@ -222,6 +276,11 @@ def splash_scene():
 
 
 # --- Menu -------------------------------------------------------------------------------------
+
+# The ring shrinks on compact screens to fit between the title and the hint.
+MENU_COMPACT_ZOOM = 0.6
+MENU_TALL_ZOOM = 1.0
+MENU_COMPACT_RING_SHIFT = 130  # logical pixels up
 
 CARD_SCALE = 5.4 / 760  # card art is 760 units tall; the front card stands 5.4 world units tall
 
@@ -243,13 +302,13 @@ def menu_scene():
         for i, (name, sprite, title) in enumerate(cards)])
     # Drags are measured on a plane 2 units in front of the camera, where the screen is about
     # 1.3 units wide: a spacing of 0.6 makes a swipe of a quarter screen move the ring one card.
-    deck = obj("Deck", pos=[0, 0.4, 0], comps=[
+    deck = pin(obj("Deck", pos=[0, 0.4, 0], comps=[
         comp("RingCardDeck", radius=5, sortingMode=1, cardSpacing=0.6, introDuration=1.2,
              cardMoveSpeed=1.5, startingIndex=0,
              _cards=[f"CardTemplates/Card{name}" for name, _, _ in cards]),
         comp("ClickSlider", cardDeck="Deck", particleDuration=1.5, particlePosition=[0, 0, 46],
              cardScenes=[name for name, _, _ in cards]),
-    ])
+    ]), compact={"shift": (0, MENU_COMPACT_RING_SHIFT)})
 
     def toggle_row(label, y, key, on_icon, off_icon):
         return obj(f"{key}Row", pos=[0, y], size=[700, 150], children=[
@@ -283,41 +342,47 @@ def menu_scene():
                     order=64),
     ])
     settings["components"].append(comp("PanelToggle", target="Canvas/Settings"))
+    pin(settings)
 
     games = [("BrambleGate", "bramble_gate", "BrambleGateApp", "Bramble Gate"),
              ("LumenRow", "lumen_row", "LumenRowApp", "Lumen Row"),
              ("AshGrove", "ash_grove", "AshGroveApp", "Ash Grove")]
     game_buttons = [
-        obj(key, pos=[-300 + 300 * i, -640], size=[170, 170],
+        pin(obj(key, pos=[-300 + 300 * i, -640], size=[170, 170],
             comps=[image(UI["siblingGames"][f"{art_key}Icon"], 20), button(bind("Canvas/Store", op))],
             children=[obj("Name", pos=[0, -115], size=[280, 50],
-                          comps=[text(title, 34, FONT_DARK, 21, bold=False)])])
+                          comps=[text(title, 34, FONT_DARK, 21, bold=False)])]), BOTTOM)
         for i, (key, art_key, op, title) in enumerate(games)]
 
     ui = canvas("Canvas", [
-        obj("Background", size=[1080, 1920], comps=[image(UI["screens"]["menuBackground"], -100,
-                                                          preserveAspect=False, raycastTarget=False)]),
-        obj("Title", pos=[0, 690], size=[1000, 150], comps=[text("Style Stars", 110, PINK, 5)]),
-        obj("Hint", pos=[0, -420], size=[1000, 70],
-            comps=[text("Swipe to choose, tap the front card to play", 40, FONT_DARK, 5, bold=False)]),
+        pin(obj("Background", size=[1080, 1920], comps=[
+            image(UI["screens"]["menuBackground"], -100, preserveAspect=False, raycastTarget=False)]),
+            cover=True, backdrop=True),
+        pin(obj("Title", pos=[0, 690], size=[1000, 150], comps=[text("Style Stars", 110, PINK, 5)]),
+            TOP),
+        pin(obj("Hint", pos=[0, -420], size=[1000, 70],
+                comps=[text("Swipe to choose, tap the front card to play", 40, FONT_DARK, 5,
+                            bold=False)]), BOTTOM),
         obj("Store", comps=[comp("Main")]),
-        icon_button("SettingsButton", [-440, 850], UI["icons140"]["settings"],
-                    [bind("Canvas/Settings", "Show", component="PanelToggle")]),
-        obj("MusicButton", pos=[-290, 850], size=[140, 140], comps=[
+        pin(icon_button("SettingsButton", [-440, 850], UI["icons140"]["settings"],
+                        [bind("Canvas/Settings", "Show", component="PanelToggle")]), TOP, 0),
+        pin(obj("MusicButton", pos=[-290, 850], size=[140, 140], comps=[
             image(UI["icons140"]["music_on"], 20),
             button(bind("Canvas/MusicButton", "PauseMusic")),
             comp("SoundScript", musicToggleButton="Canvas/MusicButton",
                  musicOnSprite=UI["icons140"]["music_on"], musicOffSprite=UI["icons140"]["music_off"])]),
-        icon_button("RateButton", [440, 850], UI["icons140"]["rate"], [bind("Canvas/Store", "RateAppBtn")]),
-        obj("MoreGames", pos=[0, -520], size=[600, 60],
-            comps=[text("More games", 42, FONT_DARK, 20)]),
+            TOP, 0),
+        pin(icon_button("RateButton", [440, 850], UI["icons140"]["rate"],
+                        [bind("Canvas/Store", "RateAppBtn")]), TOP, 2),
+        pin(obj("MoreGames", pos=[0, -520], size=[600, 60],
+                comps=[text("More games", 42, FONT_DARK, 20)]), BOTTOM),
         *game_buttons,
         settings,
     ])
     # The ring's camera looks along +z from in front of the deck.
     cam = obj("Main Camera", pos=[0, 0, -15], comps=[
         comp("Camera", orthographic=False, fieldOfView=60, nearClip=0.3, farClip=1000,
-             background="#fde6f0")])
+             background="#fde6f0", compactZoom=MENU_COMPACT_ZOOM, tallZoom=MENU_TALL_ZOOM)])
     return {"objects": [cam, ui, templates, deck, audio_object(), rate_prompt()]}
 
 
@@ -361,8 +426,16 @@ COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPos
                       "vestM": "particleVestM", "jacketM": "particleJacketM",
                       "topM": "particleTopM"}
 
-LIST_Y = -560
-TABS_Y = -400
+OUTFIT_HEIGHT = 300  # a saved look's button: the look above, its delete control below
+LIST_Y = -580
+TABS_Y = -385
+TAB_SIDE = 144  # a finger's width
+SUBMIT_Y = -235
+# Compact and tall screens: the world (doll, face-off) zooms; the lists, tabs and the battle
+# button move down a little on compact screens to leave the doll more room.
+DRESS_COMPACT_ZOOM = 0.63
+DRESS_TALL_ZOOM = 1.3
+BOTTOM_COMPACT = {"shift": (0, -100)}
 DOLL_ORDER_BASE = 40  # doll parts draw above the lists, so the face-off covers them
 TOP_BAR_ORDER = 36  # just above the face-off's backdrop (35)
 
@@ -503,21 +576,23 @@ class DressUp:
                                   comps=[image(self.sets[category][i], 31, raycastTarget=False)])]))
         return obj(category, pos=[0, LIST_Y], size=[1080, 200], active=False, comps=[
             image(UI["panels"]["notice"], 20, preserveAspect=False),
+            comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0]),
             comp("ScrollList", content=f"Canvas/Lists/{category}/Content", horizontal=True)],
             children=[obj("Content", size=[0, 200], children=items,
                           comps=[comp("LayoutGroup", horizontal=True, spacing=16, padding=24)])])
 
     def tabs(self):
         order = SINGLE_TABS if self.single else COUPLE_TABS
-        buttons = [obj(f"Tab_{c}", size=[110, 110], comps=[
+        buttons = [obj(f"Tab_{c}", size=[TAB_SIDE, TAB_SIDE], comps=[
             image(UI["tabs"][c], 22), button(bind("Canvas/Lists", "ShowOnly", i))])
             for i, c in enumerate(order)]
         # A clear image makes the whole strip draggable, gaps between tabs included.
-        tabs = obj("Tabs", pos=[0, TABS_Y], size=[1080, 130], comps=[
+        tabs = pin(obj("Tabs", pos=[0, TABS_Y], size=[1080, TAB_SIDE + 26], comps=[
             image(None, 19, color=[1, 1, 1, 0]),
             comp("ScrollList", content="Canvas/Tabs/Content", horizontal=True)],
-            children=[obj("Content", size=[0, 130], children=buttons,
-                          comps=[comp("LayoutGroup", horizontal=True, spacing=14, padding=20)])])
+            children=[obj("Content", size=[0, TAB_SIDE + 26], children=buttons,
+                          comps=[comp("LayoutGroup", horizontal=True, spacing=8, padding=16)])]),
+            BOTTOM, compact=BOTTOM_COMPACT)
         pages = obj("Lists", comps=[comp("PanelToggle", group=[f"Canvas/Lists/{c}" for c in order],
                                          startIndex=0)],
                     children=[self.list_page(c) for c in order])
@@ -546,9 +621,14 @@ class DressUp:
                                                                   [0.8, 0, face_y + 420, 0]]},
                                 {"property": "scale", "keys": [[0, 1, 1, 1], [0.8, 0.6, 0.6, 1]]}]},
                         ])])
-        vs = obj("VSbg", size=[1080, 1920], active=False, comps=[
+        cz, tz = DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM
+        vs = pin(obj("VSbg", size=[1080, 1920], active=False, comps=[
             image(UI["battle"]["vsBackground"], 35, preserveAspect=False)], children=[
-            obj("Badge", pos=[0, face_y], size=[260, 260], comps=[image(UI["battle"]["vsBadge"], 56)])])
+            # The backdrop covers the screen (about as much as the world zooms on tall screens).
+            pin(obj("Badge", pos=[0, face_y], size=[260, 260],
+                    comps=[image(UI["battle"]["vsBadge"], 56)]),
+                compact={"shift": (0, (cz - 1) * face_y), "scale": cz})]),
+            cover=True, backdrop=True)
         numbers = obj("GeneratedNum", active=False, children=[
             obj("PlayerScore", pos=[-270, face_y + 380], size=[360, 160],
                 comps=[text("0", 120, FONT_LIGHT, 57)]),
@@ -557,11 +637,12 @@ class DressUp:
         ])
 
         def ribbon(name, x, words):
-            return obj(name, pos=[x, face_y - 360], size=[440, 150], active=False, comps=[
+            return zoomed(obj(name, pos=[x, face_y - 360], size=[440, 150], active=False, comps=[
                 image(UI["battle"]["winnerRibbon"], 57, raycastTarget=False)], children=[
-                obj("Label", pos=[0, 8], size=[380, 90], comps=[text(words, 52, FONT_LIGHT, 58)])])
+                obj("Label", pos=[0, 8], size=[380, 90], comps=[text(words, 52, FONT_LIGHT, 58)])]),
+                cz, tz)
         win = obj("WinPopUp", size=[860, 900], active=False, comps=[
-            image(UI["panels"]["popup"], 62),
+            image(UI["panels"]["popup"], 62), comp("Anchor"),
             comp("PanelToggle", target="Canvas/WinPopUp"),
             comp("Animator", defaultState="Pop", states=[
                 {"name": "Pop", "duration": 0.6, "tracks": [
@@ -578,7 +659,7 @@ class DressUp:
                                                            component="PanelToggle")], order=64),
             ])
         notice = obj("NoInternetPopUp", pos=[0, 200], size=[760, 420], active=False, comps=[
-            image(UI["panels"]["notice"], 66), fade_animator()], children=[
+            image(UI["panels"]["notice"], 66), fade_animator(), comp("Anchor")], children=[
             obj("Icon", pos=[-250, 40], size=[140, 140], comps=[image(UI["icons140"]["no_wifi"], 67)]),
             obj("Text", pos=[80, 60], size=[500, 200],
                 comps=[text("No internet connection.\nConnect to enter the battle!", 40, FONT_DARK, 67,
@@ -587,13 +668,16 @@ class DressUp:
                         size=(300, 110), font=46),
         ])
         # The tally shown in the top bar starts again from 0 with the new try.
-        try_again = pill_button("TryAgainBtn", [0, -690], "Try again",
-                                [bind("Battle", "TryAgain"), bind("Crowns", "ResetRateAmount")],
-                                sprite=UI["buttons"]["pillSecondary"], order=64, active=False)
+        try_again = pin(pill_button("TryAgainBtn", [0, -690], "Try again",
+                                    [bind("Battle", "TryAgain"), bind("Crowns", "ResetRateAmount")],
+                                    sprite=UI["buttons"]["pillSecondary"], order=64, active=False),
+                        BOTTOM)
         winner_fx = obj("WinnerFx", pos=[-270, face_y], comps=[comp(
             "ParticleSystem", burstCount=40, rate=30, duration=1, looping=True, lifetime=1.6,
             speed=380, size=46, gravity=300, sprite=UI["particles"]["confetti"],
             colorA="#ffd84d", colorB="#ff6fa8", sortingOrder=59)])
+        zoomed(numbers, cz, tz)
+        zoomed(winner_fx, cz, tz)
         return [judge, vs, numbers, ribbon("WinnerTextLeft", -270, "Winner!"),
                 ribbon("WinnetTextRight", 270, "Winner!"), win, notice, try_again, winner_fx]
 
@@ -619,7 +703,7 @@ class DressUp:
         # back button can be tapped once it has ended.
         o = TOP_BAR_ORDER
         # The device's back key taps Back whenever a finger could.
-        return obj("TopBar", comps=[comp("BackKey", button="Canvas/TopBar/Back")], children=[
+        return pin(obj("TopBar", comps=[comp("BackKey", button="Canvas/TopBar/Back")], children=[
             obj("Plate", pos=[-175, 860], size=[530, 120], comps=[
                 image(UI["panels"]["notice"], o, preserveAspect=False, raycastTarget=False)]),
             transition("Back", "Menu", [-460, 860], UI["icons140"]["back"], order=o + 1),
@@ -636,35 +720,48 @@ class DressUp:
             *([icon_button("Explain", [460, 860], UI["icons140"]["camera"],
                            [bind(w, "ExplainPopLabel")], size=120, order=o + 1)]
               if self.single else []),
-        ])
+        ]), TOP)
 
     def left_column(self):
         x = self.side(-450)
         w = self.wardrobe_path
         rows = []
+        # On compact screens the column closes up under the top bar.
+        compact_rows = [{"shift": (0, 135 + 30 * i), "scale": 0.92} for i in range(4)]
         if self.single:
             for i, (label, op) in enumerate([("Top", "ChangeTopRandom"), ("Skirt", "ChangeSkirtRandom"),
                                              ("Vest", "ChangeVestRandom")]):
-                rows.append(icon_button(f"Random{label}", [x, 560 - 190 * i], UI["icons140"]["dice"],
-                                        [bind(w, op)], size=120, children=[caption(label, -84)]))
+                rows.append(pin(icon_button(f"Random{label}", [x, 560 - 190 * i],
+                                            UI["icons140"]["dice"], [bind(w, op)], size=120,
+                                            children=[caption(label, -84)]),
+                                TOP, side_of(x), compact=compact_rows[i]))
         else:
             for i, (label, op) in enumerate([("Hers", "ChangeDressRandom"),
                                              ("His", "ChangeJacketMRandom")]):
-                rows.append(icon_button(f"Random{label}", [x, 560 - 190 * i], UI["icons140"]["dice"],
-                                        [bind(w, op)], size=120, children=[caption(label, -84)]))
-        rows.append(icon_button("Reset", [x, -10], UI["icons140"]["reset"],
-                                [bind(w, "ResetAllClothes")], size=120,
-                                children=[caption("Reset", -84)]))
+                rows.append(pin(icon_button(f"Random{label}", [x, 560 - 190 * i],
+                                            UI["icons140"]["dice"], [bind(w, op)], size=120,
+                                            children=[caption(label, -84)]),
+                                TOP, side_of(x), compact=compact_rows[i]))
+        rows.append(pin(icon_button("Reset", [x, -10], UI["icons140"]["reset"],
+                                    [bind(w, "ResetAllClothes")], size=120,
+                                    children=[caption("Reset", -84)]),
+                        TOP, side_of(x), compact=compact_rows[3]))
         return obj("Tools", children=rows)
 
     def planner(self):
         x = self.side(450)
         return obj("Planner", children=[
-            icon_button("SaveLook", [x, 640], UI["icons140"]["save"], [bind(self.wardrobe_path, "CreateNewOutfit")],
-                        size=130, children=[caption("Save look", -88)]),
+            pin(icon_button("SaveLook", [x, 640], UI["icons140"]["save"],
+                            [bind(self.wardrobe_path, "CreateNewOutfit")], size=130,
+                            children=[caption("Save look", -88)]),
+                TOP, side_of(x), compact={"shift": (0, 70)}),
+            # The column of saved looks fills what the screen's height leaves between the save
+            # control and the battle button.
             obj("Outfits", pos=[x, 160], size=[170, 680], comps=[
                 image(UI["panels"]["notice"], 19, preserveAspect=False),
-                comp("ScrollList", content="Canvas/Planner/Outfits/Content", horizontal=False)],
+                comp("ScrollList", content="Canvas/Planner/Outfits/Content", horizontal=False),
+                comp("Anchor", horizontal=side_of(x), vertical=TOP, compactShift=[0, 237, 0],
+                     compactGrow=[0, -315, 0], tallShift=[0, -200, 0], tallGrow=[0, 400, 0])],
                 children=[obj("Content", size=[170, 0],
                               comps=[comp("LayoutGroup", horizontal=False, spacing=12, padding=12)])]),
         ])
@@ -674,17 +771,23 @@ class DressUp:
                    children=[obj("Picture", size=[150, 150], comps=[image(None, 31, raycastTarget=False)])])
         children = [item]
         if self.single:
-            children.append(obj("OutfitButton", size=[150, 150], comps=[
-                image(UI["slots"]["outfit"], 30), button()], children=[
-                obj("DeleteButton", pos=[50, 50], size=[60, 60],
-                    comps=[image(UI["icons60"]["delete"], 32), button()])]))
+            # The look on top, its delete control below it: each a finger wide and tall.
+            children.append(obj("OutfitButton", size=[150, OUTFIT_HEIGHT], comps=[
+                image(None, 29, color=[1, 1, 1, 0]), button()], children=[
+                obj("Slot", pos=[0, 78], size=[150, 150],
+                    comps=[image(UI["slots"]["outfit"], 30, raycastTarget=False)]),
+                obj("DeleteButton", pos=[0, -78], size=[144, 144],
+                    comps=[image(None, 31, color=[1, 1, 1, 0]), button()], children=[
+                    obj("Icon", size=[84, 84],
+                        comps=[image(UI["icons60"]["delete"], 32, raycastTarget=False)])])]))
         return obj("Templates", active=False, children=children)
 
     def popups(self):
         out = []
         if self.single:
             out.append(obj("ExplainPopUp", pos=[0, -520], size=[760, 300], active=False, comps=[
-                image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False)], children=[
+                image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False),
+                comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0])], children=[
                 obj("Text", size=[660, 240], comps=[text(
                     "Tap an item to dress her up.\nSave looks on the "
                     + ("left" if self.mirror else "right") + ",\nthen press Battle!", 44,
@@ -697,7 +800,8 @@ class DressUp:
                     children=[obj("Text", size=[640, 100],
                                   comps=[text(words, 44, FONT_DARK, 67)])]))
         out.append(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[
-            image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble")],
+            image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble"),
+            comp("Anchor", vertical=TOP)],
             children=[
                 obj("Text", pos=[0, 40], size=[660, 260], comps=[text(
                     "Judges reward every category you wear:\nhair, accessories, clothes and shoes!",
@@ -715,22 +819,27 @@ class DressUp:
         ax, ay = self.anchor_canvas()
         tabs, pages = self.tabs()
         ui_children = [
-            obj("Background", comps=[comp("SpriteRenderer", sprite=self.sets["bg"][0], sortingOrder=-100)]),
-            obj("Title", pos=[0, 740], size=[700, 80], comps=[text(self.title, 50, PINK, 5)]),
-            obj("Stage", pos=list(STAGE_POS), scale=[STAGE_SCALE, STAGE_SCALE, 1], children=[
+            pin(obj("Background", comps=[comp("SpriteRenderer", sprite=self.sets["bg"][0],
+                                              sortingOrder=-100)]), cover=True, backdrop=True),
+            pin(obj("Title", pos=[0, 740], size=[700, 80], comps=[text(self.title, 50, PINK, 5)]),
+                TOP),
+            zoomed(obj("Stage", pos=list(STAGE_POS), scale=[STAGE_SCALE, STAGE_SCALE, 1], children=[
                 obj("Doll", comps=[self.wardrobe()], children=[self.body()])]),
-            obj("FxAnchor", pos=[round(-ax, 2), round(-ay, 2)], children=[
+                DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM),
+            zoomed(obj("FxAnchor", pos=[round(-ax, 2), round(-ay, 2)], children=[
                 obj("ParticleClick", comps=[comp(
                     "ParticleSystem", burstCount=26, duration=0.3, lifetime=0.7, speed=320,
                     size=44, gravity=200, sprite=UI["particles"]["sparkle"], colorA="#fff3a6",
-                    colorB="#ff8fc8", sortingOrder=58)])]),
+                    colorB="#ff8fc8", sortingOrder=58)])]), DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM),
             self.top_bar(),
             self.left_column(),
             *([self.planner()] if self.single else []),
             tabs,
             pages,
-            pill_button("Submit", [self.side(370), -300], "Battle!", [bind("Battle", "SubmitBtn")],
-                        sprite=UI["buttons"]["pillBattle"], size=(300, 120), order=24, font=52),
+            pin(pill_button("Submit", [self.side(370), SUBMIT_Y], "Battle!",
+                            [bind("Battle", "SubmitBtn")], sprite=UI["buttons"]["pillBattle"],
+                            size=(300, 120), order=24, font=52),
+                BOTTOM, side_of(self.side(370)), compact=BOTTOM_COMPACT),
             *self.popups(),
             *self.battle_objects(),
             obj("FlightLayer", comps=[comp("Canvas", sortingOrder=60)]),
@@ -742,11 +851,16 @@ class DressUp:
                                           currentCrowns=1, rateAmountText="Canvas/TopBar/TallyText")])
         services = obj("GameServices", comps=[comp("LeaderboardManager"), comp("AnalyticsSetup")])
         # A world-space sign at the top of the screen: a tap shows the tips and hides the sign.
-        sign = obj("TipSign", pos=[11.0, 28.67, 0], scale=[1 / 30, 1 / 30, 1], comps=[
+        # It keeps to the top bar and keeps its size as the world zooms.
+        sign = pin(obj("TipSign", pos=[11.0, 28.67, 0], scale=[1 / 30, 1 / 30, 1], comps=[
             comp("SpriteRenderer", sprite=UI["icons140"]["rate"], sortingOrder=20),
             comp("BoxCollider", size=[120, 120, 1]),
-            comp("ActivateBtn", BtActivate="Canvas/TipBubble", BtDeactivate1="TipSign")])
-        objects = [camera_ortho(background="#fde9f2"), ui, battle, crowns, services, sign,
+            comp("ActivateBtn", BtActivate="Canvas/TipBubble", BtDeactivate1="TipSign")]),
+            TOP, compact=unzoomed([330, 860], DRESS_COMPACT_ZOOM),
+            tall=unzoomed([330, 860], DRESS_TALL_ZOOM))
+        camera = camera_ortho(background="#fde9f2")
+        camera["components"][0].update(compactZoom=DRESS_COMPACT_ZOOM, tallZoom=DRESS_TALL_ZOOM)
+        objects = [camera, ui, battle, crowns, services, sign,
                    audio_object(), rate_prompt()]
         if self.single:
             # Shows the explanation once per installation, shortly after the scene opens.

@@ -1,0 +1,147 @@
+// Screen fitting: the logical screen for a real one, cameras that keep a logical pixel's worth of
+// world, and anchors that keep UI elements against the edges of the safe area.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/EngineImpl.h"
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+// The centred portrait column: as wide as the screen on portrait screens, 3:4 on wider ones.
+float ColumnWidth(float width, float height) {
+  return std::min(width, std::max(kDesignWidth, height * 0.75f));
+}
+
+float Blend(float from, float to, float u) {
+  return from + (to - from) * u;
+}
+// How far a value has gone from the design screen towards the compact (negative) or the tall
+// (positive) one, from -1 to 1, by the safe area's height.
+float ShapeOf(const ScreenInfo& screen) {
+  const float h = screen.safeArea.height;
+  if (h < kDesignHeight)
+    return -std::clamp((kDesignHeight - h) / (kDesignHeight - kCompactHeight), 0.0f, 1.0f);
+  return std::clamp((h - kDesignHeight) / (kTallHeight - kDesignHeight), 0.0f, 1.0f);
+}
+}  // namespace
+
+ScreenInfo FitScreen(int width, int height, SafeInsets insets) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  ScreenInfo s;
+  if (width * 4 <= height * 3) {
+    s.width = static_cast<int>(kDesignWidth);
+    s.height = static_cast<int>(std::lround(kDesignWidth * height / width));
+  } else {
+    s.height = static_cast<int>(kCompactHeight);
+    s.width = static_cast<int>(std::lround(kCompactHeight * width / height));
+  }
+  const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+  const float column = ColumnWidth(w, h);
+  const float left = std::max(std::max(0.0f, insets.left), (w - column) / 2);
+  const float right = std::min(w - std::max(0.0f, insets.right), (w + column) / 2);
+  const float bottom = std::max(0.0f, insets.bottom);
+  const float top = h - std::max(0.0f, insets.top);
+  s.safeArea = {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+  return s;
+}
+
+Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen) {
+  const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  Anchor::Placement p;
+  if (anchor.cover) {
+    p.scale = std::max(ColumnWidth(w, h) / kDesignWidth, h / kDesignHeight);
+    return p;
+  }
+  const Rect& a = screen.safeArea;
+  // The safe area's edges in canvas units (origin at the screen's centre, y up).
+  const float left = a.x - w / 2, right = a.x + a.width - w / 2;
+  const float bottom = a.y - h / 2, top = a.y + a.height - h / 2;
+  p.offset.x = anchor.horizontal == Anchor::Low    ? left + kDesignWidth / 2
+               : anchor.horizontal == Anchor::High ? right - kDesignWidth / 2
+                                                   : (left + right) / 2;
+  p.offset.y = anchor.vertical == Anchor::Low    ? bottom + kDesignHeight / 2
+               : anchor.vertical == Anchor::High ? top - kDesignHeight / 2
+                                                 : (top + bottom) / 2;
+  Vector3 shift, grow;
+  float scale = 1;
+  if (float shape = ShapeOf(screen); shape < 0) {
+    shift = anchor.compactShift * -shape;
+    grow = anchor.compactGrow * -shape;
+    scale = Blend(1, anchor.compactScale, -shape);
+  } else {
+    shift = anchor.tallShift * shape;
+    grow = anchor.tallGrow * shape;
+    scale = Blend(1, anchor.tallScale, shape);
+  }
+  p.offset = p.offset + Vector3{shift.x, shift.y, 0};
+  p.scale = scale;
+  p.grow = {grow.x, grow.y};
+  return p;
+}
+
+void Engine::Impl::FitCameras() {
+  if (!options.fitCamerasToScreen) return;
+  const float shape = ShapeOf(screen);
+  for (auto& ref : cameras) {
+    Camera* c = ref.get();
+    if (!c) continue;
+    const float zoom = shape < 0 ? Blend(1, c->compactZoom, -shape) : Blend(1, c->tallZoom, shape);
+    if (zoom <= 0) continue;
+    const float factor = static_cast<float>(screen.height) / kDesignHeight / zoom;
+    if (c->viewScale == factor || c->viewScale <= 0) continue;
+    const float change = factor / c->viewScale;
+    if (c->orthographic) {
+      c->orthographicSize *= change;
+    } else {
+      float halfTan = std::tan(c->fieldOfView * kPi / 360.0f) * change;
+      c->fieldOfView = std::atan(halfTan) * 360.0f / kPi;
+    }
+    c->viewScale = factor;
+  }
+}
+
+void Engine::Impl::ApplyAnchors() {
+  const Camera* cam = self.MainCamera();
+  for (auto& ref : anchors) {
+    Anchor* anchor = ref.get();
+    if (!anchor) continue;
+    Anchor::Placement want = PlacementFor(*anchor, screen);
+    if (want == anchor->applied) continue;
+    GameObject& o = anchor->gameObject();
+    const Anchor::Placement& had = anchor->applied;
+    Vector3 move = want.offset - had.offset;  // logical pixels
+    // Canvas units are logical pixels; below nested scales, and in the world, they are not.
+    const GameObject* canvasObject = nullptr;
+    Vector3 parentScale{1, 1, 1};
+    for (const GameObject* p = o.parent(); p; p = p->parent()) {
+      if (p->GetComponent<Canvas>()) {
+        canvasObject = p;
+        break;
+      }
+      Vector3 k = p->localScale();
+      parentScale = {parentScale.x * k.x, parentScale.y * k.y, 1};
+    }
+    if (!canvasObject && cam) {
+      // A world object: the same stretch of screen at the object's depth.
+      Vector3 at = cam->WorldToScreenPoint(o.position());
+      Vector3 from = cam->ScreenToWorldPoint(at);
+      Vector3 to = cam->ScreenToWorldPoint({at.x + move.x, at.y + move.y, at.z});
+      move = to - from;
+      parentScale = o.parent() ? o.parent()->lossyScale() : Vector3{1, 1, 1};
+    }
+    Vector3 local = o.localPosition();
+    if (parentScale.x != 0) local.x += move.x / parentScale.x;
+    if (parentScale.y != 0) local.y += move.y / parentScale.y;
+    o.SetLocalPosition(local);
+    if (had.scale != 0 && want.scale != had.scale) {
+      Vector3 k = o.localScale();
+      float change = want.scale / had.scale;
+      o.SetLocalScale({k.x * change, k.y * change, k.z});
+    }
+    if (want.grow != had.grow) o.SetSize(o.size() + (want.grow - had.grow));
+    anchor->applied = want;
+  }
+}

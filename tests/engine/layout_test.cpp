@@ -1,0 +1,145 @@
+// Screen fitting: the logical screen for a real one, anchors and the camera's zoom.
+
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/Headless.h"
+
+TEST(FitScreenTest, PortraitKeepsTheWidthAndWiderScreensKeepTheHeightOf3To4) {
+  struct Case {
+    int w, h, logicalW, logicalH;
+  } cases[] = {
+      {1080, 1920, 1080, 1920}, {720, 1600, 1080, 2400},  {1080, 2340, 1080, 2340},
+      {1080, 2520, 1080, 2520}, {1200, 1600, 1080, 1440}, {1600, 1200, 1920, 1440},
+      {1920, 1080, 2560, 1440}, {2560, 1080, 3413, 1440},
+  };
+  for (const Case& c : cases) {
+    ScreenInfo s = FitScreen(c.w, c.h);
+    EXPECT_EQ(s.width, c.logicalW) << c.w << "x" << c.h;
+    EXPECT_EQ(s.height, c.logicalH) << c.w << "x" << c.h;
+  }
+}
+
+TEST(FitScreenTest, TheSafeAreaLeavesOutTheInsetsAndOnWideScreensAllButTheColumn) {
+  ScreenInfo phone = FitScreen(1080, 2340, {120, 0, 60, 0});
+  EXPECT_EQ(phone.safeArea, (Rect{0, 60, 1080, 2340 - 180}));
+  ScreenInfo wide = FitScreen(1920, 1080);  // 2560 x 1440: a 1080-wide column in the middle
+  EXPECT_EQ(wide.safeArea, (Rect{740, 0, 1080, 1440}));
+  // An inset reaching into the column narrows it; one outside it changes nothing.
+  EXPECT_EQ(FitScreen(1920, 1080, {0, 0, 0, 900}).safeArea, (Rect{900, 0, 920, 1440}));
+  EXPECT_EQ(FitScreen(1920, 1080, {0, 0, 0, 300}).safeArea, (Rect{740, 0, 1080, 1440}));
+}
+
+// A canvas with elements kept to each edge, and a doll in the world.
+class AnchorTest : public ::testing::Test {
+ protected:
+  HeadlessRuntime rt;
+  void SetUp() override {
+    ASSERT_TRUE(rt.LoadScene(R"({"objects":[
+      {"name":"Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":32}]},
+      {"name":"Sign","position":[10,28,0],"components":[{"type":"Anchor","vertical":2}]},
+      {"name":"Canvas","components":[{"type":"Canvas","planeDistance":10}],"children":[
+        {"name":"Bar","position":[-200,860,0],"size":[300,100],"components":[
+          {"type":"Anchor","vertical":2,"horizontal":0}]},
+        {"name":"List","position":[0,-800,0],"size":[1080,200],"components":[
+          {"type":"Anchor","vertical":0,"compactShift":[0,-100,0],"compactGrow":[0,-50,0]}]},
+        {"name":"Popup","position":[0,100,0],"size":[800,600],"components":[{"type":"Anchor"}]},
+        {"name":"Stage","position":[0,200,0],"scale":[2,2,1],"components":[
+          {"type":"Anchor","compactShift":[0,-100,0],"compactScale":0.5}]},
+        {"name":"Backdrop","size":[1080,1920],"components":[{"type":"Anchor","cover":true}]}
+      ]}]})"));
+    rt.Step();
+  }
+  GameObject& At(const char* path) { return *rt.engine().Find(path); }
+  void Screen(ScreenInfo s) {
+    rt.engine().SetScreen(s);
+    rt.Step();
+  }
+};
+
+TEST_F(AnchorTest, OnTheDesignScreenNothingMoves) {
+  EXPECT_EQ(At("Canvas/Bar").localPosition(), (Vector3{-200, 860, 0}));
+  EXPECT_EQ(At("Canvas/List").localPosition(), (Vector3{0, -800, 0}));
+  EXPECT_EQ(At("Canvas/Stage").localScale(), (Vector3{2, 2, 1}));
+  EXPECT_EQ(At("Canvas/Backdrop").localScale(), (Vector3{1, 1, 1}));
+}
+
+TEST_F(AnchorTest, ATallScreenKeepsEachElementAtItsEdge) {
+  Screen(FitScreen(1080, 2340, {100, 0, 40, 0}));
+  // Top edge at 1170 - 100, bottom at -1170 + 40: the same distances as on the design screen.
+  EXPECT_NEAR(At("Canvas/Bar").localPosition().y, 860 + (1070 - 960), 1e-3);
+  EXPECT_NEAR(At("Canvas/List").localPosition().y, -800 + (-1130 + 960), 1e-3);
+  EXPECT_NEAR(At("Canvas/Popup").localPosition().y, 100 - 30, 1e-3);  // the safe area's centre
+  // The cover scale fills the taller screen, keeping the aspect.
+  EXPECT_NEAR(At("Canvas/Backdrop").localScale().x, 2340.0f / 1920, 1e-4);
+  EXPECT_NEAR(At("Canvas/Backdrop").localScale().y, 2340.0f / 1920, 1e-4);
+}
+
+TEST_F(AnchorTest, ACompactScreenAppliesTheCompactChangesAndGoingBackUndoesThem) {
+  Screen(FitScreen(1080, 1440));
+  EXPECT_NEAR(At("Canvas/List").localPosition().y, -800 + 240 - 100, 1e-3);
+  EXPECT_NEAR(At("Canvas/List").size().y, 150, 1e-3);
+  EXPECT_NEAR(At("Canvas/Stage").localPosition().y, 100, 1e-3);
+  EXPECT_NEAR(At("Canvas/Stage").localScale().x, 1, 1e-4);
+  // Halfway (1680 tall) the changes are half done.
+  Screen(FitScreen(1080, 1680));
+  EXPECT_NEAR(At("Canvas/List").size().y, 175, 1e-3);
+  EXPECT_NEAR(At("Canvas/Stage").localScale().x, 1.5f, 1e-4);
+  Screen(FitScreen(1080, 1920));
+  EXPECT_NEAR(At("Canvas/List").localPosition().y, -800, 1e-3);
+  EXPECT_NEAR(At("Canvas/List").size().y, 200, 1e-3);
+  EXPECT_NEAR(At("Canvas/Stage").localPosition().y, 200, 1e-3);
+  EXPECT_NEAR(At("Canvas/Stage").localScale().x, 2, 1e-4);
+}
+
+TEST_F(AnchorTest, AMoveMadeByCodeIsKeptAcrossAChangeOfScreen) {
+  At("Canvas/Bar").SetLocalPosition({-100, 700, 0});
+  Screen(FitScreen(1080, 2340));
+  EXPECT_NEAR(At("Canvas/Bar").localPosition().y, 700 + 210, 1e-3);
+  EXPECT_NEAR(At("Canvas/Bar").localPosition().x, -100, 1e-3);
+}
+
+TEST_F(AnchorTest, AWorldObjectKeepsToItsEdgeInScreenPixels) {
+  // 4 world units below the top of a 64-unit view: 120 pixels, on every screen height.
+  for (int height : {1920, 2340, 1440, 2520}) {
+    Screen(FitScreen(1080, height));
+    EXPECT_NEAR(height - rt.ScreenPointOf(At("Sign")).y, 120, 0.5) << height;
+  }
+}
+
+TEST(CameraZoomTest, TheWorldZoomsOnCompactAndTallScreensAndNotOnWideOnesBeyondThat) {
+  HeadlessRuntime rt;
+  ASSERT_TRUE(rt.LoadScene(R"({"objects":[
+    {"name":"Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":32,
+      "compactZoom":0.5,"tallZoom":1.5}]},
+    {"name":"Doll","position":[0,10,0]}]})"));
+  rt.Step();
+  Camera& cam = *rt.engine().MainCamera();
+  auto dollAbove = [&](ScreenInfo s) {  // pixels from the screen's centre to the doll
+    rt.engine().SetScreen(s);
+    rt.Step();
+    return rt.ScreenPointOf(*rt.engine().Find("Doll")).y - s.height / 2.0f;
+  };
+  EXPECT_NEAR(dollAbove(FitScreen(1080, 1920)), 300, 0.01);
+  EXPECT_NEAR(dollAbove(FitScreen(1080, 2520)), 450, 0.01);  // tall: 1.5 times larger
+  EXPECT_NEAR(dollAbove(FitScreen(1080, 1440)), 150, 0.01);  // compact: half as large
+  EXPECT_NEAR(dollAbove(FitScreen(1920, 1080)), 150, 0.01);  // wide: as compact, and wider
+  EXPECT_NEAR(dollAbove(FitScreen(1080, 1680)), 225, 0.01);  // halfway to compact
+  EXPECT_NEAR(dollAbove(FitScreen(1080, 1920)), 300, 0.01);
+  EXPECT_NEAR(cam.orthographicSize, 32, 1e-3);
+}
+
+TEST_F(AnchorTest, InputFindsTheButtonsWhereTheNewLayoutPutThem) {
+  ASSERT_TRUE(rt.LoadScene(R"({"objects":[
+    {"name":"Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":32}]},
+    {"name":"Target","components":[{"type":"Probe","label":"t"}]},
+    {"name":"Canvas","components":[{"type":"Canvas","planeDistance":10}],"children":[
+      {"name":"Btn","position":[0,-900,0],"size":[300,100],"components":[{"type":"Anchor","vertical":0},
+        {"type":"Image"},{"type":"Button","onClick":[{"target":"Target","method":"Add","arg":1}]}]}
+    ]}]})"));
+  rt.Step();
+  Screen(FitScreen(1080, 2340));
+  // 60 pixels above the bottom edge, as on the design screen.
+  rt.Tap({540, 60});
+  EXPECT_EQ(rt.engine().Find("Target")->GetComponent<Probe>()->counter, 1);
+}

@@ -1,5 +1,6 @@
 #include "Couple.h"
 
+#include <array>
 #include <string>
 
 #include "ItemFlight.h"
@@ -10,100 +11,114 @@
 
 using wardrobe::TakeOff;
 
-// ---- Changes ----
+// ---- The categories ----
 
-void Couple::Change(const std::vector<Sprite>& sprites, const Ref<SpriteRenderer>& renderer,
-                    int& choice, int index, const Vector3* spot) {
-  if (!wardrobe::PutOn({sprites, renderer, choice}, index)) return;
+namespace {
+
+using Part = Couple::Part;
+
+enum class ItemList { Flying, Instant };
+
+// One row per category; the list is registered as the sprite field's name followed by
+// "ContentParent". Every category but the background is rated and taken off by a reset.
+struct Row {
+  const char* field;
+  std::vector<Sprite> Couple::*sprites;
+  const char* rendererField;
+  Ref<SpriteRenderer> Couple::*renderer;
+  int Couple::*choice;
+  Ref<GameObject> Couple::*list;
+  const char* change;
+  void (Couple::*changeOperation)(int);
+  const char* random;  // null where the category has no random change
+  void (Couple::*randomOperation)();
+  int randomLowest;
+  const char* spotField;  // the burst's spot, which also aims the flights; null: no burst
+  Vector3 Couple::*spot;
+  ItemList itemList;
+  bool dressesTheDolls;  // rated, and taken off by a reset
+};
+
+constexpr std::array<Row, 15> kRows{{
+    {"hair", &Couple::hair, "hairRenderer", &Couple::hairRenderer, &Couple::currentHairIndex,
+     &Couple::hairContentParent, "ChangeHair", &Couple::ChangeHair, "ChangeHairRandom",
+     &Couple::ChangeHairRandom, 1, "particleHairPosition", &Couple::particleHairPosition,
+     ItemList::Flying, true},
+    {"crown", &Couple::crown, "crownRenderer", &Couple::crownRenderer, &Couple::currentCrownIndex,
+     &Couple::crownContentParent, "ChangeCrown", &Couple::ChangeCrown, "ChangeCrownRandom",
+     &Couple::ChangeCrownRandom, 0, "particleCrownPosition", &Couple::particleCrownPosition,
+     ItemList::Flying, true},
+    {"dress", &Couple::dress, "dressRenderer", &Couple::dressRenderer, &Couple::currentDressIndex,
+     &Couple::dressContentParent, "ChangeDress", &Couple::ChangeDress, "ChangeDressRandom",
+     &Couple::ChangeDressRandom, 1, "particleDressPosition", &Couple::particleDressPosition,
+     ItemList::Flying, true},
+    {"ear", &Couple::ear, "earRenderer", &Couple::earRenderer, &Couple::currentEarIndex,
+     &Couple::earContentParent, "ChangeEar", &Couple::ChangeEar, "ChangeEarRandom",
+     &Couple::ChangeEarRandom, 0, "particleEarPosition", &Couple::particleEarPosition,
+     ItemList::Flying, true},
+    {"nec", &Couple::nec, "necRenderer", &Couple::necRenderer, &Couple::currentNecIndex,
+     &Couple::necContentParent, "ChangeNec", &Couple::ChangeNec, "ChangeNecRandom",
+     &Couple::ChangeNecRandom, 1, "particleNecPosition", &Couple::particleNecPosition,
+     ItemList::Flying, true},
+    {"shoes", &Couple::shoes, "shoesRenderer", &Couple::shoesRenderer, &Couple::currentShoesIndex,
+     &Couple::shoesContentParent, "ChangeShoes", &Couple::ChangeShoes, "ChangeShoesRandom",
+     &Couple::ChangeShoesRandom, 1, "particleShoesPosition", &Couple::particleShoesPosition,
+     ItemList::Flying, true},
+    {"bg", &Couple::bg, "bgRenderer", &Couple::bgRenderer, &Couple::currentBgIndex,
+     &Couple::bgContentParent, "ChangeBg", &Couple::ChangeBg, nullptr, nullptr, 0, nullptr, nullptr,
+     ItemList::Instant, false},
+    {"topM", &Couple::topM, "topMPlace", &Couple::topMPlace, &Couple::currentTopMIndex,
+     &Couple::topMContentParent, "ChangeTopM", &Couple::ChangeTopM, "ChangeTopMRandom",
+     &Couple::ChangeTopMRandom, 1, "particleTopM", &Couple::particleTopM, ItemList::Flying, true},
+    {"pantsM", &Couple::pantsM, "pantsMPlace", &Couple::pantsMPlace, &Couple::currentPantsMIndex,
+     &Couple::pantsMContentParent, "ChangePantsM", &Couple::ChangePantsM, "ChangePantsMRandom",
+     &Couple::ChangePantsMRandom, 1, "particlePantsM", &Couple::particlePantsM, ItemList::Flying,
+     true},
+    {"shoesM", &Couple::shoesM, "shoesMPlace", &Couple::shoesMPlace, &Couple::currentShoesMIndex,
+     &Couple::shoesMContentParent, "ChangeShoesM", &Couple::ChangeShoesM, "ChangeShoesMRandom",
+     &Couple::ChangeShoesMRandom, 1, "particleShoesM", &Couple::particleShoesM, ItemList::Flying,
+     true},
+    {"beltM", &Couple::beltM, "beltMPlace", &Couple::beltMPlace, &Couple::currentBeltMIndex,
+     &Couple::beltMContentParent, "ChangeBeltM", &Couple::ChangeBeltM, nullptr, nullptr, 0,
+     "particleBeltM", &Couple::particleBeltM, ItemList::Flying, true},
+    {"tieM", &Couple::tieM, "tieMPlace", &Couple::tieMPlace, &Couple::currentTieMIndex,
+     &Couple::tieMContentParent, "ChangeTieM", &Couple::ChangeTieM, nullptr, nullptr, 0,
+     "particleTieM", &Couple::particleTieM, ItemList::Flying, true},
+    {"vestM", &Couple::vestM, "vestMPlace", &Couple::vestMPlace, &Couple::currentVestMIndex,
+     &Couple::vestMContentParent, "ChangeVestM", &Couple::ChangeVestM, nullptr, nullptr, 0,
+     "particleVestM", &Couple::particleVestM, ItemList::Flying, true},
+    {"jacketM", &Couple::jacketM, "jacketMPlace", &Couple::jacketMPlace,
+     &Couple::currentJacketMIndex, &Couple::jacketMContentParent, "ChangeJacketM",
+     &Couple::ChangeJacketM, "ChangeJacketMRandom", &Couple::ChangeJacketMRandom, 1,
+     "particleJacketM", &Couple::particleJacketM, ItemList::Flying, true},
+    {"hairM", &Couple::hairM, "hairMPlace", &Couple::hairMPlace, &Couple::currentHairMIndex,
+     &Couple::hairMContentParent, "ChangeHairM", &Couple::ChangeHairM, "ChangeHairMRandom",
+     &Couple::ChangeHairMRandom, 1, "particleHairM", &Couple::particleHairM, ItemList::Flying,
+     true},
+}};
+
+const Row& RowOf(Part part) {
+  return kRows[static_cast<size_t>(part)];
+}
+
+wardrobe::Category CategoryOf(Couple& couple, const Row& row) {
+  return {couple.*row.sprites, couple.*row.renderer, couple.*row.choice};
+}
+
+}  // namespace
+
+void Couple::Change(Part part, int index) {
+  const Row& row = RowOf(part);
+  if (!wardrobe::PutOn(CategoryOf(*this, row), index)) return;
   wardrobe::PlayClick();
-  if (spot) wardrobe::PlayParticle(ParticleClick, *spot);
+  if (row.spot) wardrobe::PlayParticle(ParticleClick, this->*row.spot);
   wardrobe::Vibrate();
 }
 
-void Couple::ChangeHair(int index) {
-  Change(hair, hairRenderer, currentHairIndex, index, &particleHairPosition);
-}
-void Couple::ChangeCrown(int index) {
-  Change(crown, crownRenderer, currentCrownIndex, index, &particleCrownPosition);
-}
-void Couple::ChangeDress(int index) {
-  Change(dress, dressRenderer, currentDressIndex, index, &particleDressPosition);
-}
-void Couple::ChangeEar(int index) {
-  Change(ear, earRenderer, currentEarIndex, index, &particleEarPosition);
-}
-void Couple::ChangeNec(int index) {
-  Change(nec, necRenderer, currentNecIndex, index, &particleNecPosition);
-}
-void Couple::ChangeShoes(int index) {
-  Change(shoes, shoesRenderer, currentShoesIndex, index, &particleShoesPosition);
-}
-void Couple::ChangeBg(int index) {
-  Change(bg, bgRenderer, currentBgIndex, index, nullptr);
-}
-void Couple::ChangeHairM(int index) {
-  Change(hairM, hairMPlace, currentHairMIndex, index, &particleHairM);
-}
-void Couple::ChangeTopM(int index) {
-  Change(topM, topMPlace, currentTopMIndex, index, &particleTopM);
-}
-void Couple::ChangePantsM(int index) {
-  Change(pantsM, pantsMPlace, currentPantsMIndex, index, &particlePantsM);
-}
-void Couple::ChangeShoesM(int index) {
-  Change(shoesM, shoesMPlace, currentShoesMIndex, index, &particleShoesM);
-}
-void Couple::ChangeBeltM(int index) {
-  Change(beltM, beltMPlace, currentBeltMIndex, index, &particleBeltM);
-}
-void Couple::ChangeTieM(int index) {
-  Change(tieM, tieMPlace, currentTieMIndex, index, &particleTieM);
-}
-void Couple::ChangeVestM(int index) {
-  Change(vestM, vestMPlace, currentVestMIndex, index, &particleVestM);
-}
-void Couple::ChangeJacketM(int index) {
-  Change(jacketM, jacketMPlace, currentJacketMIndex, index, &particleJacketM);
-}
-
-// ---- Random changes ----
-
-void Couple::ChangeRandom(ChangeOperation change, int lowest, const std::vector<Sprite>& sprites) {
-  if (auto index = wardrobe::DrawIndex(engine().random(), lowest, sprites)) (this->*change)(*index);
-}
-
-void Couple::ChangeHairRandom() {
-  ChangeRandom(&Couple::ChangeHair, 1, hair);
-}
-void Couple::ChangeEarRandom() {
-  ChangeRandom(&Couple::ChangeEar, 0, ear);
-}
-void Couple::ChangeNecRandom() {
-  ChangeRandom(&Couple::ChangeNec, 1, nec);
-}
-void Couple::ChangeCrownRandom() {
-  ChangeRandom(&Couple::ChangeCrown, 0, crown);
-}
-void Couple::ChangeShoesRandom() {
-  ChangeRandom(&Couple::ChangeShoes, 1, shoes);
-}
-void Couple::ChangeDressRandom() {
-  ChangeRandom(&Couple::ChangeDress, 1, dress);
-}
-void Couple::ChangeHairMRandom() {
-  ChangeRandom(&Couple::ChangeHairM, 1, hairM);
-}
-void Couple::ChangeJacketMRandom() {
-  ChangeRandom(&Couple::ChangeJacketM, 1, jacketM);
-}
-void Couple::ChangeShoesMRandom() {
-  ChangeRandom(&Couple::ChangeShoesM, 1, shoesM);
-}
-void Couple::ChangePantsMRandom() {
-  ChangeRandom(&Couple::ChangePantsM, 1, pantsM);
-}
-void Couple::ChangeTopMRandom() {
-  ChangeRandom(&Couple::ChangeTopM, 1, topM);
+void Couple::ChangeRandom(Part part) {
+  const Row& row = RowOf(part);
+  if (auto index = wardrobe::DrawIndex(engine().random(), row.randomLowest, this->*row.sprites))
+    Change(part, *index);
 }
 
 // The competitor's changes, in the order that draws its look.
@@ -125,52 +140,28 @@ void Couple::DressAsCompetitor() {
 // ---- Reset ----
 
 void Couple::ResetAllClothes() {
-  TakeOff({hair, hairRenderer, currentHairIndex});
-  TakeOff({crown, crownRenderer, currentCrownIndex});
-  TakeOff({dress, dressRenderer, currentDressIndex});
-  TakeOff({ear, earRenderer, currentEarIndex});
-  TakeOff({nec, necRenderer, currentNecIndex});
-  TakeOff({shoes, shoesRenderer, currentShoesIndex});
-  TakeOff({hairM, hairMPlace, currentHairMIndex});
-  TakeOff({jacketM, jacketMPlace, currentJacketMIndex});
-  TakeOff({vestM, vestMPlace, currentVestMIndex});
-  TakeOff({tieM, tieMPlace, currentTieMIndex});
-  TakeOff({beltM, beltMPlace, currentBeltMIndex});
-  TakeOff({shoesM, shoesMPlace, currentShoesMIndex});
-  TakeOff({pantsM, pantsMPlace, currentPantsMIndex});
-  TakeOff({topM, topMPlace, currentTopMIndex});
+  for (const Row& row : kRows)
+    if (row.dressesTheDolls) TakeOff(CategoryOf(*this, row));
 }
 
 // ---- Item lists and flights ----
 
 void Couple::LoadAllItems() {
-  LoadCategoryItems(hair, hairContentParent, &Couple::ChangeHair, particleHairPosition);
-  LoadCategoryItems(ear, earContentParent, &Couple::ChangeEar, particleEarPosition);
-  LoadCategoryItems(nec, necContentParent, &Couple::ChangeNec, particleNecPosition);
-  LoadCategoryItems(crown, crownContentParent, &Couple::ChangeCrown, particleCrownPosition);
-  LoadCategoryItems(shoes, shoesContentParent, &Couple::ChangeShoes, particleShoesPosition);
-  LoadCategoryItems(dress, dressContentParent, &Couple::ChangeDress, particleDressPosition);
-  wardrobe::BuildInstantList(*this, itemTemplate, bg, bgContentParent,
-                             [this](int index) { ChangeBg(index); });
-  LoadCategoryItems(hairM, hairMContentParent, &Couple::ChangeHairM, particleHairM);
-  LoadCategoryItems(jacketM, jacketMContentParent, &Couple::ChangeJacketM, particleJacketM);
-  LoadCategoryItems(vestM, vestMContentParent, &Couple::ChangeVestM, particleVestM);
-  LoadCategoryItems(tieM, tieMContentParent, &Couple::ChangeTieM, particleTieM);
-  LoadCategoryItems(beltM, beltMContentParent, &Couple::ChangeBeltM, particleBeltM);
-  LoadCategoryItems(shoesM, shoesMContentParent, &Couple::ChangeShoesM, particleShoesM);
-  LoadCategoryItems(pantsM, pantsMContentParent, &Couple::ChangePantsM, particlePantsM);
-  LoadCategoryItems(topM, topMContentParent, &Couple::ChangeTopM, particleTopM);
-}
-
-void Couple::LoadCategoryItems(const std::vector<Sprite>& sprites,
-                               const Ref<GameObject>& contentParent, ChangeOperation change,
-                               Vector3 flightTarget) {
-  wardrobe::BuildFlyingList(*this, itemTemplate, sprites, contentParent,
-                            [this, change, flightTarget](Ref<GameObject> item, int index) {
-                              return AnimateItemToDoll(
-                                  std::move(item), [this, change](int i) { (this->*change)(i); },
-                                  index, flightTarget);
-                            });
+  for (const Row& row : kRows) {
+    const auto change = row.changeOperation;
+    if (row.itemList == ItemList::Instant) {
+      wardrobe::BuildInstantList(*this, itemTemplate, this->*row.sprites, this->*row.list,
+                                 [this, change](int index) { (this->*change)(index); });
+      continue;
+    }
+    const Vector3 target = this->*row.spot;
+    wardrobe::BuildFlyingList(*this, itemTemplate, this->*row.sprites, this->*row.list,
+                              [this, change, target](Ref<GameObject> item, int index) {
+                                return AnimateItemToDoll(
+                                    std::move(item), [this, change](int i) { (this->*change)(i); },
+                                    index, target);
+                              });
+  }
 }
 
 Routine Couple::AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
@@ -192,105 +183,25 @@ Routine Couple::MoveItem(Ref<GameObject> object, Vector3 target, float duration)
 void Couple::CalculateCouple() {
   crownCount* counter = crownCount::instance.get();
   if (!counter) return;
-  for (int choice : {currentHairIndex, currentCrownIndex, currentDressIndex, currentEarIndex,
-                     currentNecIndex, currentShoesIndex, currentHairMIndex, currentJacketMIndex,
-                     currentVestMIndex, currentTieMIndex, currentBeltMIndex, currentShoesMIndex,
-                     currentPantsMIndex, currentTopMIndex})
-    if (choice > 0) counter->AddRatePoint();
+  for (const Row& row : kRows)
+    if (row.dressesTheDolls && this->*row.choice > 0) counter->AddRatePoint();
   if (counter->rateAmountText) counter->rateAmountText->text = std::to_string(counter->rateAmount);
 }
 
 REGISTER_COMPONENT(Couple) {
-  b.Field("hair", &Couple::hair)
-      .Field("crown", &Couple::crown)
-      .Field("dress", &Couple::dress)
-      .Field("ear", &Couple::ear)
-      .Field("nec", &Couple::nec)
-      .Field("shoes", &Couple::shoes)
-      .Field("bg", &Couple::bg)
-      .Field("topM", &Couple::topM)
-      .Field("pantsM", &Couple::pantsM)
-      .Field("shoesM", &Couple::shoesM)
-      .Field("beltM", &Couple::beltM)
-      .Field("tieM", &Couple::tieM)
-      .Field("vestM", &Couple::vestM)
-      .Field("jacketM", &Couple::jacketM)
-      .Field("hairM", &Couple::hairM)
-      .Field("hairRenderer", &Couple::hairRenderer)
-      .Field("crownRenderer", &Couple::crownRenderer)
-      .Field("dressRenderer", &Couple::dressRenderer)
-      .Field("earRenderer", &Couple::earRenderer)
-      .Field("necRenderer", &Couple::necRenderer)
-      .Field("shoesRenderer", &Couple::shoesRenderer)
-      .Field("bgRenderer", &Couple::bgRenderer)
-      .Field("hairMPlace", &Couple::hairMPlace)
-      .Field("topMPlace", &Couple::topMPlace)
-      .Field("pantsMPlace", &Couple::pantsMPlace)
-      .Field("shoesMPlace", &Couple::shoesMPlace)
-      .Field("beltMPlace", &Couple::beltMPlace)
-      .Field("tieMPlace", &Couple::tieMPlace)
-      .Field("vestMPlace", &Couple::vestMPlace)
-      .Field("jacketMPlace", &Couple::jacketMPlace)
-      .Field("ParticleClick", &Couple::ParticleClick)
+  for (const Row& row : kRows) {
+    const std::string field = row.field;
+    b.Field(field, row.sprites)
+        .Field(row.rendererField, row.renderer)
+        .Field(field + "ContentParent", row.list)
+        .Method(row.change, row.changeOperation);
+    if (row.spotField) b.Field(row.spotField, row.spot);
+    if (row.random) b.Method(row.random, row.randomOperation);
+  }
+  b.Field("ParticleClick", &Couple::ParticleClick)
       .Field("itemTemplate", &Couple::itemTemplate)
-      .Field("hairContentParent", &Couple::hairContentParent)
-      .Field("crownContentParent", &Couple::crownContentParent)
-      .Field("dressContentParent", &Couple::dressContentParent)
-      .Field("earContentParent", &Couple::earContentParent)
-      .Field("necContentParent", &Couple::necContentParent)
-      .Field("shoesContentParent", &Couple::shoesContentParent)
-      .Field("bgContentParent", &Couple::bgContentParent)
-      .Field("hairMContentParent", &Couple::hairMContentParent)
-      .Field("topMContentParent", &Couple::topMContentParent)
-      .Field("pantsMContentParent", &Couple::pantsMContentParent)
-      .Field("shoesMContentParent", &Couple::shoesMContentParent)
-      .Field("beltMContentParent", &Couple::beltMContentParent)
-      .Field("tieMContentParent", &Couple::tieMContentParent)
-      .Field("vestMContentParent", &Couple::vestMContentParent)
-      .Field("jacketMContentParent", &Couple::jacketMContentParent)
       .Field("animationLayer", &Couple::animationLayer)
       .Field("lastAnimatedImage", &Couple::lastAnimatedImage)
-      .Field("particleHairPosition", &Couple::particleHairPosition)
-      .Field("particleCrownPosition", &Couple::particleCrownPosition)
-      .Field("particleEarPosition", &Couple::particleEarPosition)
-      .Field("particleNecPosition", &Couple::particleNecPosition)
-      .Field("particleShoesPosition", &Couple::particleShoesPosition)
-      .Field("particleDressPosition", &Couple::particleDressPosition)
-      .Field("particleHairM", &Couple::particleHairM)
-      .Field("particlePantsM", &Couple::particlePantsM)
-      .Field("particleShoesM", &Couple::particleShoesM)
-      .Field("particleBeltM", &Couple::particleBeltM)
-      .Field("particleTieM", &Couple::particleTieM)
-      .Field("particleVestM", &Couple::particleVestM)
-      .Field("particleJacketM", &Couple::particleJacketM)
-      .Field("particleTopM", &Couple::particleTopM);
-
-  b.Method("ChangeHair", &Couple::ChangeHair)
-      .Method("ChangeCrown", &Couple::ChangeCrown)
-      .Method("ChangeDress", &Couple::ChangeDress)
-      .Method("ChangeEar", &Couple::ChangeEar)
-      .Method("ChangeNec", &Couple::ChangeNec)
-      .Method("ChangeShoes", &Couple::ChangeShoes)
-      .Method("ChangeBg", &Couple::ChangeBg)
-      .Method("ChangeHairM", &Couple::ChangeHairM)
-      .Method("ChangeTopM", &Couple::ChangeTopM)
-      .Method("ChangePantsM", &Couple::ChangePantsM)
-      .Method("ChangeShoesM", &Couple::ChangeShoesM)
-      .Method("ChangeBeltM", &Couple::ChangeBeltM)
-      .Method("ChangeTieM", &Couple::ChangeTieM)
-      .Method("ChangeVestM", &Couple::ChangeVestM)
-      .Method("ChangeJacketM", &Couple::ChangeJacketM)
-      .Method("ChangeHairRandom", &Couple::ChangeHairRandom)
-      .Method("ChangeEarRandom", &Couple::ChangeEarRandom)
-      .Method("ChangeNecRandom", &Couple::ChangeNecRandom)
-      .Method("ChangeCrownRandom", &Couple::ChangeCrownRandom)
-      .Method("ChangeShoesRandom", &Couple::ChangeShoesRandom)
-      .Method("ChangeDressRandom", &Couple::ChangeDressRandom)
-      .Method("ChangeHairMRandom", &Couple::ChangeHairMRandom)
-      .Method("ChangeJacketMRandom", &Couple::ChangeJacketMRandom)
-      .Method("ChangeShoesMRandom", &Couple::ChangeShoesMRandom)
-      .Method("ChangePantsMRandom", &Couple::ChangePantsMRandom)
-      .Method("ChangeTopMRandom", &Couple::ChangeTopMRandom)
       .Method("ResetAllClothes", &Couple::ResetAllClothes)
       .Method("LoadAllItems", &Couple::LoadAllItems)
       .Method("CalculateCouple", &Couple::CalculateCouple);

@@ -56,33 +56,53 @@ class Couple : public Component, public BattleWardrobe {
       particleShoesPosition, particleDressPosition, particleHairM, particlePantsM, particleShoesM,
       particleBeltM, particleTieM, particleVestM, particleJacketM, particleTopM;
 
-  void ChangeHair(int index);
-  void ChangeCrown(int index);
-  void ChangeDress(int index);
-  void ChangeEar(int index);
-  void ChangeNec(int index);
-  void ChangeShoes(int index);
-  void ChangeBg(int index);
-  void ChangeHairM(int index);
-  void ChangeTopM(int index);
-  void ChangePantsM(int index);
-  void ChangeShoesM(int index);
-  void ChangeBeltM(int index);
-  void ChangeTieM(int index);
-  void ChangeVestM(int index);
-  void ChangeJacketM(int index);
+  // The categories, in the order of the table in Couple.cpp that drives them.
+  enum class Part {
+    Hair,
+    Crown,
+    Dress,
+    Ear,
+    Nec,
+    Shoes,
+    Bg,
+    TopM,
+    PantsM,
+    ShoesM,
+    BeltM,
+    TieM,
+    VestM,
+    JacketM,
+    HairM
+  };
 
-  void ChangeHairRandom();
-  void ChangeEarRandom();
-  void ChangeNecRandom();
-  void ChangeCrownRandom();
-  void ChangeShoesRandom();
-  void ChangeDressRandom();
-  void ChangeHairMRandom();
-  void ChangeJacketMRandom();
-  void ChangeShoesMRandom();
-  void ChangePantsMRandom();
-  void ChangeTopMRandom();
+  // The operations the scenes bind to, one per category.
+  void ChangeHair(int index) { Change(Part::Hair, index); }
+  void ChangeCrown(int index) { Change(Part::Crown, index); }
+  void ChangeDress(int index) { Change(Part::Dress, index); }
+  void ChangeEar(int index) { Change(Part::Ear, index); }
+  void ChangeNec(int index) { Change(Part::Nec, index); }
+  void ChangeShoes(int index) { Change(Part::Shoes, index); }
+  void ChangeBg(int index) { Change(Part::Bg, index); }
+  void ChangeTopM(int index) { Change(Part::TopM, index); }
+  void ChangePantsM(int index) { Change(Part::PantsM, index); }
+  void ChangeShoesM(int index) { Change(Part::ShoesM, index); }
+  void ChangeBeltM(int index) { Change(Part::BeltM, index); }
+  void ChangeTieM(int index) { Change(Part::TieM, index); }
+  void ChangeVestM(int index) { Change(Part::VestM, index); }
+  void ChangeJacketM(int index) { Change(Part::JacketM, index); }
+  void ChangeHairM(int index) { Change(Part::HairM, index); }
+
+  void ChangeHairRandom() { ChangeRandom(Part::Hair); }
+  void ChangeEarRandom() { ChangeRandom(Part::Ear); }
+  void ChangeNecRandom() { ChangeRandom(Part::Nec); }
+  void ChangeCrownRandom() { ChangeRandom(Part::Crown); }
+  void ChangeShoesRandom() { ChangeRandom(Part::Shoes); }
+  void ChangeDressRandom() { ChangeRandom(Part::Dress); }
+  void ChangeHairMRandom() { ChangeRandom(Part::HairM); }
+  void ChangeJacketMRandom() { ChangeRandom(Part::JacketM); }
+  void ChangeShoesMRandom() { ChangeRandom(Part::ShoesM); }
+  void ChangePantsMRandom() { ChangeRandom(Part::PantsM); }
+  void ChangeTopMRandom() { ChangeRandom(Part::TopM); }
 
   void ResetAllClothes() override;
   void LoadAllItems() override;
@@ -91,14 +111,11 @@ class Couple : public Component, public BattleWardrobe {
   void DressAsCompetitor() override;
 
  private:
-  using ChangeOperation = void (Couple::*)(int);
+  // Puts item `index` of `part` on and plays the click, the burst at the category's spot (the
+  // background has none) and the vibration.
+  void Change(Part part, int index);
+  void ChangeRandom(Part part);
 
-  void Change(const std::vector<Sprite>& sprites, const Ref<SpriteRenderer>& renderer, int& choice,
-              int index, const Vector3* spot);
-  void ChangeRandom(ChangeOperation change, int lowest, const std::vector<Sprite>& sprites);
-
-  void LoadCategoryItems(const std::vector<Sprite>& sprites, const Ref<GameObject>& contentParent,
-                         ChangeOperation change, Vector3 flightTarget);
   Routine AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
                             Vector3 flightTarget);
   Routine MoveItem(Ref<GameObject> object, Vector3 target, float duration);

@@ -56,12 +56,11 @@ struct Row {
   bool takenOffByReset;
 };
 
-// clang-format off
 constexpr std::array<Row, 15> kRows{{
-    {"hair", &Liora::hair, &Liora::hairRenderer, &Liora::currentHairIndex, &Liora::hairContentParent,
-     "ChangeHair", &Liora::ChangeHair, "ChangeHairRandom", &Liora::ChangeHairRandom, 1,
-     "particleHairPosition", &Liora::particleHairPosition, ItemList::Flying,
-     &Liora::particleHairPosition, 0, Rating::Own, true},
+    {"hair", &Liora::hair, &Liora::hairRenderer, &Liora::currentHairIndex,
+     &Liora::hairContentParent, "ChangeHair", &Liora::ChangeHair, "ChangeHairRandom",
+     &Liora::ChangeHairRandom, 1, "particleHairPosition", &Liora::particleHairPosition,
+     ItemList::Flying, &Liora::particleHairPosition, 0, Rating::Own, true},
     {"clips", &Liora::clips, &Liora::clipsRenderer, &Liora::currentClipsIndex,
      &Liora::clipsContentParent, "ChangeClips", &Liora::ChangeClips, nullptr, nullptr, 0,
      "particleClipsPosition", &Liora::particleClipsPosition, ItemList::Flying,
@@ -98,8 +97,8 @@ constexpr std::array<Row, 15> kRows{{
     {"jacketUnder", &Liora::jacketUnder, &Liora::jacketUnderRenderer,
      &Liora::currentJacketUnderIndex, &Liora::jacketUnderContentParent, "ChangeJacketUnder",
      &Liora::ChangeJacketUnder, nullptr, nullptr, 0, "particleJacketUnderPosition",
-     &Liora::particleJacketUnderPosition, ItemList::None, nullptr, Bit(Part::Jacket),
-     Rating::None, false},
+     &Liora::particleJacketUnderPosition, ItemList::None, nullptr, Bit(Part::Jacket), Rating::None,
+     false},
     {"nec", &Liora::nec, &Liora::necRenderer, &Liora::currentNecIndex, &Liora::necContentParent,
      "ChangeNec", &Liora::ChangeNec, "ChangeNecRandom", &Liora::ChangeNecRandom, 1,
      "particleNecPosition", &Liora::particleNecPosition, ItemList::Flying,
@@ -123,7 +122,6 @@ constexpr std::array<Row, 15> kRows{{
      "ChangeBg", &Liora::ChangeBg, nullptr, nullptr, 0, nullptr, nullptr, ItemList::Instant,
      nullptr, 0, Rating::None, false},
 }};
-// clang-format on
 
 const Row& RowOf(Part part) {
   return kRows[static_cast<size_t>(part)];

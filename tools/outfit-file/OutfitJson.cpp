@@ -62,7 +62,8 @@ bool ParseLine(std::string_view text, save::OutfitData& outfit, std::string& err
     bool known = false;
     for (auto name : save::kOutfitFieldNames) known = known || key == name;
     if (!known) {
-      error = "unknown field \"" + key + "\"";
+      // Quoted as JSON, so a key holding a line break still makes a one-line message.
+      error = "unknown field " + nlohmann::json(key).dump();
       return false;
     }
   }

@@ -34,7 +34,7 @@ expect_error "truncated file" "truncated input" "$tool" to-json "$work/cut.save"
 for line in 'not json' '[1,2]' '{"hairIndex":1}' \
   "$(sed 's/"vestIndex":[-0-9]*/"vestIndex":"x"/;q' "$work/three.json")" \
   "$(sed 's/"vestIndex":[-0-9]*/"vestIndex":4294967296/;q' "$work/three.json")" \
-  "$(sed 's/}$/,"extra":1}/;q' "$work/three.json")"; do
+  "$(sed 's/}$/,"extra":1}/;q' "$work/three.json")" '{"line\nbreak":1}'; do
   expect_error "input '$line'" "line 1" "$tool" from-json "$work/new.save" <<<"$line"
   [ ! -e "$work/new.save" ] || fail "a file was written for bad input '$line'"
 done

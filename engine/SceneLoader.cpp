@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,7 @@ class Builder {
       Error(parent ? parent->Path() : "(top level)", "", "an object entry is not a JSON object");
       return nullptr;
     }
-    std::string name = j.value("name", std::string("Object"));
+    std::string name = Optional(j, "name", std::string("Object"));
     GameObject* o = engine_.CreateObject(name, parent);
     if (auto v = Vec3(j, "position", o)) o->SetLocalPosition(*v);
     if (auto v = Vec3(j, "scale", o)) o->SetLocalScale(*v);
@@ -47,7 +48,7 @@ class Builder {
         Error(o->Path(), "size", "expected [width, height]");
     }
     if (j.contains("alpha") && j["alpha"].is_number()) o->SetAlpha(j["alpha"].get<float>());
-    if (j.value("persistent", false)) engine_.KeepAcrossLoads(o);
+    if (Optional(j, "persistent", false)) engine_.KeepAcrossLoads(o);
     if (j.contains("components")) {
       if (!j["components"].is_array()) {
         Error(o->Path(), "components", "expected an array");
@@ -260,10 +261,10 @@ class Builder {
                                : &button.gameObject();
       if (!target) {
         Error(where, "Button.onClick",
-              "no object at path '" + b.value("target", std::string()) + "'");
+              "no object at path '" + Optional(b, "target", std::string()) + "'");
         continue;
       }
-      std::string wanted = b.value("component", std::string());
+      std::string wanted = Optional(b, "component", std::string());
       Component* found = nullptr;
       const MethodInfo* info = nullptr;
       for (auto& c : target->components()) {
@@ -307,20 +308,20 @@ class Builder {
       for (const json& t : v)
         if (t.is_object())
           a.transitions.push_back(
-              {t.value("trigger", std::string()), t.value("state", std::string())});
+              {Optional(t, "trigger", std::string()), Optional(t, "state", std::string())});
       return;
     }
     for (const json& s : v) {
       if (!s.is_object()) continue;
       Animator::State state;
-      state.name = s.value("name", std::string());
-      state.duration = s.value("duration", 1.0f);
-      state.loop = s.value("loop", false);
-      state.next = s.value("next", std::string());
+      state.name = Optional(s, "name", std::string());
+      state.duration = Optional(s, "duration", 1.0f);
+      state.loop = Optional(s, "loop", false);
+      state.next = Optional(s, "next", std::string());
       if (s.contains("tracks") && s["tracks"].is_array()) {
         for (const json& t : s["tracks"]) {
           Animator::Track track;
-          std::string property = t.value("property", std::string("position"));
+          std::string property = Optional(t, "property", std::string("position"));
           if (property == "position")
             track.property = Animator::Property::Position;
           else if (property == "scale")
@@ -348,8 +349,8 @@ class Builder {
       if (s.contains("events") && s["events"].is_array())
         for (const json& e : s["events"])
           if (e.is_object())
-            state.events.push_back({e.value("time", 0.0f), e.value("method", std::string()),
-                                    e.value("target", std::string())});
+            state.events.push_back({Optional(e, "time", 0.0f), Optional(e, "method", std::string()),
+                                    Optional(e, "target", std::string())});
       a.states.push_back(std::move(state));
     }
   }
@@ -383,6 +384,25 @@ class Builder {
       return Vector3{v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0};
     Error(o->Path(), key, "expected [x, y, z]");
     return std::nullopt;
+  }
+
+  // An optional field of the wrong JSON type keeps its default, with a warning: a scene file
+  // from outside must never end the game.
+  template <class T>
+  T Optional(const json& j, const char* key, T fallback) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return fallback;
+    bool fits;
+    if constexpr (std::is_same_v<T, bool>)
+      fits = it->is_boolean();
+    else if constexpr (std::is_arithmetic_v<T>)
+      fits = it->is_number();
+    else
+      fits = it->is_string();
+    if (fits) return it->template get<T>();
+    engine_.log().Warning("Scene file " + source_ + ": field " + key + " has the wrong type (" +
+                          it->type_name() + "); using its default");
+    return fallback;
   }
 
   void Error(const std::string& object, const std::string& field, const std::string& what) {

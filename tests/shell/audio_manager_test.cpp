@@ -1,21 +1,65 @@
 // The audio manager: its three stored switches, the effect sources and vibration.
 
+#include <gtest/gtest.h>
+
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "WardrobeTest.h"
+#include "engine/Headless.h"
 #include "music/AudioManager.h"
+#include "services/haptics/RecordingHaptics.h"
 
 namespace {
 
-class Audio : public WardrobeTest {
+HeadlessOptions FixtureOptions() {
+  HeadlessOptions options;
+  options.assetsRoot = GAME_SOURCE_DIR "/tests/shell/fixtures";
+  return options;
+}
+
+class Audio : public ::testing::Test {
  protected:
+  static constexpr float kFrame = 1.0f / 60;
+
+  // Loads tests/shell/fixtures/<file> as the scene `name` and runs its first frame.
+  void Load(const std::string& file, const std::string& name = "Test") {
+    file_ = file;
+    name_ = name;
+    std::ifstream in(GAME_SOURCE_DIR "/tests/shell/fixtures/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    rt.engine().ProvideService<IHaptics>(&haptics);
+    ASSERT_TRUE(rt.LoadScene(text.str(), name)) << file;
+    rt.Step(kFrame);
+    EXPECT_EQ(rt.log().Texts(LogLevel::Error), std::vector<std::string>{}) << file;
+  }
+  // Relaunches the game and loads the same fixture again.
+  void Relaunch() {
+    rt.Restart();
+    Load(file_, name_);
+  }
+  GameObject& Object(std::string_view path) {
+    GameObject* object = rt.engine().Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return *object;
+  }
+  int Pulses() const { return static_cast<int>(haptics.impacts().size()); }
+
   AudioManager& manager() { return *AudioManager::Instance; }
   AudioSource& Source(const char* name) {
     return *Object(std::string("Audio/") + name).GetComponent<AudioSource>();
   }
   static constexpr const char* kEffects[] = {"Click", "Battle", "Win", "Fail", "Shutter"};
+
+  HeadlessRuntime rt{FixtureOptions()};
+  RecordingHaptics haptics;
+
+ private:
+  std::string file_;
+  std::string name_;
 };
 
 TEST_F(Audio, FirstLaunchHasEverythingOnAndStoresNothing) {

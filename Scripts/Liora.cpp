@@ -1,12 +1,13 @@
-#include "Liora.h"
+#include "Scripts/Liora.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "ItemFlight.h"
-#include "WardrobeCategory.h"
-#include "crownCount.h"
+#include "Scripts/ItemFlight.h"
+#include "Scripts/LioraCategories.h"
+#include "Scripts/WardrobeCategory.h"
+#include "Scripts/crownCount.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 
@@ -25,103 +26,8 @@ constexpr float kExplainPopUpSeconds = 3.2f;
 
 namespace {
 
+using namespace liora_categories;
 using Part = Liora::Part;
-
-enum class Rating { None, Own, Body };  // Body: top, dress and skirt together earn one point
-enum class ItemList { None, Flying, Instant };
-
-constexpr uint32_t Bit(Part part) {
-  return 1u << static_cast<unsigned>(part);
-}
-
-// One row per category. The renderer and the list are registered as the sprite field's name
-// followed by "Renderer" and "ContentParent".
-struct Row {
-  const char* field;
-  std::vector<Sprite> Liora::*sprites;
-  Ref<SpriteRenderer> Liora::*renderer;
-  int Liora::*choice;
-  Ref<GameObject> Liora::*list;
-  const char* change;
-  void (Liora::*changeOperation)(int);
-  const char* random;  // null where the category has no random change
-  void (Liora::*randomOperation)();
-  int randomLowest;
-  const char* spotField;  // the burst's spot; null where the change plays none
-  Vector3 Liora::*spot;
-  ItemList itemList;
-  Vector3 Liora::*flightTarget;
-  uint32_t takesOff;
-  Rating rating;
-  bool takenOffByReset;
-};
-
-constexpr std::array<Row, 15> kRows{{
-    {"hair", &Liora::hair, &Liora::hairRenderer, &Liora::currentHairIndex,
-     &Liora::hairContentParent, "ChangeHair", &Liora::ChangeHair, "ChangeHairRandom",
-     &Liora::ChangeHairRandom, 1, "particleHairPosition", &Liora::particleHairPosition,
-     ItemList::Flying, &Liora::particleHairPosition, 0, Rating::Own, true},
-    {"clips", &Liora::clips, &Liora::clipsRenderer, &Liora::currentClipsIndex,
-     &Liora::clipsContentParent, "ChangeClips", &Liora::ChangeClips, nullptr, nullptr, 0,
-     "particleClipsPosition", &Liora::particleClipsPosition, ItemList::Flying,
-     &Liora::particleClipsPosition, 0, Rating::Own, true},
-    {"crown", &Liora::crown, &Liora::crownRenderer, &Liora::currentCrownIndex,
-     &Liora::crownContentParent, "ChangeCrown", &Liora::ChangeCrown, "ChangeCrownRandom",
-     &Liora::ChangeCrownRandom, 0, "particleCrownPosition", &Liora::particleCrownPosition,
-     ItemList::Flying, &Liora::particleCrownPosition, 0, Rating::Own, true},
-    {"dress", &Liora::dress, &Liora::dressRenderer, &Liora::currentDressIndex,
-     &Liora::dressContentParent, "ChangeDress", &Liora::ChangeDress, "ChangeDressRandom",
-     &Liora::ChangeDressRandom, 1, "particleDressPosition", &Liora::particleDressPosition,
-     ItemList::Flying, &Liora::particleDressPosition, Bit(Part::Top) | Bit(Part::Skirt),
-     Rating::Body, true},
-    {"top", &Liora::top, &Liora::topRenderer, &Liora::currentTopIndex, &Liora::topContentParent,
-     "ChangeTops", &Liora::ChangeTops, "ChangeTopRandom", &Liora::ChangeTopRandom, 1,
-     "particleTopPosition", &Liora::particleTopPosition, ItemList::Flying,
-     &Liora::particleTopPosition, Bit(Part::Dress), Rating::Body, true},
-    {"skirt", &Liora::skirt, &Liora::skirtRenderer, &Liora::currentSkirtIndex,
-     &Liora::skirtContentParent, "ChangeSkirt", &Liora::ChangeSkirt, "ChangeSkirtRandom",
-     &Liora::ChangeSkirtRandom, 1, "particleSkirtPosition", &Liora::particleSkirtPosition,
-     ItemList::Flying, &Liora::particleSkirtPosition, Bit(Part::Dress), Rating::Body, true},
-    {"ear", &Liora::ear, &Liora::earRenderer, &Liora::currentEarIndex, &Liora::earContentParent,
-     "ChangeEar", &Liora::ChangeEar, "ChangeEarRandom", &Liora::ChangeEarRandom, 0,
-     "particleEarPosition", &Liora::particleEarPosition, ItemList::Flying,
-     &Liora::particleEarPosition, 0, Rating::Own, true},
-    {"fire", &Liora::fire, &Liora::fireRenderer, &Liora::currentFireIndex,
-     &Liora::fireContentParent, "ChangeFire", &Liora::ChangeFire, "ChangeFireRandom",
-     &Liora::ChangeFireRandom, 0, "particleFirePosition", &Liora::particleFirePosition,
-     ItemList::Flying, &Liora::particleFirePosition, 0, Rating::None, true},
-    {"jacket", &Liora::jacket, &Liora::jacketRenderer, &Liora::currentJacketIndex,
-     &Liora::jacketContentParent, "ChangeJacket", &Liora::ChangeJacket, nullptr, nullptr, 0,
-     "particleJacketPosition", &Liora::particleJacketPosition, ItemList::None, nullptr,
-     Bit(Part::JacketUnder), Rating::Own, true},
-    {"jacketUnder", &Liora::jacketUnder, &Liora::jacketUnderRenderer,
-     &Liora::currentJacketUnderIndex, &Liora::jacketUnderContentParent, "ChangeJacketUnder",
-     &Liora::ChangeJacketUnder, nullptr, nullptr, 0, "particleJacketUnderPosition",
-     &Liora::particleJacketUnderPosition, ItemList::None, nullptr, Bit(Part::Jacket), Rating::None,
-     false},
-    {"nec", &Liora::nec, &Liora::necRenderer, &Liora::currentNecIndex, &Liora::necContentParent,
-     "ChangeNec", &Liora::ChangeNec, "ChangeNecRandom", &Liora::ChangeNecRandom, 1,
-     "particleNecPosition", &Liora::particleNecPosition, ItemList::Flying,
-     &Liora::particleNecPosition, 0, Rating::Own, true},
-    {"shoes", &Liora::shoes, &Liora::shoesRenderer, &Liora::currentShoesIndex,
-     &Liora::shoesContentParent, "ChangeShoes", &Liora::ChangeShoes, "ChangeShoesRandom",
-     &Liora::ChangeShoesRandom, 1, "particleShoesPosition", &Liora::particleShoesPosition,
-     ItemList::Flying, &Liora::particleShoesPosition, 0, Rating::Own, true},
-    // Skin items fly to the hair spot, next to the face. The doll keeps the skin she wears
-    // through a reset, and with it its choice: a look saved after the reset must bring back
-    // the skin that is seen. Under-jacket, vest and background stay on too.
-    {"skin", &Liora::skin, &Liora::skinRenderer, &Liora::currentSkinIndex,
-     &Liora::skinContentParent, "ChangeSkin", &Liora::ChangeSkin, nullptr, nullptr, 0,
-     "particleSkinPosition", &Liora::particleSkinPosition, ItemList::Flying,
-     &Liora::particleHairPosition, 0, Rating::None, false},
-    {"vest", &Liora::vest, &Liora::vestRenderer, &Liora::currentVestIndex,
-     &Liora::vestContentParent, "ChangeVest", &Liora::ChangeVest, "ChangeVestRandom",
-     &Liora::ChangeVestRandom, 0, "particleVestPosition", &Liora::particleVestPosition,
-     ItemList::None, nullptr, 0, Rating::None, false},
-    {"bg", &Liora::bg, &Liora::bgRenderer, &Liora::currentBgIndex, &Liora::bgContentParent,
-     "ChangeBg", &Liora::ChangeBg, nullptr, nullptr, 0, nullptr, nullptr, ItemList::Instant,
-     nullptr, 0, Rating::None, false},
-}};
 
 const Row& RowOf(Part part) {
   return kRows[static_cast<size_t>(part)];

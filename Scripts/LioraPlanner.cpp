@@ -2,51 +2,26 @@
 // file that holds the whole list, one file per scene.
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <filesystem>
 #include <string>
 
-#include "Liora.h"
-#include "WardrobeCategory.h"
+#include "Scripts/Liora.h"
+#include "Scripts/LioraCategories.h"
+#include "Scripts/WardrobeCategory.h"
+#include "Scripts/save/OutfitStore.h"
 #include "platform/Engine.h"
-#include "save/OutfitStore.h"
 
 namespace {
+
+using liora_categories::Row;
+using liora_categories::SavedRows;
 
 constexpr const char* kSaveFileName = "/outfits_planner.save";
 constexpr const char* kFirstSceneWithLooks = "Liora";
 constexpr float kFailureNoteSeconds = 3;
 constexpr float kPictureShareOfSlot = 0.86f;  // of the button's height the doll's body fills
 constexpr const char* kDeleteButtonName = "DeleteButton";
-
-// The fourteen categories an outfit holds, in the order they are put on. The background is
-// not part of an outfit: a look keeps whatever backdrop the player chose.
-struct SavedCategory {
-  std::vector<Sprite> Liora::*sprites;
-  Ref<SpriteRenderer> Liora::*renderer;
-  int Liora::*choice;
-  int Liora::OutfitData::*saved;
-};
-
-using Outfit = Liora::OutfitData;
-constexpr std::array<SavedCategory, 14> kSavedCategories = {{
-    {&Liora::hair, &Liora::hairRenderer, &Liora::currentHairIndex, &Outfit::hairIndex},
-    {&Liora::clips, &Liora::clipsRenderer, &Liora::currentClipsIndex, &Outfit::clipsIndex},
-    {&Liora::crown, &Liora::crownRenderer, &Liora::currentCrownIndex, &Outfit::crownIndex},
-    {&Liora::dress, &Liora::dressRenderer, &Liora::currentDressIndex, &Outfit::dressIndex},
-    {&Liora::top, &Liora::topRenderer, &Liora::currentTopIndex, &Outfit::topIndex},
-    {&Liora::skirt, &Liora::skirtRenderer, &Liora::currentSkirtIndex, &Outfit::skirtIndex},
-    {&Liora::ear, &Liora::earRenderer, &Liora::currentEarIndex, &Outfit::earIndex},
-    {&Liora::fire, &Liora::fireRenderer, &Liora::currentFireIndex, &Outfit::fireIndex},
-    {&Liora::jacket, &Liora::jacketRenderer, &Liora::currentJacketIndex, &Outfit::jacketIndex},
-    {&Liora::jacketUnder, &Liora::jacketUnderRenderer, &Liora::currentJacketUnderIndex,
-     &Outfit::jacketUnderIndex},
-    {&Liora::nec, &Liora::necRenderer, &Liora::currentNecIndex, &Outfit::necIndex},
-    {&Liora::shoes, &Liora::shoesRenderer, &Liora::currentShoesIndex, &Outfit::shoesIndex},
-    {&Liora::skin, &Liora::skinRenderer, &Liora::currentSkinIndex, &Outfit::skinIndex},
-    {&Liora::vest, &Liora::vestRenderer, &Liora::currentVestIndex, &Outfit::vestIndex},
-}};
 
 }  // namespace
 
@@ -62,8 +37,7 @@ void Liora::OnStart() {
 void Liora::CreateNewOutfit() {
   const int index = static_cast<int>(outfits.size());
   OutfitData outfit;
-  for (const SavedCategory& category : kSavedCategories)
-    outfit.*category.saved = this->*category.choice;
+  for (const Row& category : SavedRows()) outfit.*category.saved = this->*category.choice;
   outfit.outfitIndex = index;
   std::vector<OutfitData> withNew = outfits;
   withNew.push_back(outfit);
@@ -97,7 +71,7 @@ void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
   };
   std::vector<Layer> layers;
   Sprite body;
-  for (const SavedCategory& category : kSavedCategories) {
+  for (const Row& category : SavedRows()) {
     const SpriteRenderer* renderer = (this->*category.renderer).get();
     const std::vector<Sprite>& sprites = this->*category.sprites;
     if (!renderer || sprites.empty()) continue;
@@ -152,7 +126,7 @@ void Liora::ApplyOutfit(int index) {
   // No exclusions here: the look comes back exactly as it was saved. A stored choice beyond
   // this scene's set (saved in the other scene, or by a build with more items) leaves that
   // category as it is.
-  for (const SavedCategory& category : kSavedCategories)
+  for (const Row& category : SavedRows())
     wardrobe::PutOn({this->*category.sprites, this->*category.renderer, this->*category.choice},
                     outfit.*category.saved);
 }

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "BattleWardrobe.h"
+#include "Scripts/BattleWardrobe.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"
 #include "platform/Timing.h"
-#include "save/OutfitData.h"
+#include "Scripts/save/OutfitData.h"
+
+class RecycledList;
 
 class Liora : public Component, public BattleWardrobe {
  public:
@@ -172,7 +174,11 @@ class Liora : public Component, public BattleWardrobe {
   bool ReadOutfitsFile();
   void ShowFailureNote(const Ref<GameObject>& note);
   double failureNotesHideAt_ = 0;
+  // Every button is bound again to the list position it now stands for.
   void RebuildOutfitButtons();
+  // The recycled list of the buttons in buttonContainer; null without container or template.
+  RecycledList* OutfitButtonList();
+  void BindOutfitButton(GameObject& button, int index);
   // A small picture of the doll wearing `outfit` on its button, drawn from the doll's own
   // layers in their order, so a player can tell saved looks apart.
   void AddOutfitPicture(GameObject& button, const OutfitData& outfit);

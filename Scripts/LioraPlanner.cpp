@@ -8,6 +8,7 @@
 
 #include "Scripts/Liora.h"
 #include "Scripts/LioraCategories.h"
+#include "Scripts/RecycledList.h"
 #include "Scripts/WardrobeCategory.h"
 #include "Scripts/save/OutfitStore.h"
 #include "platform/Engine.h"
@@ -22,6 +23,13 @@ constexpr const char* kFirstSceneWithLooks = "Liora";
 constexpr float kFailureNoteSeconds = 3;
 constexpr float kPictureShareOfSlot = 0.86f;  // of the button's height the doll's body fills
 constexpr const char* kDeleteButtonName = "DeleteButton";
+constexpr const char* kPictureName = "Look";
+
+// The picture fills the button's slot where it has one (its delete control sits beside it).
+GameObject& PictureHolder(GameObject& button) {
+  GameObject* slot = button.FindChild("Slot");
+  return slot ? *slot : button;
+}
 
 }  // namespace
 
@@ -47,21 +55,51 @@ void Liora::CreateNewOutfit() {
   CreateNewOutfitButton(index);
 }
 
+// Only the buttons that can be seen exist (see RecycledList): a later position gets its button
+// when the list is scrolled to it.
 void Liora::CreateNewOutfitButton(int index) {
-  if (!outfitButtonTemplate || !buttonContainer) return;
-  GameObject* copy = engine().Instantiate(*outfitButtonTemplate, buttonContainer.get());
-  if (index >= 0 && index < static_cast<int>(outfits.size()))
-    AddOutfitPicture(*copy, outfits[static_cast<size_t>(index)]);
+  RecycledList* list = OutfitButtonList();
+  if (!list || index < 0) return;
+  if (index >= list->count())
+    list->SetCount(index + 1);
+  else
+    list->Rebind(index);
+}
+
+RecycledList* Liora::OutfitButtonList() {
+  if (!buttonContainer || !outfitButtonTemplate) return nullptr;
+  auto* list = buttonContainer->GetComponent<RecycledList>();
+  if (!list) list = buttonContainer->AddComponent<RecycledList>();
   const Ref<Liora> self(this);
-  if (auto* apply = copy->GetComponent<Button>())
+  list->Setup(outfitButtonTemplate, [self](GameObject& button, int index) {
+    if (self) self->BindOutfitButton(button, index);
+  });
+  return list;
+}
+
+// A button shows another look as the list scrolls: its picture and its taps follow `index`.
+void Liora::BindOutfitButton(GameObject& button, int index) {
+  if (GameObject* old = PictureHolder(button).FindChild(kPictureName)) {
+    old->SetParent(nullptr);
+    old->SetActive(false);
+    engine().Destroy(old);
+  }
+  if (index >= 0 && index < static_cast<int>(outfits.size()))
+    AddOutfitPicture(button, outfits[static_cast<size_t>(index)]);
+  const Ref<Liora> self(this);
+  if (auto* apply = button.GetComponent<Button>()) {
+    apply->RemoveAllListeners();
     apply->AddListener([self, index] {
       if (self) self->ApplyOutfit(index);
     });
-  if (GameObject* deleteControl = copy->FindChild(kDeleteButtonName))
-    if (auto* remove = deleteControl->GetComponent<Button>())
+  }
+  if (GameObject* deleteControl = button.FindChild(kDeleteButtonName))
+    if (auto* remove = deleteControl->GetComponent<Button>()) {
+      remove->RemoveAllListeners();
       remove->AddListener([self, index] {
         if (self) self->DeleteOutfit(index);
       });
+    }
 }
 
 void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
@@ -83,8 +121,7 @@ void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
     layers.push_back({renderer, sprite});
     if (category.renderer == &Liora::skinRenderer) body = sprite;
   }
-  // The picture fills the button's slot where it has one (its delete control sits beside it).
-  GameObject& holder = button.FindChild("Slot") ? *button.FindChild("Slot") : button;
+  GameObject& holder = PictureHolder(button);
   const Vector2 slot = holder.size();
   if (!body || body->size.x <= 0 || body->size.y <= 0 || slot.x <= 0 || slot.y <= 0) return;
   std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
@@ -99,7 +136,7 @@ void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
   const Image* slotImage = holder.GetComponent<Image>();
   const int order = (slotImage ? slotImage->sortingOrder : 0) + 1;
 
-  GameObject* picture = engine().CreateObject("Look", &holder);
+  GameObject* picture = engine().CreateObject(kPictureName, &holder);
   picture->SetLocalPosition({-bodyMiddle.x * scale, -bodyMiddle.y * scale, 0});
   picture->SetLocalScale({scale, scale, 1});
   // Equal orders draw in the order of the objects, which is the doll's drawing order here.
@@ -222,15 +259,5 @@ bool Liora::ReadOutfitsFile() {
 }
 
 void Liora::RebuildOutfitButtons() {
-  if (buttonContainer) {
-    // Detached at once so the container holds only the new buttons from here on; the old
-    // ones are hidden until the engine destroys them at the end of the frame.
-    const std::vector<GameObject*> oldButtons = buttonContainer->children();
-    for (GameObject* button : oldButtons) {
-      button->SetParent(nullptr);
-      button->SetActive(false);
-      engine().Destroy(button);
-    }
-  }
-  for (int k = 0; k < static_cast<int>(outfits.size()); ++k) CreateNewOutfitButton(k);
+  if (RecycledList* list = OutfitButtonList()) list->Reset(static_cast<int>(outfits.size()));
 }

@@ -668,3 +668,35 @@ TEST(Journey, ALookThatCouldNotBeSavedIsToldAndDoesNotComeBackWithTheNextSave) {
   EXPECT_GT(ChangedPixels(home, after, kFirstOutfit), kArea(kFirstOutfit) / 4);
   EXPECT_LT(ChangedPixels(home, after, kSecondOutfit), kArea(kSecondOutfit) / 10);
 }
+
+TEST(Journey, AHundredThousandSavedLooksScrollTapAndDeleteLikeAFew) {
+  Journey j("25-many-looks");
+  j.WriteSettings({{"ads", 1}});
+  // Look n differs from its neighbours in hair and dress, and its outfitIndex is n.
+  std::vector<save::OutfitData> looks(100000);
+  for (int n = 0; n < static_cast<int>(looks.size()); ++n) {
+    looks[n].hairIndex = n % 7;
+    looks[n].dressIndex = 1 + n % 6;
+    looks[n].skinIndex = n % 2;
+    looks[n].outfitIndex = n;
+  }
+  std::string error;
+  ASSERT_TRUE(save::SaveOutfitsToFile(j.dataDir() / "outfits_planner.save", looks, error)) << error;
+
+  GameRun run = j.Play("25-many-looks");
+  EXPECT_TRUE(run.Logged("Scene: Liora")) << run.log;
+  const std::vector<save::OutfitData> left = j.Outfits();
+  ASSERT_EQ(left.size(), looks.size() - 1);
+  EXPECT_EQ(left[5000], looks[5000]);
+  EXPECT_EQ(left[5001], looks[5002]) << "look 5001 is the one deleted";
+  EXPECT_EQ(left.back(), looks.back());
+
+  Picture first = j.Shot("01-first-looks"), far = j.Shot("02-far-down"),
+          worn = j.Shot("03-look-5000-worn"), deleted = j.Shot("04-look-5001-deleted");
+  const Box column = OutfitColumn({1080, 1920});
+  EXPECT_GT(ChangedPixels(first, far, column), kArea(column) / 20) << "other looks came into view";
+  EXPECT_GT(ChangedPixels(far, worn, kDoll), 2000) << "look 5000 is on the doll";
+  const Box below{column.x0, column.y0 + 12 + 312, column.x1, column.y1};
+  EXPECT_GT(ChangedPixels(worn, deleted, below), kArea(below) / 20)
+      << "the looks below moved up a place";
+}

@@ -63,7 +63,10 @@ GameObject& PlannerTest::Container() {
 }
 
 std::vector<GameObject*> PlannerTest::Buttons() {
-  return Container().children();
+  std::vector<GameObject*> buttons;
+  for (GameObject* child : Container().children())
+    if (child->activeSelf() && child->GetComponent<Button>()) buttons.push_back(child);
+  return buttons;
 }
 
 void PlannerTest::TapButton(int position) {

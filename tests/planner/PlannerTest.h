@@ -27,6 +27,7 @@ class PlannerTest : public ::testing::Test {
 
   Liora& Doll();
   GameObject& Container();
+  // The outfit buttons in the container, in list order (only those the list has made).
   std::vector<GameObject*> Buttons();
   // Taps an outfit button (or its delete control) where the player sees it.
   void TapButton(int position);

@@ -19,6 +19,8 @@ class Writer {
   void Reserve(std::size_t bytes);
   std::string_view Bytes() const { return {bytes_.data(), used_}; }
   std::string Take();
+  // Forgets the bytes written so far, keeping the room, for passing a long stream on in pieces.
+  void Clear() { used_ = 0; }
 
   void Header(std::int32_t rootId, std::int32_t headerId = -1);
   void Library(std::int32_t libraryId, std::string_view name);

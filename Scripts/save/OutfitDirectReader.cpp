@@ -174,26 +174,17 @@ class Cursor {
   const std::uint8_t* end_;
 };
 
-// Checks the ClassWithId records of outfits 1, 2, ... `later` (laid out one after another at
-// `records`) and copies the values of those within the list.
-bool ReadLaterOutfits(const std::uint8_t* records, std::size_t later, std::int32_t firstId,
-                      std::vector<OutfitData>& outfits) {
+// Checks the ClassWithId records of outfits 1, 2, ... `later`, laid out one after another at
+// `records`.
+bool LaterOutfitsValid(const std::uint8_t* records, std::size_t later, std::int32_t firstId) {
   constexpr auto kClassWithId = static_cast<std::uint8_t>(RecordType::ClassWithId);
-  auto valid = [records, firstId](std::size_t k) {
+  for (std::size_t k = 1; k <= later; ++k) {
     const std::uint8_t* record = records + (k - 1) * kLaterOutfitSize;
-    return record[0] == kClassWithId &&
-           LoadInt32(record + 1) == std::int64_t{firstId} + static_cast<std::int64_t>(k) &&
-           LoadInt32(record + 5) == firstId;
-  };
-  const std::size_t kept = std::min(later + 1, outfits.size());
-  OutfitData* out = outfits.data();
-  for (std::size_t k = 1; k < kept; ++k) {
-    if (!valid(k)) return false;
-    StoreOutfit(out[k], records + (k - 1) * kLaterOutfitSize + 9);
-  }
-  // Outfits past _size are checked like the rest but are not part of the list.
-  for (std::size_t k = std::max<std::size_t>(kept, 1); k <= later; ++k) {
-    if (!valid(k)) return false;
+    if (record[0] != kClassWithId ||
+        LoadInt32(record + 1) != std::int64_t{firstId} + static_cast<std::int64_t>(k) ||
+        LoadInt32(record + 5) != firstId) {
+      return false;
+    }
   }
   return true;
 }
@@ -240,7 +231,13 @@ bool ReadSlots(Cursor& in, std::int32_t length, std::int32_t& firstId, std::int6
 
 }  // namespace
 
-std::optional<DecodeResult> DecodeUsualOutfitLayout(std::string_view bytes) {
+void UsualOutfitRecords::Copy(std::size_t begin, std::size_t count, OutfitData* out) const {
+  for (std::size_t k = begin; k < begin + count; ++k, ++out) {
+    StoreOutfit(*out, k == 0 ? first : later + (k - 1) * kLaterOutfitSize + 9);
+  }
+}
+
+std::optional<UsualOutfitRecords> FindUsualOutfitRecords(std::string_view bytes) {
   if (bytes.size() > UINT32_MAX) return std::nullopt;  // the graph reader's limit
   Cursor in(bytes);
 
@@ -288,25 +285,33 @@ std::optional<DecodeResult> DecodeUsualOutfitLayout(std::string_view bytes) {
   // Every outfit takes at least a later record's bytes, so the list is no larger than the input.
   if (static_cast<std::uint64_t>(count) * kLaterOutfitSize > in.Left()) return std::nullopt;
 
-  DecodeResult result;
-  // Sized once; each outfit then costs a check of its record and a copy of its values.
-  result.outfits.resize(static_cast<std::size_t>(size));
+  UsualOutfitRecords records;
+  records.size = static_cast<std::size_t>(size);
   if (count > 0) {
-    const std::uint8_t* values = nullptr;
     if (!in.Record(RecordType::ClassWithMembersAndTypes) || !in.Int32Is(firstId) ||
         !in.Matches(OutfitDescription()) || !in.Int32Is(libraryId) ||
-        (values = in.Take(kOutfitValuesSize)) == nullptr) {
+        (records.first = in.Take(kOutfitValuesSize)) == nullptr) {
       return std::nullopt;
     }
-    if (size > 0) StoreOutfit(result.outfits[0], values);
+    // Outfits past _size are checked like the rest but are not part of the list.
     const auto later = static_cast<std::size_t>(count - 1);
-    const std::uint8_t* records = in.Take(later * kLaterOutfitSize);
-    if (records == nullptr || !ReadLaterOutfits(records, later, firstId, result.outfits)) {
+    records.later = in.Take(later * kLaterOutfitSize);
+    if (records.later == nullptr || !LaterOutfitsValid(records.later, later, firstId)) {
       return std::nullopt;
     }
   }
   if (!in.Record(RecordType::MessageEnd)) return std::nullopt;
-  result.trailingBytes = in.Left();
+  records.trailingBytes = in.Left();
+  return records;
+}
+
+std::optional<DecodeResult> DecodeUsualOutfitLayout(std::string_view bytes) {
+  const auto records = FindUsualOutfitRecords(bytes);
+  if (!records) return std::nullopt;
+  DecodeResult result;
+  result.outfits.resize(records->size);
+  records->Copy(0, records->size, result.outfits.data());
+  result.trailingBytes = records->trailingBytes;
   result.ok = true;
   return result;
 }

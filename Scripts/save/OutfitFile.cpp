@@ -180,7 +180,15 @@ class OutfitReader {
 
 }  // namespace
 
-std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options) {
+namespace {
+
+constexpr std::size_t kPieceBytes = 256 * 1024;
+
+// Encodes into `writer`, calling `written` after each record of the list's variable part so
+// the caller can pass on what is there.
+template <typename AfterRecord>
+void Encode(const std::vector<OutfitData>& outfits, const EncodeOptions& options,
+            nrbf::Writer& writer, AfterRecord&& written) {
   constexpr std::size_t kMostOutfits = INT32_MAX - kFirstOutfitId;
   if (outfits.size() > kMostOutfits) throw std::invalid_argument("too many outfits to save");
   const auto count = static_cast<std::int32_t>(outfits.size());
@@ -192,9 +200,6 @@ std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOp
   }
   const std::string library = simpleName + std::string(kVersionPart);
 
-  nrbf::Writer writer;
-  // Headers take about 600 bytes; each outfit 5 for its slot and 69 for its record.
-  writer.Reserve(1024 + library.size() * 2 + outfits.size() * 74);
   writer.Header(kListId);
   writer.Library(kLibraryId, library);
   writer.ClassWithMembersAndTypes(kListId, ListLayout(library));
@@ -205,7 +210,10 @@ std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOp
   const std::int32_t length = capacity;
   writer.BinaryArray(kArrayId, nrbf::ArrayKind::Single, {&length, 1},
                      nrbf::MemberType::Class(std::string(kOutfitClass), kLibraryId));
-  for (std::int32_t k = 0; k < count; ++k) writer.Reference(kFirstOutfitId + k);
+  for (std::int32_t k = 0; k < count; ++k) {
+    writer.Reference(kFirstOutfitId + k);
+    written();
+  }
   writer.Nulls(capacity - count);
 
   for (std::int32_t k = 0; k < count; ++k) {
@@ -215,9 +223,37 @@ std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOp
       writer.ClassWithId(kFirstOutfitId + k, kFirstOutfitId);
     }
     writer.Int32s(OutfitFields(outfits[static_cast<std::size_t>(k)]));
+    written();
   }
   writer.MessageEnd();
+}
+
+// Headers take about 600 bytes and twice the library's name; each outfit 5 for its slot and 69
+// for its record.
+std::size_t EncodedSizeBound(std::size_t outfits, const EncodeOptions& options) {
+  return 1024 + (options.librarySimpleName.size() + kVersionPart.size()) * 2 + outfits * 74;
+}
+
+}  // namespace
+
+std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options) {
+  nrbf::Writer writer;
+  writer.Reserve(EncodedSizeBound(outfits.size(), options));
+  Encode(outfits, options, writer, [] {});
   return writer.Take();
+}
+
+void EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options,
+                   const std::function<void(std::string_view piece)>& sink) {
+  nrbf::Writer writer;
+  writer.Reserve(std::min(EncodedSizeBound(outfits.size(), options), kPieceBytes + 1024));
+  Encode(outfits, options, writer, [&] {
+    if (writer.Bytes().size() >= kPieceBytes) {
+      sink(writer.Bytes());
+      writer.Clear();
+    }
+  });
+  sink(writer.Bytes());
 }
 
 DecodeResult DecodeOutfits(std::string_view bytes) {

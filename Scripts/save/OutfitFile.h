@@ -3,6 +3,7 @@
 // List<Liora.OutfitData>, so files move between the game and .NET tools unchanged.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ struct EncodeOptions {
 // that an assembly name cannot hold.
 std::string EncodeOutfits(const std::vector<OutfitData>& outfits,
                           const EncodeOptions& options = {});
+
+// The same stream handed to `sink` in pieces of a few hundred KB, in order, so a large list is
+// never held whole as bytes. Throws as above before the first piece.
+void EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options,
+                   const std::function<void(std::string_view piece)>& sink);
 
 struct DecodeResult {
   bool ok = false;

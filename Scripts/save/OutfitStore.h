@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct LoadedOutfits {
 };
 
 LoadedOutfits LoadOutfitsFromFile(const std::filesystem::path& path);
+
+// Passes a save file's outfits on in list order, a batch at a time, without holding them all:
+// a file of the usual layout is read in place (mapped where the system allows). `visit` is
+// first called once the whole file has been checked, so nothing is passed on from a file that
+// turns out unreadable. Statuses and errors are those of LoadOutfitsFromFile.
+using OutfitBatchVisitor = std::function<void(std::span<const OutfitData>)>;
+LoadStatus VisitOutfitsInFile(const std::filesystem::path& path, const OutfitBatchVisitor& visit,
+                              std::string& error);
 
 // Moves a file that could not be read to a free name beside it ("NAME.unreadable", then
 // "NAME.unreadable-2", ...) so the next save does not destroy it; never replaces a file.

@@ -1,47 +1,88 @@
 #include "OutfitJson.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <utility>
+
+#include "tools/outfit-file/DecimalText.h"
 
 namespace outfit_file {
 
 namespace {
-constexpr std::size_t kFlushBytes = 1 << 16;
+
+// The text before field F's value in a line: {"hairIndex": then ,"clipsIndex": and so on.
+template <std::size_t F>
+constexpr auto MakePrefix() {
+  constexpr std::string_view name = save::kOutfitFieldNames[F];
+  std::array<char, name.size() + 4> prefix{};
+  prefix[0] = F == 0 ? '{' : ',';
+  prefix[1] = '"';
+  for (std::size_t i = 0; i < name.size(); ++i) prefix[2 + i] = name[i];
+  prefix[name.size() + 2] = '"';
+  prefix[name.size() + 3] = ':';
+  return prefix;
+}
+template <std::size_t F>
+constexpr auto kPrefix = MakePrefix<F>();
+
+constexpr auto kFields = std::make_index_sequence<save::kOutfitFieldCount>{};
+
+constexpr std::size_t kLongestLine = [] {
+  std::size_t size = 2;  // "}\n"
+  for (auto name : save::kOutfitFieldNames) size += name.size() + 4 + 11;
+  return size;
+}();
+
+constexpr std::size_t kBlockBytes = 1 << 18;
+
+template <std::size_t F>
+char* WriteField(char* at, const save::OutfitData& outfit) {
+  std::memcpy(at, kPrefix<F>.data(), kPrefix<F>.size());
+  return FormatInt32(at + kPrefix<F>.size(), outfit.*save::kOutfitFields[F]);
+}
+
+template <std::size_t... F>
+char* WriteLine(char* at, const save::OutfitData& outfit, std::index_sequence<F...>) {
+  ((at = WriteField<F>(at, outfit)), ...);
+  *at++ = '}';
+  *at++ = '\n';
+  return at;
+}
+
 }  // namespace
+
+JsonLinesWriter::JsonLinesWriter(std::ostream& out)
+    : out_(out), buffer_(kBlockBytes + kLongestLine + kInt32TextRoom) {}
 
 // Written directly in the one shape a line has (keys in declared order, no spaces), the same
 // bytes a JSON library's compact dump gives, without a tree per line.
-void WriteJsonLines(const std::vector<save::OutfitData>& outfits, std::ostream& out) {
-  // Each field's text before its value: {"hairIndex": then ,"clipsIndex": and so on.
-  std::array<std::string, save::kOutfitFieldCount> prefixes;
-  std::size_t lineMax = 3;
-  for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f) {
-    prefixes[f] =
-        std::string(f ? "," : "{") + "\"" + std::string(save::kOutfitFieldNames[f]) + "\":";
-    lineMax += prefixes[f].size() + 11;  // an int takes at most 11 characters
-  }
-  std::vector<char> buffer(kFlushBytes + lineMax);
-  char* p = buffer.data();
-  const auto flush = [&] {
-    out.write(buffer.data(), p - buffer.data());
-    p = buffer.data();
-  };
+void JsonLinesWriter::Write(std::span<const save::OutfitData> outfits) {
+  char* const begin = buffer_.data();
+  char* at = begin + used_;
   for (const auto& outfit : outfits) {
-    for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f) {
-      p = std::copy(prefixes[f].begin(), prefixes[f].end(), p);
-      p = std::to_chars(p, p + 11, outfit.*save::kOutfitFields[f]).ptr;
+    at = WriteLine(at, outfit, kFields);
+    if (static_cast<std::size_t>(at - begin) >= kBlockBytes) {
+      out_.write(begin, at - begin);
+      at = begin;
     }
-    *p++ = '}';
-    *p++ = '\n';
-    if (static_cast<std::size_t>(p - buffer.data()) >= kFlushBytes) flush();
   }
-  flush();
+  used_ = static_cast<std::size_t>(at - begin);
+}
+
+void JsonLinesWriter::Finish() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+  used_ = 0;
+}
+
+void WriteJsonLines(std::span<const save::OutfitData> outfits, std::ostream& out) {
+  JsonLinesWriter writer(out);
+  writer.Write(outfits);
+  writer.Finish();
 }
 
 namespace {
@@ -88,76 +129,106 @@ bool ParseLine(std::string_view text, save::OutfitData& outfit, std::string& err
   return true;
 }
 
-// The shape to-json writes, read without a tree: the fifteen keys in order, no spaces, JSON
-// integers (no leading zeros, no plus sign) within 32 bits, optionally a carriage return at the
-// end. False for anything else, which then takes the general reading.
-bool ParseWrittenShape(std::string_view text, save::OutfitData& outfit) {
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  const auto take = [&](std::string_view s) {
-    if (static_cast<std::size_t>(end - p) < s.size() || std::string_view(p, s.size()) != s)
-      return false;
-    p += s.size();
-    return true;
-  };
-  if (!take("{")) return false;
-  for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f) {
-    if ((f && !take(",")) || !take("\"") || !take(save::kOutfitFieldNames[f]) || !take("\":"))
-      return false;
-    const char* digits = p < end && *p == '-' ? p + 1 : p;
-    if (digits >= end || *digits < '0' || *digits > '9') return false;
-    if (*digits == '0' && digits + 1 < end && digits[1] >= '0' && digits[1] <= '9') return false;
-    int value = 0;
-    const auto parsed = std::from_chars(p, end, value);
-    if (parsed.ec != std::errc()) return false;  // out of range: the general reading says so
-    p = parsed.ptr;
-    if (p < end && (*p == '.' || *p == 'e' || *p == 'E')) return false;
-    outfit.*save::kOutfitFields[f] = value;
-  }
-  return take("}") && p == end;
+// One field of the shape WriteJsonLines writes: its prefix, then a JSON integer (no leading
+// zeros, no plus sign) within 32 bits.
+template <std::size_t F>
+bool ReadField(const char*& at, save::OutfitData& outfit) {
+  if (std::memcmp(at, kPrefix<F>.data(), kPrefix<F>.size()) != 0) return false;
+  at += kPrefix<F>.size();
+  const bool negative = *at == '-';
+  std::uint64_t magnitude = 0;
+  const char* end = ParseInt32Digits(at + negative, magnitude);
+  if (end == nullptr || magnitude > std::uint64_t{std::numeric_limits<int>::max()} + negative)
+    return false;
+  const auto bits = static_cast<std::uint32_t>(magnitude);
+  outfit.*save::kOutfitFields[F] = static_cast<int>(negative ? 0u - bits : bits);
+  at = end;
+  return true;
 }
 
-}  // namespace
+// A whole line in the shape WriteJsonLines writes, optionally with a carriage return before
+// its newline. Returns the start of the next line, or null for anything else, which then takes
+// the general reading. Looks up to 20 bytes past the newline, which must be readable.
+template <std::size_t... F>
+const char* ReadWrittenLine(const char* at, save::OutfitData& outfit, std::index_sequence<F...>) {
+  if (!(ReadField<F>(at, outfit) && ...) || *at++ != '}') return nullptr;
+  if (*at == '\r') ++at;
+  return *at == '\n' ? at + 1 : nullptr;
+}
 
-bool ReadJsonLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error) {
-  int number = 0;
-  const auto line = [&](std::string_view text) {
-    ++number;
+// Bytes kept readable after the text in the read buffer, for the look-ahead of the fast reading.
+constexpr std::size_t kLookAhead = 32;
+
+bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error,
+               bool fast) {
+  std::uint64_t number = 0;
+  const auto generalLine = [&](std::string_view text) {
     if (text.find_first_not_of(" \t\r") == std::string_view::npos) return true;
     save::OutfitData outfit;
-    if (!ParseWrittenShape(text, outfit) && !ParseLine(text, outfit, error)) {
+    if (!ParseLine(text, outfit, error)) {
       error = "line " + std::to_string(number) + ": " + error;
       return false;
     }
     outfits.push_back(outfit);
     return true;
   };
-  // Read in blocks, lines taken from each as they complete; `partial` holds a line cut by the
-  // end of a block.
-  std::vector<char> block(1 << 16);
-  std::string partial;
-  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-    std::string_view rest(block.data(), static_cast<std::size_t>(in.gcount()));
-    for (std::size_t newline; (newline = rest.find('\n')) != std::string_view::npos;) {
-      bool ok;
-      if (partial.empty()) {
-        ok = line(rest.substr(0, newline));
-      } else {
-        partial.append(rest.substr(0, newline));
-        ok = line(partial);
-        partial.clear();
+  // Reads the lines of text, each ending with a newline.
+  const auto lines = [&](const char* at, const char* end) {
+    while (at < end) {
+      ++number;
+      save::OutfitData outfit;
+      if (fast) {
+        if (const char* next = ReadWrittenLine(at, outfit, kFields)) {
+          outfits.push_back(outfit);
+          at = next;
+          continue;
+        }
       }
-      if (!ok) return false;
-      rest.remove_prefix(newline + 1);
+      const auto* newline = static_cast<const char*>(std::memchr(at, '\n', end - at));
+      if (!generalLine({at, static_cast<std::size_t>(newline - at)})) return false;
+      at = newline + 1;
     }
-    partial.append(rest);
+    return true;
+  };
+  // Read in large blocks; a line cut by the end of a block is moved to the front and completed
+  // by the next read. The buffer grows only for a line longer than itself.
+  std::vector<char> buffer(kBlockBytes + kLookAhead);
+  std::size_t kept = 0;
+  for (;;) {
+    if (kept == buffer.size() - kLookAhead) buffer.resize(2 * kept + kLookAhead);
+    char* const begin = buffer.data();
+    in.read(begin + kept, static_cast<std::streamsize>(buffer.size() - kLookAhead - kept));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    const std::size_t size = kept + got;
+    std::size_t complete = size;  // up to and including the last newline
+    while (complete > kept && begin[complete - 1] != '\n') --complete;
+    if (complete == kept) {
+      kept = size;
+      continue;
+    }
+    if (!lines(begin, begin + complete)) return false;
+    std::memmove(begin, begin + complete, size - complete);
+    kept = size - complete;
   }
   if (in.bad()) {
     error = "cannot read standard input";
     return false;
   }
-  return partial.empty() || line(partial);
+  if (kept == 0) return true;
+  buffer[kept] = '\n';  // the last line needs no newline of its own
+  return lines(buffer.data(), buffer.data() + kept + 1);
+}
+
+}  // namespace
+
+bool ReadJsonLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error) {
+  return ReadLines(in, outfits, error, true);
+}
+
+bool ReadJsonLinesThroughLibrary(std::istream& in, std::vector<save::OutfitData>& outfits,
+                                 std::string& error) {
+  return ReadLines(in, outfits, error, false);
 }
 
 }  // namespace outfit_file

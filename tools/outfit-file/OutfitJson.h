@@ -2,6 +2,7 @@
 // The outfit-file tool's text form: one JSON object per outfit per line, keyed by field name.
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,30 @@
 
 namespace outfit_file {
 
-void WriteJsonLines(const std::vector<save::OutfitData>& outfits, std::ostream& out);
+// Writes outfits as lines to `out` in large blocks, as many batches as it is given.
+class JsonLinesWriter {
+ public:
+  explicit JsonLinesWriter(std::ostream& out);
+  void Write(std::span<const save::OutfitData> outfits);
+  // Writes what is still buffered.
+  void Finish();
 
-// Reads lines until the end of `in`; blank lines are skipped. Returns false with `error` set
-// (naming the line) for anything but objects with exactly the fifteen int fields.
+ private:
+  std::ostream& out_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+void WriteJsonLines(std::span<const save::OutfitData> outfits, std::ostream& out);
+
+// Reads lines until the end of `in`, appending to `outfits`; blank lines are skipped. Returns
+// false with `error` set (naming the line) for anything but objects with exactly the fifteen
+// int fields. Lines in the shape WriteJsonLines writes are read without the JSON library.
 bool ReadJsonLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error);
+
+// The same reading with every line parsed by the JSON library, which decides every error: for
+// comparing the two.
+bool ReadJsonLinesThroughLibrary(std::istream& in, std::vector<save::OutfitData>& outfits,
+                                 std::string& error);
 
 }  // namespace outfit_file

@@ -1,5 +1,9 @@
 // outfit-file: shows a save file as JSON lines, or writes one from them, as the game does.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <iostream>
+#include <span>
 #include <string>
 
 #include "OutfitJson.h"
@@ -14,16 +18,21 @@ int Usage() {
 }
 
 int ToJson(const std::string& path) {
-  const auto loaded = save::LoadOutfitsFromFile(path);
-  if (loaded.status == save::LoadStatus::Missing) {
+  // Written as the file is read, a batch at a time: a large list is never held whole, neither
+  // as outfits nor as text.
+  outfit_file::JsonLinesWriter writer(std::cout);
+  std::string error;
+  const auto status = save::VisitOutfitsInFile(
+      path, [&writer](std::span<const save::OutfitData> batch) { writer.Write(batch); }, error);
+  if (status == save::LoadStatus::Missing) {
     std::cerr << "outfit-file: " << path << ": no such file\n";
     return 1;
   }
-  if (loaded.status == save::LoadStatus::Unreadable) {
-    std::cerr << "outfit-file: " << loaded.error << '\n';
+  if (status == save::LoadStatus::Unreadable) {
+    std::cerr << "outfit-file: " << error << '\n';
     return 1;
   }
-  outfit_file::WriteJsonLines(loaded.outfits, std::cout);
+  writer.Finish();
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "outfit-file: cannot write standard output\n";
@@ -32,8 +41,22 @@ int ToJson(const std::string& path) {
   return 0;
 }
 
+// No outfit line is shorter than this: the fifteen quoted keys, a digit each, braces, commas
+// and a newline.
+constexpr std::size_t kShortestLine = [] {
+  std::size_t size = 3 + (save::kOutfitFieldCount - 1);
+  for (auto name : save::kOutfitFieldNames) size += name.size() + 4;
+  return size;
+}();
+
 int FromJson(const std::string& path, bool allowEmpty) {
   std::vector<save::OutfitData> outfits;
+  // Room for as many outfits as a file on standard input can hold, so a large list is not
+  // copied again each time it grows. Memory reserved but never used costs nothing.
+  struct stat input {};
+  if (fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode)) {
+    outfits.reserve(static_cast<std::size_t>(input.st_size) / kShortestLine + 1);
+  }
   std::string error;
   if (!outfit_file::ReadJsonLines(std::cin, outfits, error)) {
     std::cerr << "outfit-file: standard input, " << error << '\n';

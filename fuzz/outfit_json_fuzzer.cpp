@@ -1,24 +1,53 @@
 // libFuzzer target for outfit-file's JSON lines: any text is refused with the line that is
-// wrong, or read as outfits that write back as the same lines.
+// wrong, or read as outfits that write back as the same lines; the fast reading of the written
+// shape agrees with the JSON library's reading in every result and error.
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "tools/outfit-file/OutfitJson.h"
 
+namespace {
+
+// The lines as the JSON library dumps them, keys in declared order.
+std::string LibraryDump(const std::vector<save::OutfitData>& outfits) {
+  std::string text;
+  for (const auto& outfit : outfits) {
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f)
+      line[std::string(save::kOutfitFieldNames[f])] = outfit.*save::kOutfitFields[f];
+    text += line.dump() + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(text);
   std::vector<save::OutfitData> outfits;
   std::string error;
-  if (!outfit_file::ReadJsonLines(in, outfits, error)) {
+  const bool ok = outfit_file::ReadJsonLines(in, outfits, error);
+
+  std::istringstream again(text);
+  std::vector<save::OutfitData> throughLibrary;
+  std::string libraryError;
+  const bool libraryOk =
+      outfit_file::ReadJsonLinesThroughLibrary(again, throughLibrary, libraryError);
+  if (ok != libraryOk || error != libraryError || outfits != throughLibrary) std::abort();
+
+  if (!ok) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
     return 0;
   }
   std::ostringstream out;
   outfit_file::WriteJsonLines(outfits, out);
+  if (out.str() != LibraryDump(outfits)) std::abort();
   std::istringstream back(out.str());
-  std::vector<save::OutfitData> again;
-  if (!outfit_file::ReadJsonLines(back, again, error) || again != outfits) std::abort();
+  std::vector<save::OutfitData> reread;
+  if (!outfit_file::ReadJsonLines(back, reread, error) || reread != outfits) std::abort();
   return 0;
 }

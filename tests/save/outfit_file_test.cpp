@@ -126,6 +126,32 @@ TEST(OutfitFileTest, DefaultCapacityGrowsAsAddDoes) {
   }
 }
 
+// A large list is written in pieces as it is encoded: together they are the one stream, with
+// spare slots and another library name as well.
+TEST(OutfitFileTest, EncodingInPiecesGivesTheSameStream) {
+  struct Case {
+    int count;
+    save::EncodeOptions options;
+  } cases[] = {{0, {}},
+               {3, {}},
+               {9000, {}},
+               {9000, {.capacity = 9300}},
+               {5000, {.librarySimpleName = "OtherLibrary", .version = 7}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string joined;
+    std::size_t pieces = 0;
+    EncodeOutfits(SampleOutfits(c.count), c.options, [&](std::string_view piece) {
+      joined += piece;
+      ++pieces;
+    });
+    EXPECT_EQ(joined, EncodeOutfits(SampleOutfits(c.count), c.options));
+    EXPECT_EQ(pieces > 1, joined.size() > 300 * 1024) << pieces << " pieces";
+  }
+  EXPECT_THROW(EncodeOutfits(SampleOutfits(3), {.capacity = 2}, [](std::string_view) { FAIL(); }),
+               std::invalid_argument);
+}
+
 TEST(OutfitFileTest, RejectsImpossibleOptions) {
   EXPECT_THROW(EncodeOutfits(SampleOutfits(5), {.capacity = 4}), std::invalid_argument);
   EXPECT_THROW(EncodeOutfits({}, {.librarySimpleName = ""}), std::invalid_argument);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "ListStream.h"
@@ -148,6 +150,57 @@ TEST_F(OutfitStoreTest, ReportsAFolderThatCannotBeWritten) {
   std::string error;
   EXPECT_FALSE(save::SaveOutfitsToFile(folder_ / "missing" / "x.save", SampleOutfits(1), error));
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+// Visiting a file's outfits in batches gives what loading it gives, for every kind of file:
+// the usual layout in one batch and in several, a layout only the graph reader takes, and
+// files that cannot be read, which pass nothing on.
+TEST_F(OutfitStoreTest, VisitingAFileGivesWhatLoadingItGives) {
+  save_test::ListShape reversed;
+  reversed.outfits = SampleOutfits(5);
+  reversed.reverseOutfitRecords = true;
+  const std::string good = save::EncodeOutfits(SampleOutfits(3));
+  const struct Case {
+    const char* name;
+    std::optional<std::string> bytes;  // nullopt: no file
+  } cases[] = {
+      {"missing", std::nullopt},
+      {"empty list", save::EncodeOutfits({})},
+      {"three", good},
+      {"several batches", save::EncodeOutfits(SampleOutfits(2500))},
+      {"spare slots", save::EncodeOutfits(SampleOutfits(3), {.capacity = 300})},
+      {"trailing bytes", good + "xyz"},
+      {"records in reverse order", save_test::BuildList(reversed)},
+      {"empty file", ""},
+      {"cut short", good.substr(0, good.size() / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path_);
+    if (c.bytes) WriteBytes(path_, *c.bytes);
+    const auto loaded = save::LoadOutfitsFromFile(path_);
+    std::vector<save::OutfitData> visited;
+    std::size_t batches = 0;
+    std::string error;
+    const LoadStatus status = save::VisitOutfitsInFile(
+        path_,
+        [&](std::span<const save::OutfitData> batch) {
+          visited.insert(visited.end(), batch.begin(), batch.end());
+          ++batches;
+        },
+        error);
+    EXPECT_EQ(status, loaded.status);
+    EXPECT_EQ(error, loaded.error);
+    EXPECT_EQ(visited, loaded.outfits);
+    if (status != LoadStatus::Loaded) {
+      EXPECT_EQ(batches, 0u);
+    }
+  }
+  std::string error;
+  EXPECT_EQ(save::VisitOutfitsInFile(
+                folder_, [](auto) { FAIL(); }, error),
+            LoadStatus::Unreadable);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 }  // namespace

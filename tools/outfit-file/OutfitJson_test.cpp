@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -123,4 +124,79 @@ TEST(OutfitJson, BlankLinesAreSkippedAndALastLineNeedsNoNewline) {
   EXPECT_EQ(r.outfits[1].hairIndex, Numbered(2).hairIndex);
   EXPECT_TRUE(Read("").ok);
   EXPECT_EQ(Read("\n\n" + a + "\nnope").error, "line 4: not JSON");
+}
+
+// Lines are read in blocks of a few hundred KB: lines cut by a block's end, a line longer than
+// a block and an error far into the input read as they would in one piece.
+TEST(OutfitJson, LinesAcrossBlocksReadAsInOnePiece) {
+  std::string text;
+  std::vector<save::OutfitData> written;
+  for (int i = 0; i < 6000; ++i) {  // about 1.7 MB
+    written.push_back(Numbered(i));
+    text += Canonical(written.back()) + (i % 3 == 0 ? "\r\n" : "\n");
+    if (i == 2500) {
+      // A line of another shape longer than a block, spaces between its members.
+      nlohmann::json spaced = nlohmann::json::parse(Canonical(Numbered(i)));
+      std::string line = spaced.dump();
+      line.insert(1, std::string(600 * 1024, ' '));
+      text += line + "\n";
+      written.push_back(Numbered(i));
+    }
+  }
+  ReadResult r = Read(text);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.outfits, written);
+
+  std::istringstream again(text);
+  std::vector<save::OutfitData> throughLibrary;
+  std::string error;
+  ASSERT_TRUE(outfit_file::ReadJsonLinesThroughLibrary(again, throughLibrary, error)) << error;
+  EXPECT_EQ(throughLibrary, written);
+
+  // The same text with one value out of range far in: the error names that line.
+  const std::string bad = WithValue("vestIndex", "2147483648");
+  const std::size_t cut = text.find('\n', 1200 * 1024) + 1;
+  const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(cut), '\n');
+  EXPECT_EQ(Read(text.substr(0, cut) + bad + "\n" + text.substr(cut)).error,
+            "line " + std::to_string(line) + ": field \"vestIndex\" is not a 32-bit integer");
+}
+
+// Every case of the table above, read both ways: the fast reading changes no result.
+TEST(OutfitJson, FastReadingAgreesWithTheLibraryReading) {
+  const std::string good = Canonical(Numbered(3));
+  const std::string lines[] = {
+      good,
+      good + "\r",
+      good + " ",
+      good + "\r\r",
+      WithValue("hairIndex", "-0"),
+      WithValue("hairIndex", "-"),
+      WithValue("hairIndex", "--1"),
+      WithValue("hairIndex", "0"),
+      WithValue("hairIndex", "00"),
+      WithValue("hairIndex", "1234567890"),
+      WithValue("hairIndex", "2147483647"),
+      WithValue("hairIndex", "-2147483648"),
+      WithValue("hairIndex", "4294967296"),
+      WithValue("hairIndex", "12345678901"),
+      WithValue("outfitIndex", "7 "),
+      WithValue("outfitIndex", "7e0"),
+      good.substr(0, good.size() - 1),
+      good.substr(1),
+      "{\"hairIndex\":1," + good.substr(1),  // a key twice
+      "",
+      " \t",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    for (const std::string& text : {line, line + "\n", "\n" + line + "\n" + good}) {
+      ReadResult fast = Read(text);
+      std::istringstream in(text);
+      ReadResult library;
+      library.ok = outfit_file::ReadJsonLinesThroughLibrary(in, library.outfits, library.error);
+      EXPECT_EQ(fast.ok, library.ok);
+      EXPECT_EQ(fast.error, library.error);
+      EXPECT_EQ(fast.outfits, library.outfits);
+    }
+  }
 }

@@ -7,6 +7,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every file written by .NET shows as its golden lines, byte for byte (each a compact JSON
+# dump, keys in declared order).
+golden=$(dirname "$0")/golden
+for save in "$data"/*.save; do
+  name=$(basename "$save" .save)
+  [ -f "$golden/$name.json" ] || fail "no golden lines for $name.save"
+  "$tool" to-json "$save" | cmp - "$golden/$name.json" || fail "to-json $name.save differs from its golden lines"
+  # And the golden lines read back as the same outfits.
+  "$tool" from-json --allow-empty "$work/$name.save" <"$golden/$name.json"
+  "$tool" to-json "$work/$name.save" | cmp - "$golden/$name.json" || fail "from-json of $name.json lost something"
+done
+
 # A file written by .NET: three outfits, fields in declaration order.
 "$tool" to-json "$data/three.save" >"$work/three.json"
 [ "$(wc -l <"$work/three.json")" -eq 3 ] || fail "three.save gave $(wc -l <"$work/three.json") lines"

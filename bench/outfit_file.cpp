@@ -1,12 +1,18 @@
 // outfit-file against cat of the same bytes, as whole processes: to-json of a save file of N
 // outfits (its output to /dev/null) and from-json of those lines, each timed against `cat` of
-// the JSON lines. The ratios are reported as counters.
+// the JSON lines. Medians of the runs; the ratios are reported as counters.
+//   fromJsonOverCat        the save file written beside the input, with its durable write
+//                          (fsync and rename over the previous file), as a player's disk has it
+//   fromJsonInMemoryOverCat the same into a memory file system (/dev/shm), where the durable
+//                          write costs nothing: the tool's own work
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "save/OutfitFile.h"
 #include "save/OutfitStore.h"
@@ -22,12 +28,22 @@ double Seconds(const std::string& command) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
 void BM_OutfitFileAgainstCat(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  const fs::path dir = fs::temp_directory_path() / ("outfit-file-bench-" + std::to_string(count));
+  const std::string name = "outfit-file-bench-" + std::to_string(count);
+  const fs::path dir = fs::temp_directory_path() / name;
+  const fs::path memory = fs::path("/dev/shm") / name;
   fs::create_directories(dir);
+  std::error_code noMemoryFolder;
+  fs::create_directories(memory, noMemoryFolder);
   const std::string save = (dir / "in.save").string(), json = (dir / "lines.json").string(),
-                    out = (dir / "out.save").string(), tool = OUTFIT_FILE_EXECUTABLE;
+                    out = (dir / "out.save").string(), memoryOut = (memory / "out.save").string(),
+                    tool = OUTFIT_FILE_EXECUTABLE;
   std::string error;
   if (!save::SaveOutfitsToFile(save, save_test::SampleOutfits(count), error)) {
     state.SkipWithError(error.c_str());
@@ -37,21 +53,29 @@ void BM_OutfitFileAgainstCat(benchmark::State& state) {
     state.SkipWithError("to-json failed");
     return;
   }
-  double toJson = 0, fromJson = 0, cat = 0;
+  std::vector<double> toJson, fromJson, fromJsonInMemory, cat;
   for (auto _ : state) {
-    toJson += Seconds(tool + " to-json " + save + " > /dev/null");
-    fromJson += Seconds(tool + " from-json " + out + " < " + json);
-    cat += Seconds("cat " + json + " > /dev/null");
+    cat.push_back(Seconds("cat " + json + " > /dev/null"));
+    toJson.push_back(Seconds(tool + " to-json " + save + " > /dev/null"));
+    fromJson.push_back(Seconds(tool + " from-json " + out + " < " + json));
+    if (!noMemoryFolder) {
+      fromJsonInMemory.push_back(Seconds(tool + " from-json " + memoryOut + " < " + json));
+    }
   }
-  state.counters["toJsonOverCat"] = toJson / cat;
-  state.counters["fromJsonOverCat"] = fromJson / cat;
-  state.counters["catMs"] = cat * 1000 / static_cast<double>(state.iterations());
+  const double catSeconds = Median(cat);
+  state.counters["catMs"] = catSeconds * 1000;
+  state.counters["toJsonOverCat"] = Median(toJson) / catSeconds;
+  state.counters["fromJsonOverCat"] = Median(fromJson) / catSeconds;
+  if (!noMemoryFolder) {
+    state.counters["fromJsonInMemoryOverCat"] = Median(fromJsonInMemory) / catSeconds;
+  }
   fs::remove_all(dir);
+  fs::remove_all(memory, noMemoryFolder);
 }
 BENCHMARK(BM_OutfitFileAgainstCat)
     ->Arg(100000)
     ->Arg(1000000)
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 }  // namespace
 #endif

@@ -38,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool libraryOk =
       outfit_file::ReadJsonLinesThroughLibrary(again, throughLibrary, libraryError);
   if (ok != libraryOk || error != libraryError || outfits != throughLibrary) std::abort();
+  std::vector<save::OutfitData> inPlace;
+  std::string inPlaceError;
+  // Exactly `size` bytes, so reading past the text's end is an overflow the sanitizer reports.
+  const bool inPlaceOk = outfit_file::ReadJsonLines(
+      std::string_view(reinterpret_cast<const char*>(data), size), inPlace, inPlaceError);
+  if (inPlaceOk != ok || inPlaceError != error || inPlace != outfits) std::abort();
 
   if (!ok) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();

@@ -121,8 +121,11 @@ inline std::vector<save::OutfitData> SampleOutfits(int count) {
     for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f) {
       // Same values as the .NET peer's Sample(): distinct, signed, wide.
       const int field = static_cast<int>(f);
-      const int value = (k * 15 + field) * 40503 - 7 * field * field - 1000;
-      outfits[static_cast<std::size_t>(k)].*save::kOutfitFields[f] = field % 2 ? -value : value;
+      // Wrapping as the peer's unchecked C# arithmetic does, so large counts stay defined.
+      const std::uint32_t value = static_cast<std::uint32_t>(k * 15 + field) * 40503u -
+                                  static_cast<std::uint32_t>(7 * field * field) - 1000u;
+      outfits[static_cast<std::size_t>(k)].*save::kOutfitFields[f] =
+          static_cast<int>(field % 2 ? 0u - value : value);
     }
   }
   return outfits;

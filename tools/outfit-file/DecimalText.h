@@ -43,7 +43,7 @@ inline int DigitCount(std::uint32_t value) {
 }
 
 // Bytes that are digits, from the lowest address on, in a little-endian word.
-inline int LeadingDigits(std::uint64_t word) {
+[[gnu::always_inline]] inline int LeadingDigits(std::uint64_t word) {
   const std::uint64_t offset = word ^ 0x3030303030303030u;  // digits become 0..9
   // A byte's top bit is set when it is not a digit. Carries only run toward later bytes, so
   // the first such byte is always found correctly.
@@ -52,7 +52,7 @@ inline int LeadingDigits(std::uint64_t word) {
 }
 
 // The value of eight digit bytes (a little-endian word, '0' to '9' in each byte).
-inline std::uint32_t EightDigits(std::uint64_t word) {
+[[gnu::always_inline]] inline std::uint32_t EightDigits(std::uint64_t word) {
   word -= 0x3030303030303030u;
   word = (word * 10) + (word >> 8);
   word = (((word & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +

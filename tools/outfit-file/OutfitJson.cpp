@@ -159,37 +159,64 @@ const char* ReadWrittenLine(const char* at, save::OutfitData& outfit, std::index
 // Bytes kept readable after the text in the read buffer, for the look-ahead of the fast reading.
 constexpr std::size_t kLookAhead = 32;
 
-bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error,
-               bool fast) {
-  std::uint64_t number = 0;
-  const auto generalLine = [&](std::string_view text) {
-    if (text.find_first_not_of(" \t\r") == std::string_view::npos) return true;
-    save::OutfitData outfit;
-    if (!ParseLine(text, outfit, error)) {
-      error = "line " + std::to_string(number) + ": " + error;
-      return false;
-    }
-    outfits.push_back(outfit);
-    return true;
-  };
-  // Reads the lines of text, each ending with a newline.
-  const auto lines = [&](const char* at, const char* end) {
+// Reads lines into `outfits`, counting them for the error messages.
+class LineReader {
+ public:
+  LineReader(std::vector<save::OutfitData>& outfits, std::string& error, bool fast)
+      : outfits_(outfits), error_(error), fast_(fast) {}
+
+  // Reads the lines of [at, end), each ending with a newline; kLookAhead bytes after `end`
+  // must be readable.
+  bool Lines(const char* at, const char* end) {
     while (at < end) {
-      ++number;
+      ++number_;
       save::OutfitData outfit;
-      if (fast) {
+      if (fast_) {
         if (const char* next = ReadWrittenLine(at, outfit, kFields)) {
-          outfits.push_back(outfit);
+          outfits_.push_back(outfit);
           at = next;
           continue;
         }
       }
       const auto* newline = static_cast<const char*>(std::memchr(at, '\n', end - at));
-      if (!generalLine({at, static_cast<std::size_t>(newline - at)})) return false;
+      if (!GeneralLine({at, static_cast<std::size_t>(newline - at)})) return false;
       at = newline + 1;
     }
     return true;
-  };
+  }
+
+  // Reads the last lines of a text from a copy with room to look ahead; the last line needs
+  // no newline of its own.
+  bool LastLines(std::string_view text) {
+    if (text.empty()) return true;
+    std::vector<char> copy(text.size() + 1 + kLookAhead);
+    std::memcpy(copy.data(), text.data(), text.size());
+    std::size_t size = text.size();
+    if (text.back() != '\n') copy[size++] = '\n';
+    return Lines(copy.data(), copy.data() + size);
+  }
+
+ private:
+  bool GeneralLine(std::string_view text) {
+    if (text.find_first_not_of(" \t\r") == std::string_view::npos) return true;
+    save::OutfitData outfit;
+    if (!ParseLine(text, outfit, error_)) {
+      error_ = "line " + std::to_string(number_) + ": " + error_;
+      return false;
+    }
+    outfits_.push_back(outfit);
+    return true;
+  }
+
+  std::vector<save::OutfitData>& outfits_;
+  std::string& error_;
+  const bool fast_;
+  std::uint64_t number_ = 0;
+};
+
+bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error,
+               bool fast) {
+  LineReader reader(outfits, error, fast);
   // Read in large blocks; a line cut by the end of a block is moved to the front and completed
   // by the next read. The buffer grows only for a line longer than itself.
   std::vector<char> buffer(kBlockBytes + kLookAhead);
@@ -207,7 +234,7 @@ bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::st
       kept = size;
       continue;
     }
-    if (!lines(begin, begin + complete)) return false;
+    if (!reader.Lines(begin, begin + complete)) return false;
     std::memmove(begin, begin + complete, size - complete);
     kept = size - complete;
   }
@@ -215,15 +242,26 @@ bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::st
     error = "cannot read standard input";
     return false;
   }
-  if (kept == 0) return true;
-  buffer[kept] = '\n';  // the last line needs no newline of its own
-  return lines(buffer.data(), buffer.data() + kept + 1);
+  return reader.LastLines({buffer.data(), kept});
 }
 
 }  // namespace
 
 bool ReadJsonLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error) {
   return ReadLines(in, outfits, error, true);
+}
+
+bool ReadJsonLines(std::string_view text, std::vector<save::OutfitData>& outfits,
+                   std::string& error) {
+  LineReader reader(outfits, error, true);
+  // Lines that end well before the text does are read in place; the last few, whose
+  // look-ahead would pass its end, from a copy.
+  std::size_t inPlace = 0;
+  if (text.size() > kLookAhead) {
+    const std::size_t newline = text.rfind('\n', text.size() - kLookAhead - 1);
+    if (newline != std::string_view::npos) inPlace = newline + 1;
+  }
+  return reader.Lines(text.data(), text.data() + inPlace) && reader.LastLines(text.substr(inPlace));
 }
 
 bool ReadJsonLinesThroughLibrary(std::istream& in, std::vector<save::OutfitData>& outfits,

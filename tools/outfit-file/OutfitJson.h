@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "save/OutfitData.h"
@@ -30,6 +31,10 @@ void WriteJsonLines(std::span<const save::OutfitData> outfits, std::ostream& out
 // false with `error` set (naming the line) for anything but objects with exactly the fifteen
 // int fields. Lines in the shape WriteJsonLines writes are read without the JSON library.
 bool ReadJsonLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error);
+
+// The same reading of a whole text in memory (a mapped file), read in place.
+bool ReadJsonLines(std::string_view text, std::vector<save::OutfitData>& outfits,
+                   std::string& error);
 
 // The same reading with every line parsed by the JSON library, which decides every error: for
 // comparing the two.

@@ -152,13 +152,20 @@ TEST(OutfitJson, LinesAcrossBlocksReadAsInOnePiece) {
   std::string error;
   ASSERT_TRUE(outfit_file::ReadJsonLinesThroughLibrary(again, throughLibrary, error)) << error;
   EXPECT_EQ(throughLibrary, written);
+  std::vector<save::OutfitData> inPlace;
+  ASSERT_TRUE(outfit_file::ReadJsonLines(std::string_view(text), inPlace, error)) << error;
+  EXPECT_EQ(inPlace, written);
 
   // The same text with one value out of range far in: the error names that line.
   const std::string bad = WithValue("vestIndex", "2147483648");
   const std::size_t cut = text.find('\n', 1200 * 1024) + 1;
   const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(cut), '\n');
-  EXPECT_EQ(Read(text.substr(0, cut) + bad + "\n" + text.substr(cut)).error,
-            "line " + std::to_string(line) + ": field \"vestIndex\" is not a 32-bit integer");
+  const std::string withBad = text.substr(0, cut) + bad + "\n" + text.substr(cut);
+  const std::string expected =
+      "line " + std::to_string(line) + ": field \"vestIndex\" is not a 32-bit integer";
+  EXPECT_EQ(Read(withBad).error, expected);
+  EXPECT_FALSE(outfit_file::ReadJsonLines(std::string_view(withBad), inPlace, error));
+  EXPECT_EQ(error, expected);
 }
 
 // Every case of the table above, read both ways: the fast reading changes no result.
@@ -197,6 +204,13 @@ TEST(OutfitJson, FastReadingAgreesWithTheLibraryReading) {
       EXPECT_EQ(fast.ok, library.ok);
       EXPECT_EQ(fast.error, library.error);
       EXPECT_EQ(fast.outfits, library.outfits);
+      // In place, the text's last bytes are read from a copy: the same again.
+      ReadResult inPlace;
+      inPlace.ok =
+          outfit_file::ReadJsonLines(std::string_view(text), inPlace.outfits, inPlace.error);
+      EXPECT_EQ(inPlace.ok, library.ok);
+      EXPECT_EQ(inPlace.error, library.error);
+      EXPECT_EQ(inPlace.outfits, library.outfits);
     }
   }
 }

@@ -1,10 +1,12 @@
 // outfit-file: shows a save file as JSON lines, or writes one from them, as the game does.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "OutfitJson.h"
 #include "save/OutfitStore.h"
@@ -49,16 +51,48 @@ constexpr std::size_t kShortestLine = [] {
   return size;
 }();
 
+// Standard input mapped, from where it stands, when it is a regular file: read in place, not
+// copied.
+class MappedInput {
+ public:
+  MappedInput() {
+    struct stat input {};
+    if (fstat(STDIN_FILENO, &input) != 0 || !S_ISREG(input.st_mode) || input.st_size <= 0) return;
+    const off_t offset = lseek(STDIN_FILENO, 0, SEEK_CUR);
+    if (offset < 0 || offset >= input.st_size) return;
+    size_ = static_cast<std::size_t>(input.st_size);
+    void* mapped = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, STDIN_FILENO, 0);
+    if (mapped == MAP_FAILED) return;
+    madvise(mapped, size_, MADV_SEQUENTIAL);
+    mapped_ = static_cast<const char*>(mapped);
+    offset_ = static_cast<std::size_t>(offset);
+  }
+  MappedInput(const MappedInput&) = delete;
+  MappedInput& operator=(const MappedInput&) = delete;
+  ~MappedInput() {
+    if (mapped_ != nullptr) munmap(const_cast<char*>(mapped_), size_);
+  }
+
+  bool Mapped() const { return mapped_ != nullptr; }
+  std::string_view Text() const { return {mapped_ + offset_, size_ - offset_}; }
+
+ private:
+  const char* mapped_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t offset_ = 0;
+};
+
 int FromJson(const std::string& path, bool allowEmpty) {
   std::vector<save::OutfitData> outfits;
-  // Room for as many outfits as a file on standard input can hold, so a large list is not
-  // copied again each time it grows. Memory reserved but never used costs nothing.
-  struct stat input {};
-  if (fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode)) {
-    outfits.reserve(static_cast<std::size_t>(input.st_size) / kShortestLine + 1);
-  }
   std::string error;
-  if (!outfit_file::ReadJsonLines(std::cin, outfits, error)) {
+  const MappedInput input;
+  if (input.Mapped()) {
+    // Room for as many outfits as the text can hold, so a large list is not copied again each
+    // time it grows. Memory reserved but never used costs nothing.
+    outfits.reserve(input.Text().size() / kShortestLine + 1);
+  }
+  if (!(input.Mapped() ? outfit_file::ReadJsonLines(input.Text(), outfits, error)
+                       : outfit_file::ReadJsonLines(std::cin, outfits, error))) {
     std::cerr << "outfit-file: standard input, " << error << '\n';
     return 1;
   }

@@ -92,7 +92,21 @@ void Liora::ExplainPopLabel() {
 }
 
 void Liora::ExplainPopLabelDeactivate() {
+  // The first showing's timed call must not cut short a showing asked for since.
+  if (engine().time() + 1e-6 < explanationHideAt_) return;
   if (ExplainPopUp) ExplainPopUp->SetActive(false);
+}
+
+void Liora::ExplainBtn() {
+  if (!ExplainPopUp) return;
+  if (ExplainPopUp->activeSelf()) {
+    explanationHideAt_ = 0;
+    ExplainPopUp->SetActive(false);
+    return;
+  }
+  ExplainPopUp->SetActive(true);
+  explanationHideAt_ = engine().time() + kExplainPopUpSeconds;
+  CallLater("ExplainPopLabelDeactivate", kExplainPopUpSeconds);
 }
 
 // ---- Item lists and flights ----
@@ -168,6 +182,7 @@ REGISTER_COMPONENT(Liora) {
   b.Method("ResetAllClothes", &Liora::ResetAllClothes)
       .Method("ExplainPopLabel", &Liora::ExplainPopLabel)
       .Method("ExplainPopLabelDeactivate", &Liora::ExplainPopLabelDeactivate)
+      .Method("ExplainBtn", &Liora::ExplainBtn)
       .Method("LoadAllItems", &Liora::LoadAllItems)
       .Method("CalculateLiora", &Liora::CalculateLiora)
       .Method("CreateNewOutfit", &Liora::CreateNewOutfit)

@@ -2,7 +2,7 @@
 // The single-doll wardrobe of the "Liora" and "Prom" scenes: fifteen clothing categories, each
 // a sprite set, a renderer on the doll and the index of the worn sprite (0 = nothing worn);
 // item lists whose taps fly the item onto the doll; random changes, a reset, the rating and a
-// one-time explanation pop-up.
+// one-time explanation pop-up, shown again on request.
 //
 // Operations are grouped by file: Liora.cpp holds the categories, lists and flights;
 // LioraPlanner.cpp the outfit planner: saved looks, their buttons and the save file.
@@ -136,6 +136,9 @@ class Liora : public Component, public BattleWardrobe {
 
   void ExplainPopLabel();
   void ExplainPopLabelDeactivate();
+  // The "?" control: shows the explanation again, whenever asked, for as long as the first time;
+  // a tap while it shows hides it.
+  void ExplainBtn();
 
   void LoadAllItems() override;
 
@@ -174,6 +177,7 @@ class Liora : public Component, public BattleWardrobe {
   bool ReadOutfitsFile();
   void ShowFailureNote(const Ref<GameObject>& note);
   double failureNotesHideAt_ = 0;
+  double explanationHideAt_ = 0;  // a shown explanation stays until then, whoever hides it
   // Every button is bound again to the list position it now stands for.
   void RebuildOutfitButtons();
   // The recycled list of the buttons in buttonContainer; null without container or template.

@@ -22,6 +22,8 @@
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "engine/JsonConfig.h"
+#include "engine/PhotoFile.h"
+#include "engine/PicturesFolder.h"
 #include "engine/RegularFile.h"
 #include "engine/SceneLoader.h"
 #include "engine/StaleTemporaryFiles.h"
@@ -31,6 +33,7 @@
 #include "engine/sdl/SdlDevice.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlLog.h"
+#include "engine/sdl/SdlPhotoCamera.h"
 #include "engine/sdl/SdlVideo.h"
 
 #ifndef GAME_ASSETS_DIR
@@ -116,6 +119,26 @@ void PushKey(const std::string& name, ILog& log) {
   }
 }
 
+// Photos of a look go to the player's pictures folder, chosen once at start.
+SdlPhotoCamera::Keeper PhotoKeeper(const AppOptions& o, ILog& log) {
+#ifdef __EMSCRIPTEN__
+  (void)o;
+  (void)log;
+  return OfferPhotoAsDownload;
+#else
+  const PicturesFolderSources sources = PicturesFolderSourcesOfThisUser(o.picturesDir);
+  const PicturesFolder folder = ChoosePicturesFolder(sources);
+  if (!folder.ignored.empty()) log.Warning("Pictures folder: passed over " + folder.ignored);
+  if (folder.path.empty())
+    log.Warning("Pictures folder: none (no --pictures-dir, XDG_PICTURES_DIR or HOME)");
+  else
+    log.Info("Pictures folder: " + folder.path + " (" + folder.source + ")");
+  return [path = folder.path, home = sources.home](const std::vector<unsigned char>& png) {
+    return KeepPhotoInFolder(path, home, png);
+  };
+#endif
+}
+
 // Saves the frame just drawn, before it is presented, once under each name.
 void WriteScreenshots(SdlVideo& video, const std::string& folder,
                       const std::vector<std::string>& names, ILog& log) {
@@ -147,6 +170,7 @@ struct GameSession::State {
     }
     settingsLifecycle.reset();
     player.reset();
+    photos.reset();
     sdks.reset();
     engine.reset();
     renderer.reset();
@@ -180,6 +204,7 @@ struct GameSession::State {
   std::unique_ptr<SceneRenderer> renderer;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<SdkServices> sdks;
+  std::unique_ptr<SdlPhotoCamera> photos;
   PointerFeed feed;
   std::optional<ScriptPlayer> player;
   std::chrono::steady_clock::time_point last;
@@ -330,6 +355,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
                           s->config.get(),   s->audio.get()};
   s->engine = std::make_unique<Engine>(services, engineOptions);
   s->sdks = std::make_unique<SdkServices>(*s->engine);
+  s->photos = std::make_unique<SdlPhotoCamera>(video.renderer(), *s->renderer, *s->engine,
+                                               PhotoKeeper(o, log));
+  s->engine->ProvideService<IPhotoCamera>(s->photos.get());
   log.Info("Seed: " + std::to_string(seed) + "; opening scene " + s->build[0].name);
   s->engine->LoadScene(s->build[0].name);
 

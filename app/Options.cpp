@@ -53,6 +53,7 @@ const char* OptionsUsage() {
          "  --software            the same as --renderer software\n"
          "  --script FILE         play timed input from FILE (see the README)\n"
          "  --screenshot-dir DIR  where screenshots go (default: .)\n"
+         "  --pictures-dir DIR    where photos of a look go (default: the pictures folder)\n"
          "  --frames N            quit after N frames\n"
          "  --quit-after SECONDS  quit after SECONDS of game time\n"
          "  --fixed-dt SECONDS    steady frame duration, 1e-6 to 1 (reproducible runs)\n"
@@ -95,15 +96,16 @@ std::optional<AppOptions> ParseOptions(int argc, const char* const* argv, std::s
     } else if (arg == "--stats") {
       o.stats = true;
     } else if (arg == "--assets" || arg == "--data-dir" || arg == "--lang" || arg == "--video" ||
-               arg == "--script" || arg == "--screenshot-dir") {
+               arg == "--script" || arg == "--screenshot-dir" || arg == "--pictures-dir") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) return bad();
-      std::string& target = arg == "--assets"     ? o.assets
-                            : arg == "--data-dir" ? o.dataDir
-                            : arg == "--lang"     ? o.lang
-                            : arg == "--video"    ? o.video
-                            : arg == "--script"   ? o.script
-                                                  : o.screenshotDir;
+      std::string& target = arg == "--assets"         ? o.assets
+                            : arg == "--data-dir"     ? o.dataDir
+                            : arg == "--lang"         ? o.lang
+                            : arg == "--video"        ? o.video
+                            : arg == "--script"       ? o.script
+                            : arg == "--pictures-dir" ? o.picturesDir
+                                                      : o.screenshotDir;
       target = v;
     } else if (arg == "--set") {
       if (!value(v)) return std::nullopt;

@@ -19,6 +19,7 @@ struct AppOptions {
   std::string renderer = "auto";
   std::string script;  // timed input script
   std::string screenshotDir = ".";
+  std::string picturesDir;           // where photos go; empty: the desktop's pictures folder
   long frames = -1;                  // quit after this many frames (-1: no limit)
   double quitAfter = -1;             // quit after this many seconds of game time (-1: no limit)
   double fixedDt = 0;                // steady frame duration in seconds (0: real time)

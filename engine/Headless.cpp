@@ -38,6 +38,13 @@ int RecordingLog::Count(std::string_view exactText) const {
   return n;
 }
 
+PhotoResult RecordingPhotoCamera::TakePhoto(const std::vector<const GameObject*>& subjects) {
+  std::vector<std::string> paths;
+  for (const GameObject* subject : subjects) paths.push_back(subject->Path());
+  photos.push_back(std::move(paths));
+  return answer;
+}
+
 int ScriptedRandom::Range(int minInclusive, int maxInclusive) {
   int v;
   if (!ints_.empty()) {
@@ -180,6 +187,7 @@ void HeadlessRuntime::MakeEngine() {
   opts.fitCamerasToScreen = options_.fitCamerasToScreen;
   opts.strict = true;
   engine_ = std::make_unique<Engine>(services, opts);
+  engine_->ProvideService<IPhotoCamera>(&photos_);
 }
 
 bool HeadlessRuntime::LoadScene(const std::string& json, const std::string& name) {

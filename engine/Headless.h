@@ -17,6 +17,7 @@
 #include "engine/DiskFileSystem.h"
 #include "engine/MemorySettings.h"
 #include "platform/Engine.h"
+#include "platform/Photo.h"
 
 class RecordingLog : public ILog {
  public:
@@ -99,6 +100,17 @@ class RecordingAudio : public IAudioBackend {
   std::vector<Voice> voices_;
 };
 
+// Photos asked for, each as the paths of its subjects; every one is answered with `answer`.
+class RecordingPhotoCamera : public IPhotoCamera {
+ public:
+  PhotoResult answer{.saved = true,
+                     .place = "~/Pictures",
+                     .file = "/home/player/Pictures/look-2026-05-01-101500.png",
+                     .error = ""};
+  std::vector<std::vector<std::string>> photos;
+  PhotoResult TakePhoto(const std::vector<const GameObject*>& subjects) override;
+};
+
 class MemoryConfig : public IConfig {
  public:
   std::map<std::string, std::string> values;
@@ -128,6 +140,7 @@ class HeadlessRuntime {
   ScriptedRandom& random() { return random_; }
   RecordingAudio& audio() { return audio_; }
   MemoryConfig& config() { return config_; }
+  RecordingPhotoCamera& photos() { return photos_; }
   DiskFileSystem& files() { return *files_; }
   const std::string& dataDir() const { return dataDir_; }
 
@@ -168,6 +181,7 @@ class HeadlessRuntime {
   ScriptedRandom random_;
   RecordingAudio audio_;
   MemoryConfig config_;
+  RecordingPhotoCamera photos_;
   std::unique_ptr<DiskFileSystem> files_;
   std::unique_ptr<Engine> engine_;
   std::vector<Touch> pendingTouches_;

@@ -57,6 +57,9 @@ void AudioManager::PlayFail() {
 void AudioManager::PlayShutter() {
   PlayEffect(shutterSource);
 }
+void AudioManager::PlayPhoto() {
+  PlayEffect(photoSource);
+}
 
 void AudioManager::StopBattle() {
   if (battleSource) battleSource->Stop();
@@ -98,7 +101,7 @@ void AudioManager::ToggleVibration() {
 
 void AudioManager::SetEffectsMuted(bool muted) {
   for (const Ref<AudioSource>* source :
-       {&clickSource, &battleSource, &winSource, &failSource, &shutterSource})
+       {&clickSource, &battleSource, &winSource, &failSource, &shutterSource, &photoSource})
     Mute(*source, muted);
 }
 
@@ -109,6 +112,7 @@ REGISTER_COMPONENT(AudioManager) {
       .Field("winSource", &AudioManager::winSource)
       .Field("failSource", &AudioManager::failSource)
       .Field("shutterSource", &AudioManager::shutterSource)
+      .Field("photoSource", &AudioManager::photoSource)
       .Field("musicMuted", &AudioManager::musicMuted)
       .Field("effectsMuted", &AudioManager::effectsMuted)
       .Field("vibrationEnabled", &AudioManager::vibrationEnabled)
@@ -118,6 +122,7 @@ REGISTER_COMPONENT(AudioManager) {
       .Method("PlayWin", &AudioManager::PlayWin)
       .Method("PlayFail", &AudioManager::PlayFail)
       .Method("PlayShutter", &AudioManager::PlayShutter)
+      .Method("PlayPhoto", &AudioManager::PlayPhoto)
       .Method("TriggerVibration", &AudioManager::TriggerVibration)
       .Method("ToggleMusic", &AudioManager::ToggleMusic)
       .Method("ToggleEffects", &AudioManager::ToggleEffects)

@@ -15,6 +15,7 @@ class AudioManager : public Component {
   Ref<AudioSource> winSource;
   Ref<AudioSource> failSource;
   Ref<AudioSource> shutterSource;
+  Ref<AudioSource> photoSource;  // the camera's shutter when a photo of the look is taken
 
   bool musicMuted = false;
   bool effectsMuted = false;
@@ -28,6 +29,7 @@ class AudioManager : public Component {
   void PlayWin();
   void PlayFail();
   void PlayShutter();
+  void PlayPhoto();
   void TriggerVibration();
 
   void ToggleMusic();

@@ -27,11 +27,25 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, Tex
     : renderer_(renderer), textures_(textures), texts_(texts), width_(width), height_(height) {}
 
 void SceneRenderer::Draw(const Engine& engine, std::optional<Color> background) {
+  DrawItems(engine, nullptr, background);
+}
+
+void SceneRenderer::DrawOnly(const Engine& engine, const std::vector<const GameObject*>& subjects,
+                             std::optional<Color> background) {
+  DrawItems(engine, &subjects, background);
+}
+
+void SceneRenderer::DrawItems(const Engine& engine, const std::vector<const GameObject*>* subjects,
+                              std::optional<Color> background) {
   background_ = background;
   camera_ = engine.MainCamera();
   drawn_ = 0;
   items_.clear();
-  for (const GameObject* root : engine.Roots()) Collect(*root, Context{});
+  subjects_ = subjects;
+  Context top;
+  top.drawn = subjects == nullptr;
+  for (const GameObject* root : engine.Roots()) Collect(*root, top);
+  subjects_ = nullptr;
   // In perspective, of two items with the same order the farther one is drawn first, so a card
   // turning away behind another never covers it; otherwise the hierarchy order decides.
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -137,6 +151,8 @@ uint64_t SceneRenderer::Signature(const Engine& engine) {
 
 void SceneRenderer::Collect(const GameObject& object, Context context) {
   if (!object.activeSelf()) return;
+  if (subjects_ && !context.drawn)
+    context.drawn = std::find(subjects_->begin(), subjects_->end(), &object) != subjects_->end();
   context.alpha *= object.alpha();
   if (context.alpha <= 0) return;  // a faded-out subtree draws nothing
   for (const auto& c : object.components()) {
@@ -181,6 +197,7 @@ void SceneRenderer::Collect(const GameObject& object, Context context) {
 }
 
 void SceneRenderer::Add(Kind kind, const Component& component, int order, const Context& context) {
+  if (!context.drawn) return;
   Item item;
   item.kind = kind;
   item.order = order + context.canvasOrder;

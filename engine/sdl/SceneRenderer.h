@@ -23,6 +23,9 @@ class SceneRenderer {
   // opaque and covers the whole screen (a dress-up scene's backdrop), which saves the software
   // renderer a full-screen fill.
   void Draw(const Engine& engine, std::optional<Color> background = std::nullopt);
+  // Draws only `subjects` and what lies under them (a photo without the controls), the same way.
+  void DrawOnly(const Engine& engine, const std::vector<const GameObject*>& subjects,
+                std::optional<Color> background = std::nullopt);
   // A digest of everything Draw would show now (what, where, how): equal digests mean the frame
   // would come out the same, so it need not be drawn again.
   uint64_t Signature(const Engine& engine);
@@ -54,8 +57,11 @@ class SceneRenderer {
     float alpha = 1;
     bool clipped = false;
     SDL_Rect clip{};
+    bool drawn = true;  // false outside the subjects of DrawOnly
   };
 
+  void DrawItems(const Engine& engine, const std::vector<const GameObject*>* subjects,
+                 std::optional<Color> background);
   void Collect(const GameObject& object, Context context);
   void Add(Kind kind, const Component& component, int order, const Context& context);
   Vector3 ToScreen(Vector3 world) const;
@@ -81,6 +87,7 @@ class SceneRenderer {
   int width_, height_;
   const Camera* camera_ = nullptr;
   std::vector<Item> items_;
+  const std::vector<const GameObject*>* subjects_ = nullptr;  // of the running DrawOnly
   int drawn_ = 0;
   std::optional<Color> background_;  // still to be filled before the next quad
   bool clipSet_ = false;

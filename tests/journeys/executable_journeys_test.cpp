@@ -646,6 +646,67 @@ TEST(Journey, LooksSavedInLioraAndPromStayInTheirSceneAndEachButtonShowsItsLook)
   EXPECT_EQ(read, liora.outfits[0]);
 }
 
+constexpr Box kPhotoNote{290, 255, 890, 385};  // the note under the title (Top)
+
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) out.push_back(e.path());
+  return out;
+}
+
+TEST(Journey, TheCameraKeepsAPhotoOfTheLookWithoutTheControlsAndTheQuestionMarkExplains) {
+  Journey j("25-photo");
+  j.WriteSettings({{"ads", 1}, {"ExplainPopUp", 0}});
+  const std::filesystem::path pictures = j.sandbox().dataDir().parent_path() / "Pictures";
+  GameRun run = j.Play("25-photo", {"--pictures-dir", pictures.string()});
+  const std::vector<std::filesystem::path> photos = FilesIn(pictures);
+  ASSERT_EQ(photos.size(), 1u) << run.log;
+  const std::string name = photos[0].filename().string();
+  EXPECT_TRUE(name.starts_with("look-") && name.ends_with(".png")) << name;
+  EXPECT_TRUE(run.Logged("Photo saved: " + photos[0].string())) << run.log;
+  std::filesystem::copy_file(photos[0], j.gallery() / "photo.png",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::optional<Picture> photo = ReadPng(photos[0].string());
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(photo->width, 1080);
+  EXPECT_EQ(photo->height, 1920);
+
+  Picture dressed = j.Shot("01-dressed");
+  // The look as the screen shows it, without the round buttons, the save control or the lists.
+  EXPECT_LT(ChangedPixels(dressed, *photo, kDoll), kArea(kDoll) / 20);
+  EXPECT_GT(PixelsNear(dressed, kBackButton, kBackButtonColour, 30), kArea(kBackButton) / 4);
+  EXPECT_EQ(PixelsNear(*photo, kBackButton, kBackButtonColour, 30), 0);
+  EXPECT_GT(PixelsNear(dressed, SaveLook(Screen{}, false), kSaveLookColour, 30), 1000);
+  EXPECT_EQ(PixelsNear(*photo, SaveLook(Screen{}, false), kSaveLookColour, 30), 0);
+  const Box lists{0, 1270, 1080, 1640};
+  EXPECT_GT(ChangedPixels(dressed, *photo, lists), kArea(lists) / 4);
+
+  EXPECT_GT(MeanBrightness(j.Shot("02-flash"), {0, 0, 1080, 1700}),
+            MeanBrightness(dressed, {0, 0, 1080, 1700}) + 60);
+  Picture note = j.Shot("03-note"), noteGone = j.Shot("04-note-gone");
+  EXPECT_GT(ChangedPixels(dressed, note, kPhotoNote), kArea(kPhotoNote) / 3);
+  EXPECT_LT(ChangedPixels(dressed, noteGone, kPhotoNote), kArea(kPhotoNote) / 20);
+  EXPECT_GT(ChangedPixels(noteGone, j.Shot("05-explained"), kExplain), kArea(kExplain) / 5);
+  EXPECT_LT(ChangedPixels(noteGone, j.Shot("06-explanation-gone"), kExplain), kArea(kExplain) / 20);
+}
+
+TEST(Journey, APhotoThatCannotBeWrittenIsToldAndTheGameGoesOn) {
+  Journey j("25-photo-fails");
+  j.WriteSettings({{"ads", 1}, {"ExplainPopUp", 0}});
+  // A file where the folder would be: no folder can be made there, whoever runs the game.
+  const std::filesystem::path blocked = j.sandbox().dataDir().parent_path() / "not-a-folder";
+  std::ofstream(blocked) << "a file";
+  j.AllowErrorsWith("Photo not saved");
+  GameRun run = j.Play("25-photo-fails", {"--pictures-dir", (blocked / "Pictures").string()});
+  EXPECT_TRUE(
+      run.Logged("Photo not saved: cannot make the folder " + (blocked / "Pictures").string()))
+      << run.log;
+  Picture home = j.Shot("01-home"), note = j.Shot("02-note"), gone = j.Shot("03-note-gone");
+  EXPECT_GT(ChangedPixels(home, note, kPhotoNote), kArea(kPhotoNote) / 3);
+  EXPECT_LT(ChangedPixels(home, gone, kPhotoNote), kArea(kPhotoNote) / 20);
+}
+
 TEST(Journey, ALookThatCouldNotBeSavedIsToldAndDoesNotComeBackWithTheNextSave) {
   Journey j("24-save-fails");
   j.WriteSettings({{"ads", 1}});

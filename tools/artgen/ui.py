@@ -137,6 +137,10 @@ def glyph(d, kind, cx, cy, s, ink=OUTLINE, fill="#ffffff"):
         d.rect(cx - 12 * k, cy - 27 * k, 24 * k, 12 * k, 4 * k, fill=fill)
         d.circle(cx, cy + 3 * k, 14 * k, fill=ink, opacity=0.5)
         d.circle(cx, cy + 3 * k, 8 * k, fill=fill)
+    elif kind == "help":
+        d.path(P().M(cx - 17 * k, cy - 14 * k).C(cx - 17 * k, cy - 36 * k, cx + 19 * k, cy - 36 * k, cx + 19 * k, cy - 14 * k)
+               .C(cx + 19 * k, cy - 1 * k, cx, cy - 1 * k, cx, cy + 11 * k), None, fill, 11 * k)
+        d.circle(cx, cy + 27 * k, 7 * k, fill=fill)
     elif kind == "save":
         hanger(d, cx, cy - 4 * k, 0.9 * k, fill)
         d.circle(cx + 22 * k, cy + 22 * k, 13 * k, fill=C.MINT, stroke=fill, sw=3 * k)
@@ -161,7 +165,7 @@ def hanger(d, cx, cy, k, colour):
 ICON_COLOURS = {"back": C.VIOLET, "home": C.VIOLET, "settings": C.LILAC, "music_on": C.PINK, "music_off": C.PINK,
                 "effects_on": C.PINK, "effects_off": C.PINK, "vibration_on": C.PINK, "vibration_off": C.PINK,
                 "leaderboard": C.TEAL, "rate": C.CORAL, "close": C.ROSE, "plus": C.TEAL, "dice": C.SKY, "reset": C.BLUE,
-                "camera": C.VIOLET, "save": C.TEAL, "no_wifi": C.LILAC}
+                "camera": C.VIOLET, "save": C.TEAL, "no_wifi": C.LILAC, "help": C.LILAC}
 
 
 def icon(kind):
@@ -512,7 +516,8 @@ def build(out):
         paths.setdefault(group, {})[key] = "assets/art/" + rel
 
     for kind in ("back", "home", "settings", "music_on", "music_off", "effects_on", "effects_off", "vibration_on",
-                 "vibration_off", "leaderboard", "rate", "close", "plus", "save", "dice", "reset", "camera", "no_wifi"):
+                 "vibration_off", "leaderboard", "rate", "close", "plus", "save", "dice", "reset", "camera", "no_wifi",
+                 "help"):
         put(f"ui/icons/{kind}.svg", icon(kind), "icons140", kind)
     put("ui/icons/delete.svg", delete_icon(), "icons60", "delete")
     put("ui/buttons/pill_pink.svg", pill(C.PINK), "buttons", "pillPrimary")

@@ -147,6 +147,14 @@ def icon_button(name, pos, sprite, bindings, size=140, order=20, active=True, ch
                comps=[image(sprite, order), button(*bindings)], children=children)
 
 
+def finger_button(name, pos, sprite, bindings, picture=120, order=20, children=()):
+    """A round icon whose hit area is a finger wide (144) even where its picture is smaller."""
+    return obj(name, pos=pos, size=[FINGER, FINGER], comps=[
+        image(None, order, color=[1, 1, 1, 0]), button(*bindings)], children=[
+        obj("Icon", size=[picture, picture], comps=[image(sprite, order, raycastTarget=False)]),
+        *children])
+
+
 def pill_button(name, pos, label, bindings, sprite=None, size=(420, 140), order=20, active=True,
                 font=54):
     return obj(name, pos=pos, size=list(size), active=active,
@@ -184,7 +192,7 @@ def audio_object():
     return obj("Audio", comps=[
         comp("AudioManager", musicSource="Audio/Music", clickSource="Audio/Click",
              battleSource="Audio/Battle", winSource="Audio/Win", failSource="Audio/Fail",
-             shutterSource="Audio/Shutter"),
+             shutterSource="Audio/Shutter", photoSource="Audio/Photo"),
         comp("Music"),
     ], children=[
         source("Music", "sounds/music.wav", loop=True, play=True, volume=0.6),
@@ -193,6 +201,7 @@ def audio_object():
         source("Win", "sounds/win.wav"),
         source("Fail", "sounds/fail.wav"),
         source("Shutter", "sounds/shutter.wav"),
+        source("Photo", "sounds/photo.wav"),
     ])
 
 
@@ -429,7 +438,8 @@ COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPos
 OUTFIT_HEIGHT = 300  # a saved look's button: the look above, its delete control below
 LIST_Y = -580
 TABS_Y = -385
-TAB_SIDE = 144  # a finger's width
+FINGER = 144  # a finger's width (48 dp) in canvas units
+TAB_SIDE = FINGER
 SUBMIT_Y = -235
 # Compact and tall screens: the world (doll, face-off) zooms; the lists, tabs and the battle
 # button move down a little on compact screens to leave the doll more room.
@@ -717,9 +727,8 @@ class DressUp:
                 comps=[image(UI["particles"]["star"], o + 1)]),
             obj("TallyText", pos=[140, 860], size=[100, 80],
                 comps=[text("0", 54, PINK, o + 2, align=0)]),
-            *([icon_button("Explain", [460, 860], UI["icons140"]["camera"],
-                           [bind(w, "ExplainPopLabel")], size=120, order=o + 1)]
-              if self.single else []),
+            finger_button("Camera", [464, 860], UI["icons140"]["camera"],
+                          [bind("Canvas/Photo", "PhotoBtn")], order=o + 1),
         ]), TOP)
 
     def left_column(self):
@@ -765,6 +774,33 @@ class DressUp:
                 children=[obj("Content", size=[170, 0],
                               comps=[comp("LayoutGroup", horizontal=False, spacing=12, padding=12)])]),
         ])
+
+    def help_button(self):
+        """Shows the explanation again; left of the title, clear of both columns."""
+        return pin(finger_button("Help", [-300, 660], UI["icons140"]["help"],
+                                 [bind(self.wardrobe_path, "ExplainBtn")], picture=110),
+                   TOP, side_of(-300))
+
+    def photo(self):
+        """The camera's photo of the look (the background and the stage, nothing else), its flash
+        over the whole screen and the notes that say where it went."""
+        # Under the title, between the "?" and the right-hand column, so neither is hidden.
+        def note(name, words):
+            return pin(obj(name, pos=[50, 640], size=[620, 150], active=False, comps=[
+                image(UI["panels"]["notice"], 70, raycastTarget=False, preserveAspect=False)],
+                children=[obj("Text", size=[580, 120], comps=[text(words, 36, FONT_DARK, 71)])]),
+                TOP)
+        flash = obj("Flash", size=[8000, 8000], active=False, comps=[
+            image(None, 80, color=[1, 1, 1, 1], raycastTarget=False),
+            comp("Animator", defaultState="Flash", states=[
+                {"name": "Flash", "duration": 0.45,
+                 "tracks": [{"property": "alpha", "keys": [[0, 0.9], [0.45, 0]]}]}])])
+        return obj("Photo", comps=[comp(
+            "LookPhoto", subjects=["Canvas/Background", "Canvas/Stage"], flash="Canvas/Photo/Flash",
+            savedNote="Canvas/Photo/SavedNote", savedNoteText="Canvas/Photo/SavedNote/Text",
+            failedNote="Canvas/Photo/FailedNote", failedNoteText="Canvas/Photo/FailedNote/Text")],
+            children=[note("SavedNote", "Photo saved in {place}"),
+                      note("FailedNote", "Could not save the photo\nin {place}"), flash])
 
     def templates(self):
         item = obj("ItemButton", size=[180, 180], comps=[image(UI["slots"]["item"], 30), button()],
@@ -833,7 +869,7 @@ class DressUp:
                     colorB="#ff8fc8", sortingOrder=58)])]), DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM),
             self.top_bar(),
             self.left_column(),
-            *([self.planner()] if self.single else []),
+            *([self.planner(), self.help_button()] if self.single else []),
             tabs,
             pages,
             pin(pill_button("Submit", [self.side(370), SUBMIT_Y], "Battle!",
@@ -843,6 +879,7 @@ class DressUp:
             *self.popups(),
             *self.battle_objects(),
             obj("FlightLayer", comps=[comp("Canvas", sortingOrder=60)]),
+            self.photo(),
             self.templates(),
         ]
         ui = canvas("Canvas", ui_children)

@@ -272,6 +272,28 @@ def shutter():
     return finish(tr, 0.8, smooth=9000)
 
 
+def photo():
+    """A camera taking a photo: the release click, the shutter's two curtains and a short
+    whirr of the film being wound on, so it is told apart from the judges' ticking shutter."""
+    tr = Track(0.5)
+    tr.add(0.0, noise_hit(0.03, 5200, 0.6, 140, 11, "high"), 0.5)
+    tr.add(0.012, noise_hit(0.06, 2800, 0.7, 80, 12), 1.0)
+    tr.add(0.012, kick(0.07, 520, 200), 0.45)
+    tr.add(0.075, noise_hit(0.06, 3600, 0.7, 90, 13), 0.8)
+    tr.add(0.075, kick(0.05, 420, 220), 0.3)
+    rnd = random.Random(14)
+    flt = SVF()
+    whirr = []
+    n = int(0.3 * RATE)
+    for i in range(n):
+        t = i / RATE
+        _, band, _ = flt.step(rnd.random() * 2 - 1, 1500 + 600 * t / 0.3, 0.5)
+        ratchet = 0.55 + 0.45 * math.sin(TAU * 42 * t)  # the winding gear's teeth
+        whirr.append(band * ratchet * math.sin(math.pi * t / 0.3) ** 1.5)
+    tr.add(0.16, whirr, 0.35)
+    return finish(tr, 0.82, fade_out=0.04, smooth=8000)
+
+
 def whoosh():
     dur = 0.75
     rnd = random.Random(9)
@@ -337,6 +359,7 @@ def main():
     write("win.wav", win())
     write("fail.wav", fail())
     write("shutter.wav", shutter())
+    write("photo.wav", photo())
     write("whoosh.wav", whoosh())
     write("music.wav", music())
 

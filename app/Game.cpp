@@ -432,14 +432,10 @@ bool GameSession::Step() {
     log.Info("Quit by key");
     return false;
   }
-  // A scene that arrived at the end of this frame has not started: its components' OnStart
-  // (a full-screen background's sizing, for one) runs in the next frame. Drawn now, it would
-  // show unsized, so this frame keeps the last one on the screen.
   if (engine.ActiveSceneName() != sceneBefore) {
     log.Info("Scene: " + engine.ActiveSceneName());
     s.textures->SceneShown(engine.ActiveSceneName());
     s.stats.SceneStarted(engine.ActiveSceneName(), s.SinceStart(std::chrono::steady_clock::now()));
-    return !(o.frames > 0 && s.frames >= o.frames);
   }
 
   std::vector<std::string> shots =

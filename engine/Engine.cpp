@@ -132,6 +132,28 @@ std::string Engine::Impl::ReadAsset(const std::string& path, bool* ok, std::stri
 
 // --- Frame ------------------------------------------------------------------------------------
 
+// Starts: components made during a start get theirs in the same pass.
+void Engine::Impl::StartPending() {
+  for (int pass = 0; pass < 8 && !pendingStart.empty(); ++pass) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart);
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c || c->started_ || c->gameObject().pendingDestroy_) continue;
+      if (!c->gameObject().activeInHierarchy()) continue;  // re-queued when activated
+      if (!c->enabled) {
+        pendingStart.push_back(ref);
+        continue;
+      }
+      c->started_ = true;
+      c->OnStart();
+    }
+    if (std::all_of(pendingStart.begin(), pendingStart.end(),
+                    [](const Ref<Component>& r) { return r && !r->enabled; }))
+      break;
+  }
+}
+
 void Engine::Frame(float dt) {
   auto& impl = *impl_;
   ++impl.frame;
@@ -141,25 +163,7 @@ void Engine::Frame(float dt) {
   impl.PlaceCanvases();
   impl.RunLayouts();
 
-  // Starts: components made during a start get theirs in the same pass.
-  for (int pass = 0; pass < 8 && !impl.pendingStart.empty(); ++pass) {
-    std::vector<Ref<Component>> batch;
-    batch.swap(impl.pendingStart);
-    for (auto& ref : batch) {
-      Component* c = ref.get();
-      if (!c || c->started_ || c->gameObject().pendingDestroy_) continue;
-      if (!c->gameObject().activeInHierarchy()) continue;  // re-queued when activated
-      if (!c->enabled) {
-        impl.pendingStart.push_back(ref);
-        continue;
-      }
-      c->started_ = true;
-      c->OnStart();
-    }
-    if (std::all_of(impl.pendingStart.begin(), impl.pendingStart.end(),
-                    [](const Ref<Component>& r) { return r && !r->enabled; }))
-      break;
-  }
+  impl.StartPending();
 
   impl.DispatchPointer();
   impl.scheduler.RunTimedCalls();
@@ -199,19 +203,27 @@ void Engine::Frame(float dt) {
   }
   impl.RemoveDead();
 
+  bool switched = false;
   if (impl.requestedScene) {
     std::string name = *impl.requestedScene;
     impl.requestedScene.reset();
-    impl.SwitchScene(name);
+    switched = impl.SwitchScene(name);
   }
   for (auto& load : impl.backgroundLoads) {
     if (!load.load->isDone && impl.time + 1e-6 >= load.readyAt) {
       load.load->isDone = true;
       std::string name = load.load->name;
       impl.backgroundLoads.clear();
-      impl.SwitchScene(name);
+      switched = impl.SwitchScene(name) || switched;
       break;
     }
+  }
+  // The new scene is drawn after this frame, so it starts now: what it shows first is what
+  // its start steps made of it (a full-screen background sized, a deck's first card out).
+  if (switched) {
+    impl.StartPending();
+    impl.PlaceCanvases();
+    impl.RunLayouts();
   }
 }
 
@@ -395,23 +407,23 @@ std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(int buildIndex) {
   return load;
 }
 
-void Engine::Impl::SwitchScene(const std::string& name) {
+bool Engine::Impl::SwitchScene(const std::string& name) {
   // Also when the load fails: the scene stays and must take input again.
   sceneChangeUnderWay = false;
   auto entry = std::find_if(options.build.begin(), options.build.end(),
                             [&](const BuildEntry& e) { return e.name == name; });
   if (entry == options.build.end()) {
     FailSceneLoad(name, "no scene of that name in the build");
-    return;
+    return false;
   }
   bool ok = false;
   std::string error;
   std::string text = ReadAsset(entry->file, &ok, &error);
   if (!ok) {
     FailSceneLoad(name, error);
-    return;
+    return false;
   }
-  self.LoadSceneFromText(name, text);
+  return self.LoadSceneFromText(name, text);
 }
 
 void Engine::Impl::FailSceneLoad(const std::string& name, const std::string& why) {

@@ -84,7 +84,10 @@ struct Engine::Impl {
   void DestroyNow(GameObject& o);
   void DestroyComponentNow(Component& c);
   void RemoveDead();
-  void SwitchScene(const std::string& name);
+  // False when the scene could not be loaded (logged; the current scene stays).
+  bool SwitchScene(const std::string& name);
+  // OnStart for every waiting component that is active and enabled.
+  void StartPending();
   // Logs a scene that cannot be loaded (the current one stays) and records it for the game.
   void FailSceneLoad(const std::string& name, const std::string& why);
   void PlaceCanvases();

@@ -196,6 +196,14 @@ bool HeadlessRuntime::LoadScene(const std::string& json, const std::string& name
   return ok && log_.Texts(LogLevel::Error).size() == errors;
 }
 
+bool HeadlessRuntime::LoadBuildScene(const std::string& name) {
+  for (const BuildEntry& entry : options_.build)
+    if (entry.name == name)
+      return LoadScene(ReadText(options_.assetsRoot + "/" + entry.file), name);
+  log_.Error("No scene '" + name + "' in the build");
+  return false;
+}
+
 void HeadlessRuntime::Step(float dt) {
   class Input& in = engine_->input();
   in.BeginFrame();

@@ -147,6 +147,9 @@ class HeadlessRuntime {
   // Builds a scene from JSON text (see engine/SceneLoader.h for the format) and makes it the
   // current scene. False (with log errors) when the text is malformed.
   bool LoadScene(const std::string& json, const std::string& name = "Test");
+  // Makes the build's scene `name` current at once, outside a frame, so a test can change its
+  // components before they start in the next Step (a switch within a frame starts them at once).
+  bool LoadBuildScene(const std::string& name);
   void Step(float dt = 1.0f / 60);
   void StepFor(float seconds, float dt = 1.0f / 60);
   // Steps until `done` holds or `maxSeconds` pass; returns whether it held.

@@ -10,7 +10,8 @@
 //   6. OnUpdate of every active, enabled component;
 //   7. animators, then particles, advance; canvases and layout groups are placed again;
 //   8. end of frame: delayed and requested destruction, then a requested scene switch
-//      (a load by name, or a background load that has completed).
+//      (a load by name, or a background load that has completed); after a switch step 2
+//      runs once more, so a scene's components have started before it is first drawn.
 // From BeginSceneChange to the next scene switch, step 3 serves only objects kept across loads.
 
 #include <functional>

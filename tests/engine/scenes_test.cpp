@@ -76,9 +76,32 @@ TEST_F(ScenesTest, TheLastLoadRequestOfAFrameWins) {
   rt.Step();
   EXPECT_EQ(rt.engine().ActiveSceneName(), "C");
   EXPECT_EQ(rt.engine().Find("b"), nullptr);
-  // The old scene ended, and only C's objects were created.
+  // The old scene ended, and only C's objects were created (and started, before any drawing).
   EXPECT_EQ(journal.entries,
-            (std::vector<std::string>{"a:start", "a:update", "a:destroy", "c:create"}));
+            (std::vector<std::string>{"a:update", "a:destroy", "c:create", "c:start"}));
+}
+
+// What is drawn after a frame must have started, so a scene that arrives at the end of a frame
+// starts then; its updates begin with the next frame.
+TEST_F(ScenesTest, ASceneStartsInTheFrameItArrivesAndUpdatesFromTheNext) {
+  Assets assets({{"A", SceneWith("a")}, {"B", SceneWith("b")}});
+  for (const bool inBackground : {false, true}) {
+    SCOPED_TRACE(inBackground ? "background load" : "load by name");
+    HeadlessRuntime rt(assets.Options());
+    rt.engine().LoadScene("A");
+    rt.Step();
+    journal.entries.clear();
+    if (inBackground)
+      rt.engine().LoadSceneInBackground(1);
+    else
+      rt.engine().LoadScene("B");
+    rt.Step();
+    EXPECT_EQ(journal.entries,
+              (std::vector<std::string>{"a:update", "a:destroy", "b:create", "b:start"}));
+    journal.entries.clear();
+    rt.Step();
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"b:update"}));
+  }
 }
 
 TEST_F(ScenesTest, UnknownSceneIsLoggedAndTheCurrentSceneStays) {

@@ -17,9 +17,7 @@ class Selector : public ::testing::Test {
 
   // Loads the menu; `configure` may change the deck before its first frame.
   void OpenMenu(const std::function<void(CardDeckInterface&)>& configure = {}) {
-    rt.engine().LoadScene("Menu");
-    rt.Step();
-    ASSERT_EQ(rt.engine().ActiveSceneName(), "Menu");
+    ASSERT_TRUE(rt.LoadBuildScene("Menu"));
     if (configure) configure(deck());
   }
   CardDeckInterface& deck() { return *rt.engine().Find("Deck")->GetComponent<CardDeckInterface>(); }

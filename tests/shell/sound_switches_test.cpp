@@ -23,9 +23,7 @@ class SoundSwitches : public ::testing::Test {
 
   // Loads the scene and runs its first frame; `beforeStart` may change it before that frame.
   void Open(const std::function<void()>& beforeStart = {}) {
-    rt->engine().LoadScene("Sound");
-    rt->Step();
-    ASSERT_EQ(rt->engine().ActiveSceneName(), "Sound");
+    ASSERT_TRUE(rt->LoadBuildScene("Sound"));
     soundScript().musicOnSprite = onSprite;
     soundScript().musicOffSprite = offSprite;
     if (beforeStart) beforeStart();

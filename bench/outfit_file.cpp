@@ -18,7 +18,6 @@
 #include "save/OutfitStore.h"
 #include "tests/save/ListStream.h"
 
-#ifdef OUTFIT_FILE_EXECUTABLE
 namespace {
 namespace fs = std::filesystem;
 
@@ -78,4 +77,3 @@ BENCHMARK(BM_OutfitFileAgainstCat)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 }  // namespace
-#endif

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "services/gameservices/MainThreadQueue.h"
 
 namespace {
 constexpr const char* kScoresFile = "/leaderboards.txt";
@@ -31,12 +30,8 @@ std::optional<std::map<std::string, int64_t>> ParseScores(const std::string& tex
 }
 }  // namespace
 
-LocalGameServices::LocalGameServices(Engine& engine) : engine_(engine), screen_(engine) {
+LocalGameServices::LocalGameServices(Engine& engine) : GameServicesStandIn(engine) {
   failSignIn = engine.config().GetBool("gameServices.signInFails", false);
-}
-
-void LocalGameServices::Later(std::function<void()> job) {
-  MainThreadQueue::In(engine_)->push_back(std::move(job));
 }
 
 void LocalGameServices::Activate() {

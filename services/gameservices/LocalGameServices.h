@@ -10,11 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/sdk/GameServices.h"
-#include "services/gameservices/LeaderboardScreen.h"
+#include "services/gameservices/GameServicesStandIn.h"
 
-class LocalGameServices : public IGameServices, public ILocalUser {
+class LocalGameServices : public GameServicesStandIn {
  public:
   // Reads "gameServices.signInFails" (bool) from the configuration as the initial failSignIn.
   explicit LocalGameServices(Engine& engine);
@@ -23,7 +21,6 @@ class LocalGameServices : public IGameServices, public ILocalUser {
   bool failSignIn = false;
 
   void Activate() override;
-  ILocalUser& LocalUser() override { return *this; }
   void ReportScore(int64_t score, const std::string& leaderboardId,
                    std::function<void(bool)> done) override;
   void ShowLeaderboardUI(const std::string& leaderboardId) override;
@@ -31,26 +28,17 @@ class LocalGameServices : public IGameServices, public ILocalUser {
   void Authenticate(std::function<void(bool)> done) override;
   bool IsAuthenticated() const override { return *authenticated_; }
 
-  bool activated() const { return activated_; }
   // The best score of each leaderboard, as stored in the file (empty when there is none).
   std::map<std::string, int64_t> StoredScores();
-  // What the screen shows, for tests and the log.
+  // Whether the screen shows, for tests and the log.
   bool leaderboardShown() const { return screen_.shown(); }
-  const std::string& shownLeaderboardId() const { return shownLeaderboardId_; }
-  LeaderboardScreen& screen() { return screen_; }
   std::string ScoresPath() const;
 
  private:
-  // Runs `job` on the main thread on the next frame.
-  void Later(std::function<void()> job);
   // The file's scores; nullopt (with a warning) when it cannot be read or parsed.
   std::optional<std::map<std::string, int64_t>> ReadScores();
   bool WriteScores(const std::map<std::string, int64_t>& scores);
 
-  Engine& engine_;
-  bool activated_ = false;
   // Shared with queued sign-in results, which may run after this object is gone.
   std::shared_ptr<bool> authenticated_ = std::make_shared<bool>(false);
-  std::string shownLeaderboardId_;
-  LeaderboardScreen screen_;
 };

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "services/gameservices/MainThreadQueue.h"
 
 namespace {
 using nlohmann::json;
@@ -45,16 +44,12 @@ bool IsBoardId(const std::string& id) {
 
 OnlineGameServices::OnlineGameServices(Engine& engine, std::string url,
                                        std::unique_ptr<IHttpTransport> transport)
-    : engine_(engine), url_(std::move(url)), transport_(std::move(transport)), screen_(engine) {
+    : GameServicesStandIn(engine), url_(std::move(url)), transport_(std::move(transport)) {
   while (!url_.empty() && url_.back() == '/') url_.pop_back();
 }
 
 OnlineGameServices::~OnlineGameServices() {
   *alive_ = false;
-}
-
-void OnlineGameServices::Later(std::function<void()> job) {
-  MainThreadQueue::In(engine_)->push_back(std::move(job));
 }
 
 void OnlineGameServices::ScheduleTick() {
@@ -303,7 +298,7 @@ void OnlineGameServices::OnReported(const std::string& board, int64_t score,
     retryDelay_ = 0;
     nextAttempt_ = 0;
     // A board on screen shows a score that arrives while it is open (one sent after a sign-in).
-    if (screen_.shown() && currentBoard_ == board) FetchBoard(board);
+    if (screen_.shown() && shownLeaderboardId_ == board) FetchBoard(board);
   } else if (refused) {
     engine_.log().Warning("Game services: score " + std::to_string(score) + " refused by \"" +
                           board + "\": " + Describe(response));
@@ -346,7 +341,7 @@ void OnlineGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
 }
 
 void OnlineGameServices::FetchBoard(const std::string& leaderboardId) {
-  currentBoard_ = leaderboardId;
+  shownLeaderboardId_ = leaderboardId;
   const int generation = view_.generation + 1;
   view_ = BoardView();
   view_.generation = generation;
@@ -381,10 +376,10 @@ void OnlineGameServices::OnTop(int generation, const HttpResponse& response) {
                                (mine ? "  (you)" : ""));
     }
   } else {
-    engine_.log().Warning("Game services: leaderboard \"" + currentBoard_ +
+    engine_.log().Warning("Game services: leaderboard \"" + shownLeaderboardId_ +
                           "\" unavailable: " + Describe(response));
   }
-  if (view_.waiting <= 0) RenderBoard(currentBoard_);
+  if (view_.waiting <= 0) RenderBoard(shownLeaderboardId_);
 }
 
 void OnlineGameServices::OnStanding(int generation, const HttpResponse& response) {
@@ -395,7 +390,7 @@ void OnlineGameServices::OnStanding(int generation, const HttpResponse& response
     view_.rank = body["player"].value("rank", int64_t{0});
     if (body.value("players", json()).is_number_integer()) view_.players = body["players"];
   }
-  if (view_.waiting <= 0) RenderBoard(currentBoard_);
+  if (view_.waiting <= 0) RenderBoard(shownLeaderboardId_);
 }
 
 void OnlineGameServices::RenderBoard(const std::string& board) {

@@ -13,19 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/sdk/GameServices.h"
+#include "services/gameservices/GameServicesStandIn.h"
 #include "services/gameservices/HttpTransport.h"
-#include "services/gameservices/LeaderboardScreen.h"
 
-class OnlineGameServices : public IGameServices, public ILocalUser {
+class OnlineGameServices : public GameServicesStandIn {
  public:
   // `url` is the service's base URL (no trailing slash needed).
   OnlineGameServices(Engine& engine, std::string url, std::unique_ptr<IHttpTransport> transport);
   ~OnlineGameServices() override;
 
   void Activate() override;
-  ILocalUser& LocalUser() override { return *this; }
   void ReportScore(int64_t score, const std::string& leaderboardId,
                    std::function<void(bool)> done) override;
   void ShowLeaderboardUI(const std::string& leaderboardId) override;
@@ -37,7 +34,6 @@ class OnlineGameServices : public IGameServices, public ILocalUser {
   std::string AccountPath() const;
   std::string QueuePath() const;
   const std::map<std::string, int64_t>& pending() const { return pending_; }
-  LeaderboardScreen& screen() { return screen_; }
   // Seconds until the next try of a failed send (0 after a success).
   double retryDelay() const { return retryDelay_; }
 
@@ -45,7 +41,6 @@ class OnlineGameServices : public IGameServices, public ILocalUser {
   struct Account {
     std::string id, token, name;
   };
-  void Later(std::function<void()> job);
   void ScheduleTick();
   void Tick();
   // Sends the next queued score when nothing is in flight, the back-off has passed and the
@@ -66,14 +61,10 @@ class OnlineGameServices : public IGameServices, public ILocalUser {
   void OnTop(int generation, const HttpResponse& response);
   void OnStanding(int generation, const HttpResponse& response);
   void RenderBoard(const std::string& board);
-  std::string currentBoard_;
 
-  Engine& engine_;
   std::string url_;
   std::unique_ptr<IHttpTransport> transport_;
-  LeaderboardScreen screen_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  bool activated_ = false;
   bool accountLoaded_ = false;
   bool registering_ = false;
   std::optional<Account> account_;

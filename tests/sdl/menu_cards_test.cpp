@@ -3,40 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "engine/Headless.h"
-#include "engine/sdl/SceneRenderer.h"
-#include "main slide/CardDeckInterface.h"
+#include "Scripts/main slide/CardDeckInterface.h"
+#include "tests/sdl/SoftwareScreen.h"
 
 namespace {
-constexpr int W = 1080, H = 1920;
-
-struct Frame {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~Frame() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  const Uint32* Row(int y) const {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                           y * surface->pitch);
-  }
-};
+constexpr int W = SoftwareScreen::W, H = SoftwareScreen::H;
 
 class MenuCards : public ::testing::Test {
  protected:
-  HeadlessRuntime rt{[] {
-    HeadlessOptions options;
-    options.assetsRoot = GAME_SOURCE_DIR "/assets";
-    return options;
-  }()};
-  Frame frame;
-  TextureCache textures{frame.renderer, GAME_SOURCE_DIR "/assets", rt.log()};
-  TextCache texts{frame.renderer, TextCache::FindFont(GAME_SOURCE_DIR "/assets", false),
-                  TextCache::FindFont(GAME_SOURCE_DIR "/assets", true), rt.log()};
-  SceneRenderer renderer{frame.renderer, textures, texts, W, H};
+  SoftwareScreen screen{GAME_SOURCE_DIR "/assets"};
+  HeadlessRuntime& rt = screen.runtime();
 
   void SetUp() override {
     rt.engine().LoadScene("Menu");
@@ -56,10 +32,9 @@ class MenuCards : public ::testing::Test {
     return *card.Find("Art/Name")->GetComponent<Text>();
   }
   std::vector<Uint32> Draw() {
-    renderer.Draw(rt.engine());
-    SDL_RenderPresent(frame.renderer);
+    screen.Draw();
     std::vector<Uint32> pixels;
-    for (int y = 0; y < H; ++y) pixels.insert(pixels.end(), frame.Row(y), frame.Row(y) + W);
+    for (int y = 0; y < H; ++y) pixels.insert(pixels.end(), screen.Row(y), screen.Row(y) + W);
     return pixels;
   }
   // Pixels that differ when only the names of the cards behind the front one are drawn.

@@ -1,34 +1,26 @@
 // The renderer on the headless engine, drawing into a surface with the software renderer.
 
-#include "engine/sdl/SceneRenderer.h"
-
 #include <gtest/gtest.h>
 
-#include "engine/Headless.h"
+#include <algorithm>
+
+#include "tests/sdl/SoftwareScreen.h"
 
 namespace {
-constexpr int W = 1080, H = 1920;
+constexpr int W = SoftwareScreen::W, H = SoftwareScreen::H;
+const char* const kAssets = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
 
-struct Frame {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~Frame() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+// Width of the widest run of the dress colour along row y.
+int BlueRun(const SoftwareScreen& screen, int y) {
+  int best = 0, run = 0;
+  for (int x = 0; x < W; ++x) {
+    const SDL_Color p = screen.Pixel(x, y);
+    const bool blue = p.b > 180 && p.r < 80;
+    run = blue ? run + 1 : 0;
+    best = std::max(best, run);
   }
-  // Width of the widest run of the dress colour along row y.
-  int BlueRun(int y) const {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    int best = 0, run = 0;
-    for (int x = 0; x < W; ++x) {
-      const Uint8* p = row + x * 4;
-      bool blue = p[2] > 180 && p[0] < 80;
-      run = blue ? run + 1 : 0;
-      best = std::max(best, run);
-    }
-    return best;
-  }
-};
+  return best;
+}
 
 std::string CardScene(float turnDegrees) {
   return R"({ "objects": [
@@ -40,34 +32,22 @@ std::string CardScene(float turnDegrees) {
 }
 
 int DrawCard(float turnDegrees, int* rasterisations = nullptr) {
-  HeadlessOptions options;
-  options.assetsRoot = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
-  HeadlessRuntime rt(options);
+  SoftwareScreen screen(kAssets);
+  HeadlessRuntime& rt = screen.runtime();
   EXPECT_TRUE(rt.LoadScene(CardScene(turnDegrees)))
       << (rt.log().lines().empty() ? "" : rt.log().lines().back().text);
   rt.Step();
-  Frame frame;
-  TextureCache textures(frame.renderer, options.assetsRoot, rt.log());
-  TextCache texts(frame.renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
-                  rt.log());
-  SceneRenderer renderer(frame.renderer, textures, texts, W, H);
-  for (int i = 0; i < 3; ++i) {
-    SDL_SetRenderDrawColor(frame.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(frame.renderer);
-    renderer.Draw(rt.engine());
-  }
-  SDL_RenderPresent(frame.renderer);
-  if (rasterisations) *rasterisations = textures.rasterisations();
+  for (int i = 0; i < 3; ++i) screen.Draw();
+  if (rasterisations) *rasterisations = screen.textures().rasterisations();
   // The dress's widest row: 4 units at 10 units in front of a 60 degree camera.
-  return frame.BlueRun(H / 2 + 200);
+  return BlueRun(screen, H / 2 + 200);
 }
 
 // The colour at the screen's centre with the dress listed before the body, the body `bodyZ`
 // units behind it, both at sorting order 0.
 SDL_Color CentreOfOverlap(bool orthographic, float bodyZ) {
-  HeadlessOptions options;
-  options.assetsRoot = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
-  HeadlessRuntime rt(options);
+  SoftwareScreen screen(kAssets);
+  HeadlessRuntime& rt = screen.runtime();
   const std::string scene =
       R"({ "objects": [
     { "name": "Camera", "position": [0, 0, -10], "components": [ { "type": "Camera",
@@ -80,16 +60,8 @@ SDL_Color CentreOfOverlap(bool orthographic, float bodyZ) {
       R"(], "components": [ { "type": "SpriteRenderer", "sprite": "art/body.svg" } ] } ] })";
   EXPECT_TRUE(rt.LoadScene(scene));
   rt.Step();
-  Frame frame;
-  TextureCache textures(frame.renderer, options.assetsRoot, rt.log());
-  TextCache texts(frame.renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
-                  rt.log());
-  SceneRenderer renderer(frame.renderer, textures, texts, W, H);
-  renderer.Draw(rt.engine());
-  SDL_RenderPresent(frame.renderer);
-  const auto* p = static_cast<const Uint8*>(frame.surface->pixels) +
-                  (H / 2) * frame.surface->pitch + (W / 2) * 4;
-  return SDL_Color{p[0], p[1], p[2], p[3]};
+  screen.Draw();
+  return screen.Pixel(W / 2, H / 2);
 }
 }  // namespace
 

@@ -1,0 +1,62 @@
+#pragma once
+// A headless game whose scene the real renderer draws into a 1080 x 1920 surface with SDL's
+// software renderer, for tests that look at the pixels.
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/Headless.h"
+#include "engine/sdl/SceneRenderer.h"
+
+class SoftwareScreen {
+ public:
+  static constexpr int W = 1080, H = 1920;
+
+  explicit SoftwareScreen(const std::string& assetsRoot)
+      : assetsRoot_(assetsRoot), rt_(Options(assetsRoot)) {}
+
+  // A black screen with the engine's current scene drawn on it.
+  void Draw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    sceneRenderer_.Draw(rt_.engine());
+    SDL_RenderPresent(renderer_);
+  }
+  const Uint32* Row(int y) const {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target_.surface->pixels) +
+                                           y * target_.surface->pitch);
+  }
+  SDL_Color Pixel(int x, int y) const {
+    const auto* p = reinterpret_cast<const Uint8*>(Row(y) + x);
+    return SDL_Color{p[0], p[1], p[2], p[3]};
+  }
+  HeadlessRuntime& runtime() { return rt_; }
+  const TextureCache& textures() const { return textures_; }
+
+ private:
+  static HeadlessOptions Options(const std::string& assetsRoot) {
+    HeadlessOptions options;
+    options.assetsRoot = assetsRoot;
+    return options;
+  }
+  const std::string assetsRoot_;
+  HeadlessRuntime rt_;
+  // Declared before the caches, so it ends after them: they free their textures through it.
+  struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    Target() = default;
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    ~Target() {
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+    }
+  } target_;
+  SDL_Renderer* const renderer_ = target_.renderer;
+  TextureCache textures_{renderer_, assetsRoot_, rt_.log()};
+  TextCache texts_{renderer_, TextCache::FindFont(assetsRoot_, false),
+                   TextCache::FindFont(assetsRoot_, true), rt_.log()};
+  SceneRenderer sceneRenderer_{renderer_, textures_, texts_, W, H};
+};

@@ -1,12 +1,13 @@
-#include "FindCompetitor.h"
+#include "Scripts/FindCompetitor.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
-#include "AdService.h"
-#include "RateGame.h"
-#include "crownCount.h"
-#include "music/AudioManager.h"
+#include "Scripts/AdService.h"
+#include "Scripts/RateGame.h"
+#include "Scripts/crownCount.h"
+#include "Scripts/music/AudioManager.h"
 
 REGISTER_COMPONENT(FindCompetitor) {
   b.Field("Doll", &FindCompetitor::Doll)
@@ -22,6 +23,8 @@ REGISTER_COMPONENT(FindCompetitor) {
       .Field("particleSystemWinner", &FindCompetitor::particleSystemWinner)
       .Field("lioraScript", &FindCompetitor::lioraScript)
       .Field("coupleScript", &FindCompetitor::coupleScript)
+      .Field("singleDollScenes", &FindCompetitor::singleDollScenes)
+      .Field("coupleScenes", &FindCompetitor::coupleScenes)
       .Field("animationName", &FindCompetitor::animationName)
       .Field("animationNameBack", &FindCompetitor::animationNameBack)
       .Field("numberText1", &FindCompetitor::numberText1)
@@ -99,13 +102,8 @@ std::optional<FindCompetitor::ScoreRange> Lookup(const std::array<Band, 5>& band
   return std::nullopt;
 }
 
-enum class Dolls { Single, Couple };
-
-// The one place that ties a scene to the wardrobe the battle dresses.
-std::optional<Dolls> DollsOfScene(const std::string& scene) {
-  if (scene == "Liora" || scene == "Prom") return Dolls::Single;
-  if (scene == "Couple") return Dolls::Couple;
-  return std::nullopt;
+bool Lists(const std::vector<std::string>& scenes, const std::string& scene) {
+  return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
 }
 
 // The wardrobe a copy of the doll carries, whichever it is.
@@ -116,16 +114,23 @@ BattleWardrobe* WardrobeOn(const GameObject& object) {
 }
 }  // namespace
 
+// The one place that ties a scene to the wardrobe the battle dresses.
+std::optional<FindCompetitor::Dolls> FindCompetitor::ActiveDolls() const {
+  const std::string& scene = engine().ActiveSceneName();
+  if (Lists(singleDollScenes, scene)) return Dolls::Single;
+  if (Lists(coupleScenes, scene)) return Dolls::Couple;
+  return std::nullopt;
+}
+
 BattleWardrobe* FindCompetitor::ActiveWardrobe() const {
-  const std::optional<Dolls> dolls = DollsOfScene(engine().ActiveSceneName());
+  const std::optional<Dolls> dolls = ActiveDolls();
   if (!dolls) return nullptr;
   if (*dolls == Dolls::Single) return lioraScript.get();
   return coupleScript.get();
 }
 
-std::optional<FindCompetitor::ScoreRange> FindCompetitor::PlayerScoreRange(const std::string& scene,
-                                                                           int tally) {
-  const std::optional<Dolls> dolls = DollsOfScene(scene);
+std::optional<FindCompetitor::ScoreRange> FindCompetitor::PlayerScoreRange(int tally) const {
+  const std::optional<Dolls> dolls = ActiveDolls();
   if (!dolls) return std::nullopt;
   return Lookup(*dolls == Dolls::Single ? kSingleDollBands : kCoupleBands, tally);
 }
@@ -137,6 +142,9 @@ Animator* FindCompetitor::AnimatorOf(GameObject& object) {
 }
 
 void FindCompetitor::OnStart() {
+  if (!ActiveDolls())
+    engine().log().Warning("FindCompetitor: scene '" + engine().ActiveSceneName() +
+                           "' is in neither singleDollScenes nor coupleScenes; no wardrobe");
   if (BattleWardrobe* wardrobe = ActiveWardrobe()) wardrobe->LoadAllItems();
 }
 
@@ -216,7 +224,7 @@ void FindCompetitor::StartAnalayzer() {
 
 void FindCompetitor::DrawScores() {
   IRandom& random = engine().random();
-  if (auto range = PlayerScoreRange(engine().ActiveSceneName(), crownCount::instance->rateAmount))
+  if (auto range = PlayerScoreRange(crownCount::instance->rateAmount))
     playerScore = random.Range(range->min, range->max);
   competitorScore = random.Range(kCompetitorScoreRange.min, kCompetitorScoreRange.max);
 }

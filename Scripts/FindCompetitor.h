@@ -9,10 +9,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "BattleWardrobe.h"
-#include "Couple.h"
-#include "Liora.h"
+#include "Scripts/BattleWardrobe.h"
+#include "Scripts/Couple.h"
+#include "Scripts/Liora.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Particles.h"
@@ -33,6 +34,10 @@ class FindCompetitor : public Component {
   Ref<ParticleSystem> particleSystemWinner;
   Ref<Liora> lioraScript;
   Ref<Couple> coupleScript;
+  // The scenes whose doll is `lioraScript`'s and those whose dolls are `coupleScript`'s, by
+  // name. The battle chooses the wardrobe, and the player's score bands, by the active scene.
+  std::vector<std::string> singleDollScenes{"Liora", "Prom"};
+  std::vector<std::string> coupleScenes{"Couple"};
   std::string animationName;
   std::string animationNameBack;
   Ref<Text> numberText1;
@@ -78,11 +83,15 @@ class FindCompetitor : public Component {
     int min;
     int max;
   };
-  // The player's score range for a scene and a rating tally; none where no score is drawn.
-  static std::optional<ScoreRange> PlayerScoreRange(const std::string& scene, int tally);
+  // The player's score range in the active scene for a rating tally; none where no score is
+  // drawn.
+  std::optional<ScoreRange> PlayerScoreRange(int tally) const;
   static constexpr ScoreRange kCompetitorScoreRange{50, 78};
 
  private:
+  enum class Dolls { Single, Couple };
+  // Which dolls the active scene dresses; none in a scene of neither list.
+  std::optional<Dolls> ActiveDolls() const;
   // The wardrobe of the active scene, or null in a scene without one.
   BattleWardrobe* ActiveWardrobe() const;
   // Copies the doll as the competitor and dresses the copy.

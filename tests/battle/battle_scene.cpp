@@ -130,6 +130,8 @@ std::string BattleSceneJson(const BattleSceneOptions& options) {
                  {"submitButton", "Canvas/Submit"}};
   if (options.doll == DollKind::Single) battle["lioraScript"] = "Doll";
   if (options.doll == DollKind::Couple) battle["coupleScript"] = "Doll";
+  if (options.singleDollScenes) battle["singleDollScenes"] = *options.singleDollScenes;
+  if (options.coupleScenes) battle["coupleScenes"] = *options.coupleScenes;
 
   json text = json::array({{{"type", "Text"}, {"text", "0"}}});
   json canvasChildren = json::array({

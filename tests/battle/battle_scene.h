@@ -2,6 +2,7 @@
 // A dress-up scene with the battle and everything it talks to, built as scene data so the real
 // loader wires it as the game's scenes are wired.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct BattleSceneOptions {
   DollKind doll = DollKind::Single;
   bool withAdService = false;
   int configuredCrowns = 1;
+  // The battle's lists of scene names by wardrobe; its own defaults where not given.
+  std::optional<std::vector<std::string>> singleDollScenes = std::nullopt;
+  std::optional<std::vector<std::string>> coupleScenes = std::nullopt;
 };
 
 std::string BattleSceneJson(const BattleSceneOptions& options);

@@ -180,4 +180,30 @@ TEST_F(CompetitorTest, SceneStartBuildsTheItemListsOfItsWardrobeOnly) {
   }
 }
 
+// Which scenes dress which wardrobe is scene data: a new dress-up scene needs no code.
+TEST_F(CompetitorTest, TheSceneDataNamesTheScenesOfEachWardrobe) {
+  struct Case {
+    const char* name;
+    BattleSceneOptions options;
+    int hairItems;  // the hair list's buttons: the wardrobe's lists were built
+    bool warned;
+  };
+  const std::vector<std::string> gala{"Gala"};
+  const Case cases[] = {
+      {"a single-doll scene of its own",
+       {.doll = DollKind::Single, .singleDollScenes = gala},
+       4,
+       false},
+      {"a couple scene of its own", {.doll = DollKind::Couple, .coupleScenes = gala}, 4, false},
+      {"a scene of neither list", {.doll = DollKind::Single}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    runtime.Restart();
+    Launch("Gala", c.options);
+    EXPECT_EQ(Object("Canvas/Lists/hair").ChildCount(), c.hairItems);
+    EXPECT_EQ(runtime.log().Contains("scene 'Gala' is in neither"), c.warned);
+  }
+}
+
 }  // namespace

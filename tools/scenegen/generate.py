@@ -36,6 +36,18 @@ def art(path):
 
 UI = {group: {k: art(v) for k, v in items.items()} for group, items in CATALOG["ui"].items()}
 
+# The dress-up scenes, in the menu's order. Each row makes a card of the menu, a scene file and
+# a line of the build list, and names the scene in the battle's choice of wardrobe. `kind` is
+# "single" (the doll `doll` of the art catalogue) or "couple"; `card` is the card's art in the
+# catalogue's ui.cards; `mirror` puts the columns on the other sides.
+DRESS_UPS = [
+    dict(name="Liora", kind="single", doll="liora", title="Liora's Wardrobe", card="liora",
+         card_title="Liora"),
+    dict(name="Couple", kind="couple", title="Date Night", card="couple", card_title="Date Night"),
+    dict(name="Prom", kind="single", doll="prom", mirror=True, title="Prom Night", card="prom",
+         card_title="Prom Night"),
+]
+
 
 # --- Object builders ----------------------------------------------------------------------------
 
@@ -295,8 +307,7 @@ CARD_SCALE = 5.4 / 760  # card art is 760 units tall; the front card stands 5.4 
 
 
 def menu_scene():
-    cards = [("Liora", UI["cards"]["liora"], "Liora"), ("Couple", UI["cards"]["couple"], "Date Night"),
-             ("Prom", UI["cards"]["prom"], "Prom Night")]
+    cards = [(d["name"], UI["cards"][d["card"]], d["card_title"]) for d in DRESS_UPS]
     # Templates stay under a hidden holder; their copies on the ring are shown. The art is turned
     # to face the camera, since the deck points each card's forward axis at the camera. A name
     # sorts with its card's art, so depth alone orders them and a card turning behind the front
@@ -704,6 +715,8 @@ class DressUp:
                       numberText2="Canvas/GeneratedNum/CompetitorScore",
                       submitButton="Canvas/Submit")
         fields["lioraScript" if self.single else "coupleScript"] = self.wardrobe_path
+        fields["singleDollScenes"] = [d["name"] for d in DRESS_UPS if d["kind"] == "single"]
+        fields["coupleScenes"] = [d["name"] for d in DRESS_UPS if d["kind"] == "couple"]
         return comp("FindCompetitor", **fields)
 
     # -- screen furniture
@@ -911,10 +924,10 @@ def main():
     scenes = {
         "Splash": splash_scene(),
         "Menu": menu_scene(),
-        "Liora": DressUp("Liora", "single", "liora", title="Liora's Wardrobe").scene(),
-        "Couple": DressUp("Couple", "couple", title="Date Night").scene(),
-        "Prom": DressUp("Prom", "single", "prom", mirror=True, title="Prom Night").scene(),
     }
+    for d in DRESS_UPS:
+        scenes[d["name"]] = DressUp(d["name"], d["kind"], d.get("doll"), d.get("mirror", False),
+                                    d["title"]).scene()
     os.makedirs(os.path.join(ASSETS, "scenes"), exist_ok=True)
     build = {"scenes": []}
     for name, scene in scenes.items():

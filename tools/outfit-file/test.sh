@@ -19,6 +19,19 @@ for save in "$data"/*.save; do
   "$tool" to-json "$work/$name.save" | cmp - "$golden/$name.json" || fail "from-json of $name.json lost something"
 done
 
+# Standard input is read in place when it is a file and in blocks when it is a pipe: the same
+# file either way, and a file read from where the shell left it.
+"$tool" from-json "$work/from-file.save" <"$golden/three.json"
+cat "$golden/three.json" | "$tool" from-json "$work/from-pipe.save"
+cmp "$work/from-file.save" "$data/three.save" || fail "from-json of a file differs"
+cmp "$work/from-pipe.save" "$data/three.save" || fail "from-json of a pipe differs"
+{
+  read -r _
+  "$tool" from-json "$work/rest.save"
+} <"$golden/three.json"
+"$tool" to-json "$work/rest.save" | cmp - <(tail -n +2 "$golden/three.json") ||
+  fail "from-json did not start where the shell left standard input"
+
 # A file written by .NET: three outfits, fields in declaration order.
 "$tool" to-json "$data/three.save" >"$work/three.json"
 [ "$(wc -l <"$work/three.json")" -eq 3 ] || fail "three.save gave $(wc -l <"$work/three.json") lines"

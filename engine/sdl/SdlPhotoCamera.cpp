@@ -82,9 +82,14 @@ PhotoResult SdlPhotoCamera::TakePhoto(const std::vector<const GameObject*>& subj
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
   scenes_.DrawOnly(engine_, subjects, bg);
+  // A wide window shows the portrait game in a column with the background extended beside it:
+  // the photo is the column (as wide as the layout makes it), the look as a phone shows it.
+  const int column = static_cast<int>(
+      std::min(static_cast<float>(w), std::max(kDesignWidth, static_cast<float>(h) * 0.75f)));
+  const SDL_Rect shown{(w - column) / 2, 0, column, h};
   std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(
-      SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-  const bool read = picture && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+      SDL_CreateRGBSurfaceWithFormat(0, column, h, 32, SDL_PIXELFORMAT_RGBA32));
+  const bool read = picture && SDL_RenderReadPixels(renderer_, &shown, SDL_PIXELFORMAT_RGBA32,
                                                     picture->pixels, picture->pitch) == 0;
   SDL_SetRenderTarget(renderer_, previous);
   if (!read) return fail("cannot read the photo back");

@@ -1,6 +1,6 @@
 #pragma once
 // Photos drawn by the scene renderer into a texture of the logical screen's size, off the
-// screen, read back and encoded as PNG; what becomes of the picture is up to `keep` (a file in
+// screen, read back (the portrait column of a wide screen) and encoded as PNG; what becomes of the picture is up to `keep` (a file in
 // the pictures folder on the desktop, a download in a browser).
 
 #include <functional>

@@ -43,6 +43,40 @@ bool Is(SDL_Color c, Uint8 r, Uint8 g, Uint8 b) {
   return std::abs(c.r - r) < 8 && std::abs(c.g - g) < 8 && std::abs(c.b - b) < 8;
 }
 
+struct Photo {
+  std::vector<unsigned char> png;
+  SDL_Surface* Decoded() const {
+    SDL_RWops* in = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* s = IMG_LoadPNG_RW(in);
+    SDL_RWclose(in);
+    return s;
+  }
+};
+
+// A photo of the backdrop and the stage on a logical screen of `w` x `h`.
+Photo TakeOn(int w, int h) {
+  HeadlessOptions options;
+  options.screen = ScreenInfo{w, h, Rect{0, 0, static_cast<float>(w), static_cast<float>(h)}};
+  HeadlessRuntime rt(options);
+  EXPECT_TRUE(rt.LoadScene(kScene));
+  rt.Step();
+  SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+  TextureCache textures(renderer, GAME_SOURCE_DIR "/assets", rt.log());
+  TextCache texts(renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
+                  rt.log());
+  SceneRenderer scenes(renderer, textures, texts, w, h);
+  Photo photo;
+  SdlPhotoCamera camera(renderer, scenes, rt.engine(), [&](const std::vector<unsigned char>& b) {
+    photo.png = b;
+    return PhotoResult{.saved = true, .place = "here", .file = "", .error = ""};
+  });
+  EXPECT_TRUE(camera.TakePhoto({rt.engine().Find("Canvas/Backdrop"), rt.engine().Find("Canvas/Stage")}).saved);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(screen);
+  return photo;
+}
+
 TEST(SdlPhotoCamera, DrawsOnlyTheSubjectsOffTheScreenAtTheLogicalSize) {
   HeadlessRuntime rt;
   ASSERT_TRUE(rt.LoadScene(kScene));
@@ -83,5 +117,19 @@ TEST(SdlPhotoCamera, DrawsOnlyTheSubjectsOffTheScreenAtTheLogicalSize) {
   SDL_FreeSurface(photo);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(screen);
+}
+TEST(SdlPhotoCamera, AWideScreensPhotoIsItsPortraitColumn) {
+  const struct {
+    int w, h, photoWidth;
+  } screens[] = {{2560, 1440, 1080}, {1080, 1440, 1080}, {1080, 2520, 1080}, {1200, 1440, 1080}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    SDL_Surface* photo = TakeOn(s.w, s.h).Decoded();
+    ASSERT_NE(photo, nullptr) << SDL_GetError();
+    EXPECT_EQ(photo->w, s.photoWidth);
+    EXPECT_EQ(photo->h, s.h);
+    EXPECT_TRUE(Is(PixelAt(photo, photo->w / 2, photo->h / 2), 0, 255, 0));  // the doll, centred
+    SDL_FreeSurface(photo);
+  }
 }
 }  // namespace

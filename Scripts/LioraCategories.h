@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <ranges>
+#include <functional>
+#include <vector>
 
 #include "Scripts/Liora.h"
 
@@ -120,15 +121,25 @@ inline constexpr std::array<Row, 15> kRows{{
 }};
 
 // Every choice of a saved look but its list position belongs to exactly one row.
+// (Plain loops: the browser build's standard library has no std::ranges::count or views.)
 static_assert([] {
-  for (size_t f = 0; f + 1 < save::kOutfitFieldCount; ++f)
-    if (std::ranges::count(kRows, save::kOutfitFields[f], &Row::saved) != 1) return false;
+  for (size_t f = 0; f + 1 < save::kOutfitFieldCount; ++f) {
+    int owners = 0;
+    for (const Row& row : kRows) owners += row.saved == save::kOutfitFields[f];
+    if (owners != 1) return false;
+  }
   return save::kOutfitFields.back() == &save::OutfitData::outfitIndex;
 }());
 
 // The rows a saved look holds, in table order (the order their layers are put on).
-inline auto SavedRows() {
-  return kRows | std::views::filter([](const Row& row) { return row.saved != nullptr; });
+inline const std::vector<std::reference_wrapper<const Row>>& SavedRows() {
+  static const std::vector<std::reference_wrapper<const Row>> rows = [] {
+    std::vector<std::reference_wrapper<const Row>> saved;
+    for (const Row& row : kRows)
+      if (row.saved) saved.push_back(row);
+    return saved;
+  }();
+  return rows;
 }
 
 }  // namespace liora_categories

@@ -379,6 +379,10 @@ void GameSession::SaveChangedSettings() {
   s_->settings->SaveIfChanged();
 }
 
+std::optional<ScreenBox> GameSession::Locate(std::string_view path) const {
+  return ObjectOnScreen(*s_->engine, path);
+}
+
 int GameSession::ExitCode() const {
   return s_->exitCode;
 }

@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string_view>
 
+#include "app/ObjectOnScreen.h"
 #include "app/Options.h"
 
 // One running game: everything the loop needs, advanced one frame per call so a loop that is
@@ -30,6 +33,8 @@ class GameSession {
   // Saves the stored settings if they changed since the last save (frames already do), for a
   // host that may end between frames (a browser tab being hidden or closed).
   void SaveChangedSettings();
+  // Where the active object at `path` is drawn now, for a host that plays with real input.
+  std::optional<ScreenBox> Locate(std::string_view path) const;
   // The process's exit code once Step returned false (non-zero: the game could not go on).
   int ExitCode() const;
 

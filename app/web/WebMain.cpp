@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/Game.h"
 #include "app/Options.h"
@@ -37,6 +39,23 @@ void StepOneFrame(void* arg) {
 // Called by the page when it is hidden or left (app/web/pre.js), before it syncs /data.
 extern "C" EMSCRIPTEN_KEEPALIVE void GamePageHidden() {
   if (running) running->SaveChangedSettings();
+}
+
+// Where the active object at `path` is drawn: a JSON object of ScreenBox's fields (top-left
+// pixels of the logical screen), or null. A page that plays with real touches and clicks finds
+// its points here, as a script's `@Path` points do.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* GameLocate(const char* path) {
+  static std::string answer;
+  std::optional<ScreenBox> box = running ? running->Locate(path) : std::nullopt;
+  if (!box) return "null";
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "{\"left\":%.1f,\"top\":%.1f,\"right\":%.1f,\"bottom\":%.1f,\"centreX\":%.1f,"
+                "\"centreY\":%.1f,\"screenWidth\":%d,\"screenHeight\":%d}",
+                box->left, box->top, box->right, box->bottom, box->centreX, box->centreY,
+                box->screenWidth, box->screenHeight);
+  answer = text;
+  return answer.c_str();
 }
 
 int main(int argc, char** argv) {

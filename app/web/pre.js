@@ -69,6 +69,41 @@ function gameStoragePageHidden() {
   gameStorageSync();
 }
 
+// Browsers hold sound back until the player's first gesture; the game plays on silently until
+// then, and the log says when sound starts. SDL resumes its audio context once, on the first
+// touchstart, mousedown or keydown; but a touch only counts as a gesture when it ends, and a
+// swipe not at all, so a first swipe would leave the game silent for good. Every later gesture
+// tries again, until the sound runs.
+var gestureEvents = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+
+function gameWatchSound() {
+  var context = Module.SDL2 && Module.SDL2.audioContext;
+  if (!context) return;
+  if (context.state === 'running') {
+    console.log('Sound started');
+    return;
+  }
+  console.log('Sound waits for the first touch, click or key');
+  var resume = function () {
+    if (context.state === 'suspended') context.resume();
+  };
+  var onChange = function () {
+    if (context.state !== 'running') return;
+    console.log('Sound started');
+    context.removeEventListener('statechange', onChange);
+    gestureEvents.forEach(function (e) {
+      window.removeEventListener(e, resume, true);
+    });
+  };
+  context.addEventListener('statechange', onChange);
+  gestureEvents.forEach(function (e) {
+    window.addEventListener(e, resume, true);
+  });
+}
+
+Module.postRun = Module.postRun || [];
+Module.postRun.push(gameWatchSound);
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');

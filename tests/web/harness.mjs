@@ -1,6 +1,7 @@
 // Drives the web build (build-web/) in the system's chromium: a static server on 127.0.0.1,
-// the page's console as the game's log, real touch and mouse input at logical screen points,
-// and frames read back from the game's own screenshots (F12 or a script's `screenshot`).
+// the page's console as the game's log, real touch and mouse input at the points where the
+// game draws its objects, and frames read back from the game's own screenshots (F12 or a
+// script's `screenshot`).
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -11,7 +12,6 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, '../..');
 export const buildDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
 export const galleryDir = path.join(buildDir, 'tests');
-export const LOGICAL = {width: 1080, height: 1920};
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -54,7 +54,8 @@ export function launchBrowser() {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=user-gesture-required',
+      // Sound only after the player's first gesture, as browsers have it by default.
+      '--autoplay-policy=document-user-activation-required',
       // Nothing leaves this machine: names other than the test server's do not resolve.
       '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
@@ -125,41 +126,77 @@ export class GamePage {
     await sleep(ms);
   }
 
-  // The CSS pixel where a logical screen point (top-left origin) is drawn: the frame is
-  // letterboxed into the canvas.
-  async toPage(x, y) {
-    return this.page.evaluate((x, y, w, h) => {
+  // Runs `fn(...args)` in the page as the page's own code would. (Puppeteer's evaluate counts
+  // as a user's gesture, which would let sound start before the player has touched anything.)
+  async read(fn, ...args) {
+    const {result, exceptionDetails} = await (await this.session()).send('Runtime.evaluate', {
+      expression: `(${fn})(...${JSON.stringify(args)})`, returnByValue: true, awaitPromise: true,
+    });
+    if (exceptionDetails) {
+      throw new Error(`in the page: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+    }
+    return result.value;
+  }
+
+  async session() {
+    if (!this.cdp) this.cdp = await this.page.createCDPSession();
+    return this.cdp;
+  }
+
+  // Where the game draws the active object at `path` (a script's `@Path`): its box and centre in
+  // top-left pixels of the logical screen, and that screen's size; null when it is not there.
+  async find(path) {
+    return this.read((p) => JSON.parse(Module.ccall('GameLocate', 'string', ['string'], [p])), path);
+  }
+
+  async locate(path) {
+    const box = await this.find(path);
+    if (!box) throw new Error(`no active object ${path} on the screen:\n${this.log()}`);
+    return box;
+  }
+
+  // A target as scripts write one: 'Path' is the object's centre, 'Path:DX,DY' a point that
+  // many logical pixels right of and below it. Returns the CSS pixel of the page.
+  async pointOf(target) {
+    const [, path, dx = 0, dy = 0] = target.match(/^([^:]+)(?::(-?[\d.]+),(-?[\d.]+))?$/);
+    const box = await this.locate(path);
+    return this.toPage(box.centreX + Number(dx), box.centreY + Number(dy), box);
+  }
+
+  // The CSS pixel where a point of the logical screen (`screen`'s size) is drawn; the mapping
+  // keeps the aspect, centred, so it also holds for a screen that does not fill the canvas.
+  async toPage(x, y, {screenWidth: w, screenHeight: h}) {
+    return this.read((x, y, w, h) => {
       const r = Module.canvas.getBoundingClientRect();
       const s = Math.min(r.width / w, r.height / h);
       return [r.left + (r.width - w * s) / 2 + x * s, r.top + (r.height - h * s) / 2 + y * s];
-    }, x, y, LOGICAL.width, LOGICAL.height);
+    }, x, y, w, h);
   }
 
   // Touches through the DevTools protocol as a touch screen sends them: a release lists no
   // points.
   async touch(type, points) {
-    if (!this.cdp) this.cdp = await this.page.createCDPSession();
-    await this.cdp.send('Input.dispatchTouchEvent', {
+    await (await this.session()).send('Input.dispatchTouchEvent', {
       type,
       touchPoints: points.map(([x, y]) => ({x: Math.round(x), y: Math.round(y), id: 1})),
     });
   }
 
-  async touchTap(x, y) {
-    const p = await this.toPage(x, y);
+  async touchTap(target) {
+    const p = await this.pointOf(target);
     await this.touch('touchStart', [p]);
     await sleep(80);
     await this.touch('touchEnd', []);
   }
 
-  async click(x, y) {
-    const [px, py] = await this.toPage(x, y);
+  async click(target) {
+    const [px, py] = await this.pointOf(target);
     await this.page.mouse.click(px, py, {delay: 80});
   }
 
-  async touchSwipe(x1, y1, x2, y2, ms) {
-    const [a, b] = await this.toPage(x1, y1);
-    const [c, d] = await this.toPage(x2, y2);
+  async touchSwipe(from, to, ms) {
+    const [a, b] = await this.pointOf(from);
+    const [c, d] = await this.pointOf(to);
     await this.touch('touchStart', [[a, b]]);
     const steps = 12;
     for (let i = 1; i <= steps; ++i) {
@@ -167,6 +204,25 @@ export class GamePage {
       await this.touch('touchMove', [[a + ((c - a) * i) / steps, b + ((d - b) * i) / steps]]);
     }
     await this.touch('touchEnd', []);
+  }
+
+  // Waits until the objects at `paths` are there and stop moving on the screen (an easing has
+  // come to rest: frame rates differ widely between machines, so no fixed delay fits); returns
+  // their boxes.
+  async waitForRest(paths, {timeout = 30000, steady = 3} = {}) {
+    const end = Date.now() + timeout;
+    const where = () => Promise.all(paths.map((p) => this.find(p)));
+    let last = await where(), still = 0;
+    for (;;) {
+      await sleep(250);
+      const now = await where();
+      const moved = now.some((b, i) => !b || !last[i] || Math.abs(b.centreX - last[i].centreX) > 0.5 ||
+        Math.abs(b.centreY - last[i].centreY) > 0.5);
+      still = moved ? 0 : still + 1;
+      if (still >= steady) return now;
+      if (Date.now() > end) throw new Error(`${paths} not there or still moving after ${timeout} ms:\n${this.log()}`);
+      last = now;
+    }
   }
 
   // Asks the game for a frame (F12) and returns its name once written.
@@ -180,31 +236,17 @@ export class GamePage {
     return file;
   }
 
-  // Waits until `box` of the frame stops changing (an animation or an easing has come to
-  // rest); frame rates differ widely between machines, so no fixed delay fits.
-  async waitForStill(box, {timeout = 30000, tolerance = 200} = {}) {
-    const end = Date.now() + timeout;
-    let last = await this.frame('still');
-    for (;;) {
-      await sleep(300);
-      const next = await this.frame('still');
-      if ((await this.changedPixels(last, next, box)) <= tolerance) return next;
-      if (Date.now() > end) throw new Error(`the picture in ${box} kept changing for ${timeout} ms`);
-      last = next;
-    }
-  }
-
   // A frame's bytes, to bring into the page again after a reload (putFrame).
   async takeFrame(file) {
-    return this.page.evaluate((f) => Array.from(FS.readFile(f)), file);
+    return this.read((f) => Array.from(FS.readFile(f)), file);
   }
   async putFrame(bytes, file) {
-    await this.page.evaluate((b, f) => FS.writeFile(f, new Uint8Array(b)), bytes, file);
+    await this.read((b, f) => FS.writeFile(f, new Uint8Array(b)), bytes, file);
     return file;
   }
 
   async savePng(file, name) {
-    const bytes = await this.page.evaluate((f) => Array.from(FS.readFile(f)), file);
+    const bytes = await this.read((f) => Array.from(FS.readFile(f)), file);
     fs.writeFileSync(path.join(this.dir, `${name}.png`), Buffer.from(bytes));
   }
 
@@ -214,7 +256,7 @@ export class GamePage {
 
   // A file of the game's data folder as the page's file system has it, or null.
   async dataFile(name) {
-    return this.page.evaluate((n) => {
+    return this.read((n) => {
       try {
         return Array.from(FS.readFile('/data/' + n));
       } catch (e) {
@@ -229,20 +271,27 @@ export class GamePage {
   }
 
   // Waits until every change to the data folder has reached IndexedDB.
-  async settled() {
-    await this.page.waitForFunction(() => Module.storageSettled && Module.storageSettled(),
-      {timeout: 10000, polling: 50});
+  async settled({timeout = 10000} = {}) {
+    const end = Date.now() + timeout;
+    while (!(await this.read(() => Boolean(Module.storageSettled && Module.storageSettled())))) {
+      if (Date.now() > end) throw new Error(`stored data not written to IndexedDB within ${timeout} ms`);
+      await sleep(50);
+    }
   }
 
-  // Pixel statistics of frames (PNG files of the page's file system), decoded by the browser.
-  async changedPixels(fileA, fileB, box, tolerance = 24) {
-    return this.page.evaluate(async (a, b, box, tol) => {
+  // The share of the pixels of `region` (a box as `locate` gives, in logical pixels) that differ
+  // between two frames (PNG files of the page's file system, at the window's size).
+  async changedShare(fileA, fileB, region, tolerance = 24) {
+    return this.read(async (a, b, r, tol) => {
       const decode = async (f) => {
         const bitmap = await createImageBitmap(new Blob([FS.readFile(f)], {type: 'image/png'}));
         const c = new OffscreenCanvas(bitmap.width, bitmap.height);
         const g = c.getContext('2d');
         g.drawImage(bitmap, 0, 0);
-        return g.getImageData(box[0], box[1], box[2] - box[0], box[3] - box[1]).data;
+        const sx = bitmap.width / r.screenWidth, sy = bitmap.height / r.screenHeight;
+        const [x, y] = [Math.floor(r.left * sx), Math.floor(r.top * sy)];
+        return g.getImageData(x, y, Math.max(1, Math.ceil(r.right * sx) - x),
+          Math.max(1, Math.ceil(r.bottom * sy) - y)).data;
       };
       const [pa, pb] = [await decode(a), await decode(b)];
       let changed = 0;
@@ -251,17 +300,13 @@ export class GamePage {
           Math.abs(pa[i + 2] - pb[i + 2]));
         if (d > tol) ++changed;
       }
-      return changed;
-    }, fileA, fileB, box, tolerance);
+      return changed / (pa.length / 4);
+    }, fileA, fileB, region, tolerance);
   }
 
   async close() {
     await this.context.close();
   }
-}
-
-export function area(box) {
-  return (box[2] - box[0]) * (box[3] - box[1]);
 }
 
 export function sleep(ms) {

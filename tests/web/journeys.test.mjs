@@ -2,30 +2,29 @@
 // touch and mouse input: the phone's is 390 x 844 CSS pixels at device pixel ratio 3.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
-import {startServer, launchBrowser, GamePage, PHONE, DESKTOP, area, sleep, galleryDir} from './harness.mjs';
+import {startServer, launchBrowser, GamePage, PHONE, DESKTOP, sleep} from './harness.mjs';
 
-// Screen points and regions, in top-left pixels of the 1080 x 1920 screen.
-const FRONT_CARD = [540, 960];
-const CATEGORY_TAB = [75, 1360];
-const FIRST_ITEM = [310, 1520];
-const SAVE_LOOK = [990, 320];
-const MUSIC_BUTTON = [250, 110];
-const SIBLING_GAME = [240, 1600];
-const DOLL = [330, 230, 750, 1150];
-const CARD = [340, 560, 740, 1300];
-const OUTFITS = [895, 460, 1065, 1140];
-const SUBMIT = [910, 1260];
-const NOTICE = [160, 550, 920, 970];
+// What the journeys touch, by the paths a script's `@Path` points use: the game says where it
+// draws them, on a screen of whatever aspect the page has.
+const FRONT_CARD = 'Deck';  // the ring's centre: a tap there opens the card at rest in front
+const CARDS = {Liora: 'Deck/CardLiora/Art', Couple: 'Deck/CardCouple/Art', Prom: 'Deck/CardProm/Art'};
+const MUSIC_BUTTON = 'Canvas/MusicButton';
+const SIBLING_GAME = 'Canvas/BrambleGate';
+const CATEGORY_TAB = 'Canvas/Tabs/Content/Tab_hair';
+const SECOND_ITEM = 'Canvas/Lists/hair/Content/ItemButton:196,0';  // the first is worn already
+const SAVE_LOOK = 'Canvas/Planner/SaveLook';
+const OUTFITS = 'Canvas/Planner/Outfits';
+const SUBMIT = 'Canvas/Submit';
+const NO_INTERNET = 'Canvas/NoInternetPopUp';
+const BACK = 'Canvas/TopBar/Back';
+const EXPLANATION = 'Canvas/ExplainPopUp';
 const CONSENT = 'script=/scripts/consent-accept.script';
+const SOUND_WAITS = 'Sound waits for the first touch, click or key';
 
 let server, origin, browser;
-// These journeys tap fixed points of the 1080 x 1920 letterboxed screen; since the logical
-// screen takes the window's aspect they must find their points anew (not done yet).
-const LAYOUT_PENDING = 'points of the letterboxed 9:16 screen; the screen now takes the page\'s aspect';
 // The state of the game's audio context (SDL makes it when the audio opens).
-const audioState = (game) => game.page.evaluate(() => Module.SDL2?.audioContext?.state);
+const audioState = (game) => game.read(() => Module.SDL2?.audioContext?.state);
 before(async () => {
   ({server, origin} = await startServer());
   browser = await launchBrowser();
@@ -35,45 +34,84 @@ after(async () => {
   server?.close();
 });
 
-// The menu, its ring come to rest (a tap opens only the resting front card); on a first
-// launch the consent dialog answered (by the script).
+// Which card of the menu's ring is in front (drawn largest), from their boxes.
+function frontCard(boxes) {
+  const size = (b) => (b.right - b.left) * (b.bottom - b.top);
+  return Object.keys(CARDS).reduce((a, b) => (size(boxes[b]) > size(boxes[a]) ? b : a));
+}
+
+// The menu with its ring come to rest (a tap opens only the resting front card); on a first
+// launch the consent dialog answered (by the script). Nothing here is a gesture of the
+// player's. Returns the card in front.
 async function toMenu(game, {consent = true} = {}) {
   await game.waitFor('Scene: Menu');
   if (consent) await game.waitFor('Consent accepted');
-  await sleep(1000);
-  return game.waitForStill(CARD);
+  const names = Object.keys(CARDS);
+  const boxes = await game.waitForRest(names.map((n) => CARDS[n]));
+  return frontCard(Object.fromEntries(names.map((n, i) => [n, boxes[i]])));
 }
 
-test('a first launch reaches the menu, a touch tap opens Liora, an item is worn and a look saved; after a reload the look and the settings are back', {skip: LAYOUT_PENDING}, async (t) => {
+// Where the doll stands in Liora: around her body, between the title and the "Battle!" button.
+async function dollRegion(game) {
+  const [body, title, submit] = await Promise.all(
+    ['Canvas/Stage/Doll/Body', 'Canvas/Title', SUBMIT].map((p) => game.locate(p)));
+  return {...body, left: body.centreX - 220, right: body.centreX + 220, top: title.bottom, bottom: submit.top};
+}
+
+// Liora on a first visit: her explanation shows over the item lists for a while, then goes.
+async function explained(game) {
+  await game.waitFor('Scene: Liora');
+  const until = async (shown, what) => {
+    const end = Date.now() + 20000;
+    while (Boolean(await game.find(EXPLANATION)) !== shown) {
+      if (Date.now() > end) throw new Error(`the explanation ${what} within 20 s:\n${game.log()}`);
+      await sleep(100);
+    }
+  };
+  await until(true, 'did not show');
+  await until(false, 'stayed');
+  await sleep(300);
+}
+
+// Sound is held back until the first gesture; the game plays on meanwhile.
+async function assertSilentSoFar(game) {
+  await game.waitFor(SOUND_WAITS);
+  assert.equal(await audioState(game), 'suspended');
+  assert.ok(!game.logged('Sound started'), game.log());
+}
+
+test('a first launch reaches the menu, a touch tap opens Liora, an item is worn and a look saved; after a reload the look and the settings are back', async (t) => {
   const game = await GamePage.open(browser, origin, PHONE, {name: 'phone-journey', query: `seed=3&${CONSENT}`});
   try {
     const first = await game.waitFor('First frame drawn after');
     assert.match(first, /First frame drawn after \d+ ms/);
     // A figure for the notes, not a limit: machines differ too much for a timed assertion.
-    t.diagnostic(`first frame within ${Math.round(await game.page.evaluate(() => performance.now()))} ms of navigation`);
+    t.diagnostic(`first frame within ${Math.round(await game.read(() => performance.now()))} ms of navigation`);
     await game.waitFor('Consent dialog shown');
     await game.viewShot('00-consent');
-    await toMenu(game);
-    const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.equal(await toMenu(game), 'Liora');
+    const canvas = await game.read(() => [Module.canvas.width, Module.canvas.height]);
     assert.deepEqual(canvas, [390 * 3, 844 * 3], 'the drawing buffer has the screen\'s pixels');
+    assert.equal((await game.locate(FRONT_CARD)).screenHeight, Math.round(1080 * 844 / 390));
     await game.viewShot('01-menu');
 
-    await game.touchTap(...MUSIC_BUTTON);  // the whole sound off: a stored setting
-    await game.touchTap(...FRONT_CARD);
-    await game.waitFor('Scene: Liora');
-    await sleep(5500);  // the first visit's explanation goes away
+    await game.touchTap(MUSIC_BUTTON);  // the whole sound off: a stored setting
+    await game.touchTap(FRONT_CARD);
+    await explained(game);
     const home = await game.frame('02-home');
-    await game.touchTap(...CATEGORY_TAB);
+    const doll = await dollRegion(game);
+    await game.touchTap(CATEGORY_TAB);
     await sleep(400);
-    await game.touchTap(...FIRST_ITEM);
+    await game.touchTap(SECOND_ITEM);
     await sleep(1500);  // the item's flight
     const dressed = await game.frame('03-dressed');
-    assert.ok(await game.changedPixels(home, dressed, DOLL) > 2000, 'the tapped item is on the doll');
+    assert.ok(await game.changedShare(home, dressed, doll) > 0.005, 'the tapped item is on the doll');
 
-    await game.touchTap(...SAVE_LOOK);
+    await game.touchTap(SAVE_LOOK);
     await sleep(800);
     const saved = await game.frame('04-look-saved');
-    assert.ok(await game.changedPixels(dressed, saved, OUTFITS) > area(OUTFITS) / 20, 'an outfit button appeared');
+    const outfits = await game.locate(OUTFITS);
+    assert.ok(await game.changedShare(dressed, saved, outfits) > 1 / 20, 'an outfit button appeared');
     await game.viewShot('05-look-saved-page');
     const outfitFile = await game.dataFile('outfits_planner.save');
     assert.ok(outfitFile && outfitFile.length > 100, 'the outfit file is written');
@@ -91,75 +129,83 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
     assert.equal(settingsAfter.AdConsentChoice, 1);
     assert.equal(settingsAfter.Muted, settingsBefore.Muted);
     assert.ok('ExplainPopUp' in settingsAfter);
-    await game.touchTap(...FRONT_CARD);
+    await game.touchTap(FRONT_CARD);
     await game.waitFor('Scene: Liora');
     await sleep(1500);
     const back = await game.frame('06-after-reload');
     assert.ok(!game.logged('Outfits not loaded'), game.log());
     const before = await game.putFrame(savedFrame, '/shots/before-reload.png');
-    assert.ok(await game.changedPixels(before, back, OUTFITS) < area(OUTFITS) / 100, 'the saved look\'s button is back');
+    assert.ok(await game.changedShare(before, back, outfits) < 1 / 100, 'the saved look\'s button is back');
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
   }
 });
 
-test('the audio opens; a swipe under touch emulation turns the ring to Prom and its front card opens it', {skip: LAYOUT_PENDING}, async () => {
+test('the game plays silently until the first touch; a first touch that is a swipe starts the sound and turns the ring to Prom, whose front card opens it', async () => {
   const game = await GamePage.open(browser, origin, PHONE, {name: 'phone-swipe', query: `seed=5&${CONSENT}`});
   try {
-    // Headless chromium lets audio start without a gesture, so the unlock on the first touch
-    // cannot be seen here; what can: the audio opened (SDL's unlock hook is linked) and plays.
-    await game.waitFor('Consent accepted');
+    assert.equal(await toMenu(game), 'Liora');
+    // Splash, consent and menu went by without sound: the browser holds it back.
+    await assertSilentSoFar(game);
     assert.ok(!game.logged('running silently'), game.log());
+    await game.viewShot('01-menu');
+    await game.touchSwipe(`${FRONT_CARD}:160,0`, `${FRONT_CARD}:-240,0`, 400);
+    // (SDL's own resume, once on the first touchstart, comes before the browser allows sound)
+    await game.waitFor('Sound started');
     assert.equal(await audioState(game), 'running');
-    const menu = await toMenu(game);
-    await game.savePng(menu, '01-menu');
-    await game.touchSwipe(700, 960, 300, 960, 400);
-    await sleep(500);
-    const turned = await game.waitForStill(CARD);
-    await game.savePng(turned, '02-turned');
-    assert.ok(await game.changedPixels(menu, turned, CARD) > 20000, 'another card is in front');
+    assert.equal(await toMenu(game, {consent: false}), 'Prom', 'the swipe brought another card to the front');
+    await game.viewShot('02-turned');
     assert.ok(!game.logged('Scene: Liora'));
-    await game.touchTap(...FRONT_CARD);
+    await game.touchTap(FRONT_CARD);
     await game.waitFor('Scene: Prom');
     await sleep(2500);
     await game.viewShot('03-prom');
+    assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
   }
 });
 
-test('on a desktop page the mouse plays, the canvas follows the window, links open in a new tab', {skip: LAYOUT_PENDING}, async () => {
+test('on a desktop page the first click starts the sound, the mouse plays, links open in a new tab, the canvas and the layout follow the window', async () => {
   const game = await GamePage.open(browser, origin, DESKTOP, {name: 'desktop', query: `seed=7&${CONSENT}`});
   try {
-    await toMenu(game);
+    assert.equal(await toMenu(game), 'Liora');
+    await assertSilentSoFar(game);
     await game.viewShot('01-menu');
     const tabs = [];
     game.context.on('targetcreated', (t) => tabs.push(t.url()));
-    await game.click(...SIBLING_GAME);
+    await game.click(SIBLING_GAME);
     const link = await game.waitFor('Opening link: ');
+    await game.waitFor('Sound started');
+    assert.equal(await audioState(game), 'running');
     await sleep(500);
     const url = link.slice(link.indexOf('Opening link: ') + 14);
     assert.ok(tabs.some((t) => t === url || t.startsWith(url.split('?')[0])), `a tab for ${url}: ${tabs}`);
     assert.equal(game.page.url().startsWith(origin), true, 'the game stays in its own tab');
     await game.page.bringToFront();
-    await game.click(...FRONT_CARD);
-    await game.waitFor('Scene: Liora');
-    await sleep(5500);
+    await game.click(FRONT_CARD);
+    await explained(game);
     await game.viewShot('02-liora');
 
     await game.page.setViewport({width: 900, height: 700, deviceScaleFactor: 2});
     await sleep(500);
-    const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    const canvas = await game.read(() => [Module.canvas.width, Module.canvas.height]);
     assert.deepEqual(canvas, [1800, 1400]);
+    // Wider than 3:4: the logical screen is 1440 high and as wide as the window's aspect asks.
+    const back = await game.locate(BACK);
+    assert.deepEqual([back.screenWidth, back.screenHeight], [Math.round(1440 * 900 / 700), 1440]);
     await sleep(1000);
     await game.viewShot('03-liora-resized');
+    await game.click(BACK);  // where the new layout put it
+    await game.waitFor('Scene: Menu', {from: game.lines.findIndex((l) => l.includes('Scene: Liora'))});
+    assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
   }
 });
 
-test('the browser\'s languages and its online state reach the game', {skip: LAYOUT_PENDING}, async () => {
+test('the browser\'s languages and its online state reach the game', async () => {
   const game = await GamePage.open(browser, origin, PHONE, {
     name: 'device', query: 'seed=9',
     before: (page) => page.evaluateOnNewDocument(() => {
@@ -170,16 +216,16 @@ test('the browser\'s languages and its online state reach the game', {skip: LAYO
     await game.waitFor('System language: Russian (ru');
     await game.waitFor('Network: reachable');
     await toMenu(game, {consent: false});
-    await game.touchTap(...FRONT_CARD);
-    await game.waitFor('Scene: Liora');
-    await sleep(5500);
+    await game.touchTap(FRONT_CARD);
+    await explained(game);
     const home = await game.frame('01-home');
     await game.page.setOfflineMode(true);  // navigator.onLine turns false
-    await game.touchTap(...SUBMIT);
+    await game.touchTap(SUBMIT);
     await sleep(1200);
     const notice = await game.frame('02-offline-notice');
     assert.ok(!game.logged('internet connection!'), 'no battle offline');
-    assert.ok(await game.changedPixels(home, notice, NOTICE) > area(NOTICE) / 2, 'the no-internet notice');
+    const popUp = await game.locate(NO_INTERNET);
+    assert.ok(await game.changedShare(home, notice, popUp) > 1 / 2, 'the no-internet notice');
   } finally {
     await game.close();
   }
@@ -189,7 +235,7 @@ test('a damaged settings file in the browser\'s storage is kept aside and the ga
   const game = await GamePage.open(browser, origin, PHONE, {name: 'damaged-settings', query: 'seed=11'});
   try {
     await game.waitFor('Consent dialog shown');
-    await game.page.evaluate(() => FS.writeFile('/data/settings.json', '{"crowns": 4, "Muted'));
+    await game.read(() => FS.writeFile('/data/settings.json', '{"crowns": 4, "Muted'));
     await game.reload();
     const line = await game.waitFor('are damaged');
     assert.match(line, /kept as \/data\/settings\.json\.unreadable-1; starting with defaults/);
@@ -225,7 +271,7 @@ for (const [script, scene, crowns] of [['02-dress-and-win', 'Liora', 2], ['06-co
       assert.ok(!game.logged('ERROR'), game.log());
       const settings = await game.settings();
       assert.equal(settings.crowns, crowns);
-      const shots = await game.page.evaluate(() => FS.readdir('/shots').filter((f) => f.endsWith('.png')));
+      const shots = await game.read(() => FS.readdir('/shots').filter((f) => f.endsWith('.png')));
       for (const f of shots) await game.savePng(`/shots/${f}`, path.basename(f, '.png'));
       assert.ok(shots.length >= 4, `screenshots: ${shots}`);
     } finally {

@@ -47,16 +47,16 @@ std::string ArtDiskCache::EntryPath(uint64_t hash, int boxWidth, int boxHeight) 
   return folder_ + "/" + name;
 }
 
-std::optional<ArtDiskCache::Pixels> ArtDiskCache::Load(uint64_t hash, int boxWidth, int boxHeight,
-                                                       bool* unreadable) const {
+bool ArtDiskCache::Load(uint64_t hash, int boxWidth, int boxHeight, const Destination& destination,
+                        bool* unreadable) const {
   if (unreadable) *unreadable = false;
 #ifdef GAME_HAVE_ZLIB
-  if (!enabled()) return std::nullopt;
+  if (!enabled()) return false;
   std::ifstream in(EntryPath(hash, boxWidth, boxHeight), std::ios::binary);
-  if (!in) return std::nullopt;
-  const auto bad = [&]() -> std::optional<Pixels> {
+  if (!in) return false;
+  const auto bad = [&] {
     if (unreadable) *unreadable = true;
-    return std::nullopt;
+    return false;
   };
   Header header{};
   if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
@@ -66,56 +66,73 @@ std::optional<ArtDiskCache::Pixels> ArtDiskCache::Load(uint64_t hash, int boxWid
     return bad();
   std::string packed(header.packedBytes, '\0');
   if (!in.read(packed.data(), static_cast<std::streamsize>(packed.size()))) return bad();
-  Pixels pixels;
-  pixels.width = static_cast<int>(header.width);
-  pixels.height = static_cast<int>(header.height);
-  pixels.argb.resize(size_t{header.width} * header.height);
-  uLongf size = static_cast<uLongf>(pixels.argb.size() * 4);
-  if (uncompress(reinterpret_cast<Bytef*>(pixels.argb.data()), &size,
+  uint32_t* pixels = destination(static_cast<int>(header.width), static_cast<int>(header.height));
+  if (!pixels) return false;
+  const uLongf expected = static_cast<uLongf>(uint64_t{header.width} * header.height * 4);
+  uLongf size = expected;
+  if (uncompress(reinterpret_cast<Bytef*>(pixels), &size,
                  reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK ||
-      size != pixels.argb.size() * 4)
+      size != expected)
     return bad();
-  return pixels;
+  return true;
 #else
-  (void)hash, (void)boxWidth, (void)boxHeight;
-  return std::nullopt;
+  (void)hash, (void)boxWidth, (void)boxHeight, (void)destination;
+  return false;
 #endif
 }
 
-bool ArtDiskCache::Store(uint64_t hash, int boxWidth, int boxHeight, const Pixels& pixels) const {
+bool ArtDiskCache::Store(uint64_t hash, int boxWidth, int boxHeight, const void* argb, int width,
+                         int height, int pitch) const {
 #ifdef GAME_HAVE_ZLIB
-  if (!enabled() || pixels.argb.size() != size_t(pixels.width) * pixels.height) return false;
-  const uLong raw = static_cast<uLong>(pixels.argb.size() * 4);
-  uLongf packedSize = compressBound(raw);
-  std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                reinterpret_cast<const Bytef*>(pixels.argb.data()), raw, 1) != Z_OK)
-    return false;
-  Header header{};
-  std::memcpy(header.magic, kMagic, sizeof kMagic);
-  header.width = static_cast<uint32_t>(pixels.width);
-  header.height = static_cast<uint32_t>(pixels.height);
-  header.packedBytes = packedSize;
+  if (!enabled() || !argb || width <= 0 || height <= 0 || pitch < width * 4) return false;
   const std::string path = EntryPath(hash, boxWidth, boxHeight);
   // Several workers may store at once: each writes its own temporary file.
   static std::atomic<unsigned> counter{0};
   const std::string temp = path + ".tmp" + std::to_string(counter++);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(packed.data(), static_cast<std::streamsize>(packedSize));
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
+  const auto fail = [&] {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return false;
+  };
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  Header header{};
+  std::memcpy(header.magic, kMagic, sizeof kMagic);
+  header.width = static_cast<uint32_t>(width);
+  header.height = static_cast<uint32_t>(height);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);  // sized at the end
+
+  z_stream z{};
+  if (deflateInit(&z, 1) != Z_OK) return fail();
+  unsigned char buffer[64 * 1024];
+  bool ok = static_cast<bool>(out);
+  for (int y = 0; ok && y <= height; ++y) {
+    const bool last = y == height;
+    z.next_in =
+        last ? nullptr : const_cast<Bytef*>(static_cast<const Bytef*>(argb) + size_t(y) * pitch);
+    z.avail_in = last ? 0 : static_cast<uInt>(width) * 4;
+    int status = Z_OK;
+    do {
+      z.next_out = buffer;
+      z.avail_out = sizeof buffer;
+      status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      if (status == Z_STREAM_ERROR) ok = false;
+      out.write(reinterpret_cast<const char*>(buffer),
+                static_cast<std::streamsize>(sizeof buffer - z.avail_out));
+    } while (ok && out && (z.avail_out == 0 || (last && status != Z_STREAM_END)));
+    ok = ok && static_cast<bool>(out);
   }
+  header.packedBytes = z.total_out;
+  deflateEnd(&z);
+  out.seekp(0);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.close();
+  if (!ok || !out) return fail();
   std::error_code ec;
   fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  if (ec) return fail();
+  return true;
 #else
-  (void)hash, (void)boxWidth, (void)boxHeight, (void)pixels;
+  (void)hash, (void)boxWidth, (void)boxHeight, (void)argb, (void)width, (void)height, (void)pitch;
   return false;
 #endif
 }

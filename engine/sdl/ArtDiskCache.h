@@ -6,27 +6,29 @@
 // several threads at once; an empty folder turns the cache off.
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class ArtDiskCache {
  public:
   explicit ArtDiskCache(std::string folder);
 
-  struct Pixels {
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb;  // rows of `width` ARGB8888 pixels
-  };
   // 64-bit FNV-1a of the art file's bytes.
   static uint64_t Hash(std::string_view bytes);
-  // The stored pixels for art of hash `hash` rasterised into a `boxWidth` x `boxHeight` box;
-  // nothing when there is no readable entry (`unreadable` tells a damaged one from a missing one).
-  std::optional<Pixels> Load(uint64_t hash, int boxWidth, int boxHeight,
-                             bool* unreadable = nullptr) const;
-  // Stores through a temporary file and a rename, so a reader never sees half an entry.
-  bool Store(uint64_t hash, int boxWidth, int boxHeight, const Pixels& pixels) const;
+  // Where a stored entry's pixels go: rows of `width` ARGB8888 pixels, one after the other
+  // (`width` * `height` * 4 bytes); null refuses the entry.
+  using Destination = std::function<uint32_t*(int width, int height)>;
+  // Reads the stored pixels for art of hash `hash` rasterised into a `boxWidth` x `boxHeight`
+  // box straight into `destination`; false when there is no readable entry (`unreadable` tells
+  // a damaged one from a missing one).
+  bool Load(uint64_t hash, int boxWidth, int boxHeight, const Destination& destination,
+            bool* unreadable = nullptr) const;
+  // Stores `height` rows of `width` ARGB8888 pixels, `pitch` bytes apart, compressing them as
+  // they are written (no copy of the picture is made), through a temporary file and a rename,
+  // so a reader never sees half an entry.
+  bool Store(uint64_t hash, int boxWidth, int boxHeight, const void* argb, int width, int height,
+             int pitch) const;
 
   bool enabled() const { return !folder_.empty(); }
   const std::string& folder() const { return folder_; }

@@ -2,7 +2,7 @@
 
 #include <SDL_image.h>
 
-#include <cstring>
+#include <cstdint>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -35,33 +35,13 @@ ArtCoverage CoverageOf(const SDL_Surface* s) {
   return opaque ? ArtCoverage::Opaque : clear ? ArtCoverage::Clear : ArtCoverage::Mixed;
 }
 
-SDL_Surface* FromPixels(const ArtDiskCache::Pixels& p) {
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  for (int y = 0; y < p.height; ++y)
-    std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, p.argb.data() + size_t(y) * p.width,
-                size_t(p.width) * 4);
-  return s;
-}
-
-ArtDiskCache::Pixels ToPixels(const SDL_Surface* s) {
-  ArtDiskCache::Pixels p;
-  p.width = s->w;
-  p.height = s->h;
-  p.argb.resize(size_t(s->w) * s->h);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(p.argb.data() + size_t(y) * s->w,
-                static_cast<const Uint8*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
-  return p;
-}
 }  // namespace
 
 ArtWorkers::ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads,
-                       size_t maxFinishedBytes)
+                       size_t maxHeldBytes)
     : assetsRoot_(std::move(assetsRoot)),
       disk_(std::move(diskCacheFolder)),
-      maxFinishedBytes_(maxFinishedBytes) {
+      maxHeldBytes_(maxHeldBytes) {
 #ifdef __GLIBC__
   // Surfaces are made on one thread and freed on another: with glibc's adaptive threshold large
   // ones would come from per-thread heaps that keep the freed memory. Mapped, they are returned.
@@ -92,22 +72,36 @@ void ArtWorkers::Add(ArtJob job, bool urgent) {
   wake_.notify_one();
 }
 
+// What a job holds while it runs: the rasterised picture and its converted copy.
+size_t ArtWorkers::CostOf(const ArtJob& job) {
+  return size_t(std::max(0, job.boxWidth)) * size_t(std::max(0, job.boxHeight)) * 4 * 2;
+}
+
+bool ArtWorkers::MayStart(const ArtJob& job) const {
+  if (finishedBytes_ >= maxHeldBytes_) return false;
+  // A job larger than the whole allowance runs alone.
+  return inFlightBytes_ == 0 || finishedBytes_ + inFlightBytes_ + CostOf(job) <= maxHeldBytes_;
+}
+
 void ArtWorkers::WorkerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(
-        lock, [&] { return stopping_ || (!queue_.empty() && finishedBytes_ < maxFinishedBytes_); });
+    wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && MayStart(queue_.front())); });
     if (stopping_) return;
     ArtJob job = std::move(queue_.front());
     queue_.pop_front();
     auto running = running_.insert(job.path);
+    const size_t cost = CostOf(job);
+    inFlightBytes_ += cost;
     lock.unlock();
     ArtResult result = Run(job, assetsRoot_, disk_);
     lock.lock();
+    inFlightBytes_ -= cost;
     running_.erase(running);
     finishedBytes_ += BytesOf(result);
     finished_.push_back(std::move(result));
     done_.notify_all();
+    wake_.notify_all();  // room for a job that waited for this one's memory
   }
 }
 
@@ -152,7 +146,7 @@ std::optional<ArtResult> ArtWorkers::TakeOne() {
     finished_.pop_front();
     finishedBytes_ -= BytesOf(*out);
   }
-  wake_.notify_one();
+  wake_.notify_all();
   return out;
 }
 
@@ -177,13 +171,19 @@ ArtResult ArtWorkers::Run(const ArtJob& job, const std::string& assetsRoot,
   const uint64_t hash = vector ? ArtDiskCache::Hash(data) : 0;
   if (vector && disk.enabled()) {
     bool unreadable = false;
-    if (auto pixels = disk.Load(hash, job.boxWidth, job.boxHeight, &unreadable)) {
-      result.surface = FromPixels(*pixels);
-      if (result.surface) {
-        result.coverage = CoverageOf(result.surface);
-        return result;
-      }
+    // Read straight into the surface that goes to the main thread: no other copy of it.
+    SDL_Surface* surface = nullptr;
+    const auto destination = [&](int width, int height) -> uint32_t* {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (surface && surface->pitch == width * 4) return static_cast<uint32_t*>(surface->pixels);
+      return nullptr;
+    };
+    if (disk.Load(hash, job.boxWidth, job.boxHeight, destination, &unreadable)) {
+      result.surface = surface;
+      result.coverage = CoverageOf(result.surface);
+      return result;
     }
+    SDL_FreeSurface(surface);
     if (unreadable)
       result.warning = "Art cache entry was unreadable and is made again: " + job.path;
   }
@@ -209,6 +209,7 @@ ArtResult ArtWorkers::Run(const ArtJob& job, const std::string& assetsRoot,
   }
   result.coverage = CoverageOf(result.surface);
   if (vector && disk.enabled())
-    disk.Store(hash, job.boxWidth, job.boxHeight, ToPixels(result.surface));
+    disk.Store(hash, job.boxWidth, job.boxHeight, result.surface->pixels, result.surface->w,
+               result.surface->h, result.surface->pitch);
   return result;
 }

@@ -38,10 +38,11 @@ struct ArtResult {
 
 class ArtWorkers {
  public:
-  // Workers pause while `maxFinishedBytes` of finished surfaces wait for the main thread, so
-  // art made far ahead of its upload does not pile up in memory.
+  // Finished surfaces waiting for the main thread and the pictures of running jobs together
+  // stay within `maxHeldBytes` (a larger job runs alone), so art made far ahead of its upload
+  // does not pile up in memory and several large pictures are not made at once.
   ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads,
-             size_t maxFinishedBytes = size_t{24} << 20);
+             size_t maxHeldBytes = size_t{24} << 20);
   ~ArtWorkers();
   ArtWorkers(const ArtWorkers&) = delete;
   ArtWorkers& operator=(const ArtWorkers&) = delete;
@@ -61,6 +62,8 @@ class ArtWorkers {
 
  private:
   void WorkerLoop();
+  static size_t CostOf(const ArtJob& job);
+  bool MayStart(const ArtJob& job) const;  // under the lock
 
   const std::string assetsRoot_;
   const ArtDiskCache disk_;
@@ -70,7 +73,8 @@ class ArtWorkers {
   std::unordered_multiset<std::string> running_;
   std::deque<ArtResult> finished_;
   size_t finishedBytes_ = 0;
-  const size_t maxFinishedBytes_;
+  size_t inFlightBytes_ = 0;
+  const size_t maxHeldBytes_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

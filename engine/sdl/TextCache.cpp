@@ -7,12 +7,13 @@
 #include <functional>
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath,
-                     ILog& log, size_t maxEntries)
+                     ILog& log, size_t maxEntries, size_t maxBytes)
     : renderer_(renderer),
       fontPath_(std::move(fontPath)),
       boldFontPath_(std::move(boldFontPath)),
       log_(log),
-      maxEntries_(maxEntries) {
+      maxEntries_(maxEntries),
+      maxBytes_(maxBytes) {
   // TTF_Init counts its calls, so each cache balances its own.
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) log_.Error(std::string("Fonts unavailable: ") + TTF_GetError());
@@ -64,6 +65,7 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
   Key key{text, pixelSize, bold, wrapWidth, static_cast<int>(align)};
   if (auto it = entries_.find(key); it != entries_.end()) {
     recency_.splice(recency_.begin(), recency_, it->second.order);
+    it->second.lastFrame = frame_;
     return it->second.rendered.texture ? &it->second.rendered : nullptr;
   }
   Rendered rendered;
@@ -86,15 +88,23 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
   }
   recency_.push_front(key);
   auto& entry = entries_[key];
-  entry = {rendered, recency_.begin()};
+  entry = {rendered, recency_.begin(), frame_};
+  bytes_ += BytesOf(rendered);
   return rendered.texture ? &entry.rendered : nullptr;
 }
 
+size_t TextCache::BytesOf(const Rendered& r) {
+  return r.texture ? static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 4 : 0;
+}
+
 void TextCache::EndFrame() {
-  while (entries_.size() > maxEntries_) {
+  while (!recency_.empty() && (entries_.size() > maxEntries_ || bytes_ > maxBytes_)) {
     auto it = entries_.find(recency_.back());
+    if (it->second.lastFrame == frame_) break;  // the oldest was drawn now: so is every other
+    bytes_ -= BytesOf(it->second.rendered);
     if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
     entries_.erase(it);
     recency_.pop_back();
   }
+  ++frame_;
 }

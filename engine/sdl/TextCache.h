@@ -1,6 +1,10 @@
 #pragma once
 // Texts rendered with SDL2_ttf into white textures (tinted when drawn), cached by text, pixel
 // size, weight, wrap width and alignment. Fonts open once per pixel size.
+//
+// A text drawn at a changing size (a card's title while the ring turns) makes a texture per
+// size, so the cache is bounded by its textures' bytes as well as their number; what the frame
+// being drawn uses is never dropped.
 
 #include <list>
 #include <map>
@@ -20,7 +24,7 @@ class TextCache {
   // `fontPath` and `boldFontPath` are TrueType files; a missing one is logged once and its
   // texts draw nothing.
   TextCache(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath, ILog& log,
-            size_t maxEntries = 512);
+            size_t maxEntries = 512, size_t maxBytes = size_t{8} << 20);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -33,12 +37,15 @@ class TextCache {
   const Rendered* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                       TextAlign align);
   void EndFrame();
+  size_t bytes() const { return bytes_; }
+  size_t size() const { return entries_.size(); }
 
   // The first of the usual font files that exists (assets' own font first).
   static std::string FindFont(const std::string& assetsRoot, bool bold);
 
  private:
   TTF_Font* Font(int pixelSize, bool bold);
+  static size_t BytesOf(const Rendered& rendered);
   using Key = std::tuple<std::string, int, bool, int, int>;
   struct KeyHash {
     size_t operator()(const Key& k) const;
@@ -46,12 +53,16 @@ class TextCache {
   struct Entry {
     Rendered rendered;
     std::list<Key>::iterator order;
+    long lastFrame = 0;
   };
 
   SDL_Renderer* renderer_;
   std::string fontPath_, boldFontPath_;
   ILog& log_;
   size_t maxEntries_;
+  size_t maxBytes_;
+  size_t bytes_ = 0;
+  long frame_ = 0;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   bool ttfReady_ = false;
   bool fontFailed_[2] = {false, false};

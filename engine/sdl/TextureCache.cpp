@@ -14,6 +14,8 @@ constexpr int kMaxSide = 2048;
 constexpr float kTolerance = 1.02f;  // drawn this much larger than made still counts as made
 constexpr float kGrowth = 1.19f;     // art that outgrows its texture is made this much larger
 constexpr long kRecentFrames = 120;  // drawn this recently: kept whatever the budget
+constexpr size_t kRemakeSmallerBytes = size_t{1} << 20;
+constexpr float kMaxEstimateBytes = 2 << 20;  // art never drawn yet is first made at most this big
 
 bool IsVector(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
@@ -83,8 +85,14 @@ SDL_Texture* TextureCache::Get(const std::string& path, float pixelWidth, float 
           make = e.guess ? wanted
                          : Size{Side(e.box.w * std::max(grow, kGrowth)),
                                 Side(e.box.h * std::max(grow, kGrowth))};
+        } else if (e.guess && MayBeMadeSmaller(e, wanted)) {
+          // A large estimate drawn at most half its size (a background's thumbnail): EndFrame
+          // makes it again at the largest size the frame drew it.
+          e.drawnSinceGuess = {std::max(e.drawnSinceGuess.w, wanted.w),
+                               std::max(e.drawnSinceGuess.h, wanted.h)};
         } else {
           e.guess = false;  // drawn no larger than made: this texture serves
+          e.drawnSinceGuess = {};
           drawn = {std::max(drawn.w, e.box.w), std::max(drawn.h, e.box.h)};
         }
       }
@@ -192,8 +200,12 @@ void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredA
     } else if (auto it = drawnSizes_.find(a.path); it != drawnSizes_.end() && it->second.w > 0) {
       Request(a.path, e, it->second, false, false);
     } else if (a.width > 0 && a.height > 0) {
-      // Never drawn yet: one local unit is about one pixel of the logical screen.
-      Request(a.path, e, Size{Side(a.width), Side(a.height)}, true, false);
+      // Never drawn yet: one local unit is about one pixel of the logical screen. Large art is
+      // estimated smaller: of a scene's backgrounds one is shown whole and the others as
+      // thumbnails at most, and the one shown is made again at its size when first drawn.
+      const float area = a.width * a.height * 4;
+      const float shrink = area > kMaxEstimateBytes ? std::sqrt(kMaxEstimateBytes / area) : 1.0f;
+      Request(a.path, e, Size{Side(a.width * shrink), Side(a.height * shrink)}, true, false);
     }
   }
 }
@@ -237,7 +249,28 @@ void TextureCache::Drop(const std::string& path, Entry& entry) {
   (void)path;
 }
 
+bool TextureCache::MayBeMadeSmaller(const Entry& e, Size wanted) const {
+  // Without workers the drawing thread would make it again, in a frame.
+  if (options_.workerThreads <= 0) return false;
+  const size_t madeBytes = static_cast<size_t>(e.size.w) * e.size.h * 4;
+  return madeBytes >= kRemakeSmallerBytes && wanted.w * 2 <= e.box.w && wanted.h * 2 <= e.box.h;
+}
+
+// Large art made at an estimate and, in this frame, drawn at most half as wide and half as high
+// is made again at the drawn size: six backgrounds made at the screen's size for the thumbnails
+// of a list would hold 48 MB.
+void TextureCache::SettleEstimates() {
+  for (auto& [path, e] : entries_) {
+    if (!e.guess || !e.texture || e.pendingJob || e.drawnSinceGuess.w <= 0) continue;
+    Size& drawn = drawnSizes_[path];
+    drawn = {std::max(drawn.w, e.drawnSinceGuess.w), std::max(drawn.h, e.drawnSinceGuess.h)};
+    e.drawnSinceGuess = {};
+    Request(path, e, drawn, false, false);
+  }
+}
+
 void TextureCache::EndFrame() {
+  SettleEstimates();
   const size_t limit = budget();
   // First what is neither declared by the scenes at hand nor drawn lately, oldest first; then,
   // only if that is not enough, anything not drawn in this frame.

@@ -86,10 +86,11 @@ class TextureCache {
   };
   struct Entry {
     SDL_Texture* texture = nullptr;
-    Size size;           // of the texture
-    Size box;            // the box it was made for (SVG fits its art inside, keeping the aspect)
-    bool guess = false;  // made at an estimated size, before the art was drawn
-    Size pending;        // the size of the job that is out
+    Size size;             // of the texture
+    Size box;              // the box it was made for (SVG fits its art inside, keeping the aspect)
+    bool guess = false;    // made at an estimated size, before the art was drawn
+    Size drawnSinceGuess;  // the largest it was drawn at in this frame, while `guess`
+    Size pending;          // the size of the job that is out
     bool pendingJob = false;
     long lastFrame = -1;
     std::list<std::string>::iterator order;
@@ -101,6 +102,8 @@ class TextureCache {
   void Drop(const std::string& path, Entry& entry);
   void LoadSizes();
   void RebuildKept();
+  bool MayBeMadeSmaller(const Entry& entry, Size wanted) const;
+  void SettleEstimates();
   std::string SizesFile() const;
 
   SDL_Renderer* renderer_;

@@ -156,3 +156,41 @@ TEST(TextureCache, TheBudgetKeepsTheArtOfTheSceneShownAndTheNextOne) {
   cache.Get("art/body.svg", 400, 800);
   EXPECT_EQ(cache.rasterisations(), before + 1) << "art no scene declares was dropped";
 }
+
+// Of a scene's six screen-sized backgrounds one is shown whole and the others as thumbnails:
+// made at their own size, before they were ever drawn, they would hold 48 MB.
+TEST(TextureCache, LargeArtIsEstimatedSmallerAndMadeAgainAtTheSizeItIsDrawn) {
+  Target target;
+  RecordingLog log;
+  TextureCacheOptions options;
+  options.workerThreads = 1;
+  options.waitForArt = false;
+  TextureCache cache(target.renderer, kAssets, log, options);
+  cache.Prepare("Doll", {{"art/hair.svg", 1600, 1600}, {"art/body.svg", 1600, 1600}});
+  Settle(cache);
+  for (const char* art : {"art/hair.svg", "art/body.svg"}) {
+    const SDL_Point made = SizeOf(cache.Get(art, 1, 1));
+    EXPECT_LE(static_cast<size_t>(made.x) * made.y * 4, size_t{2} << 20) << art;
+    EXPECT_GE(std::max(made.x, made.y), 600) << art;
+  }
+  EXPECT_EQ(cache.rasterisations(), 2);
+
+  // One is drawn as a thumbnail only: made again at that size. The other is drawn whole.
+  cache.Get("art/hair.svg", 120, 120);
+  cache.Get("art/body.svg", 1600, 1600);
+  cache.EndFrame();
+  Settle(cache);
+  const SDL_Point thumbnail = SizeOf(cache.Get("art/hair.svg", 120, 120));
+  EXPECT_LE(std::max(thumbnail.x, thumbnail.y), 121);
+  const SDL_Point whole = SizeOf(cache.Get("art/body.svg", 1600, 1600));
+  EXPECT_GE(std::max(whole.x, whole.y), 1600);
+  const int made = cache.rasterisations();
+  EXPECT_EQ(made, 4);
+  for (int i = 0; i < 5; ++i) {
+    cache.Get("art/hair.svg", 100, 100);
+    cache.EndFrame();
+  }
+  Settle(cache);
+  EXPECT_EQ(cache.rasterisations(), made) << "art made at its drawn size is not made again smaller";
+  EXPECT_LT(cache.bytes(), size_t{12} << 20);
+}

@@ -1,0 +1,54 @@
+// The text cache: a text drawn at a changing size (a card's title while the ring turns) makes a
+// texture per size; the cache keeps them within its byte budget, and never drops what the frame
+// being drawn uses.
+
+#include "engine/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Headless.h"
+
+namespace {
+struct Target {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ~Target() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+}  // namespace
+
+TEST(TextCache, TextsAtManySizesStayWithinTheByteBudgetAndThoseOfTheFrameStay) {
+  Target target;
+  RecordingLog log;
+  constexpr size_t kBudget = 1 << 20;
+  TextCache texts(target.renderer, TextCache::FindFont(GAME_SOURCE_DIR "/assets", false),
+                  TextCache::FindFont(GAME_SOURCE_DIR "/assets", true), log, 512, kBudget);
+  // One frame of a title growing through many sizes: all of it is drawn, so all of it stays.
+  std::vector<SDL_Texture*> growing;
+  for (int size = 20; size <= 140; size += 4) {
+    const TextCache::Rendered* r = texts.Get("Liora's Wardrobe", size, true, 0, TextAlign::Center);
+    ASSERT_NE(r, nullptr) << size;
+    growing.push_back(r->texture);
+  }
+  const size_t drawnBytes = texts.bytes();
+  ASSERT_GT(drawnBytes, kBudget) << "the sizes together are more than the budget";
+  texts.EndFrame();
+  EXPECT_EQ(texts.bytes(), drawnBytes);
+  EXPECT_EQ(texts.Get("Liora's Wardrobe", 20, true, 0, TextAlign::Center)->texture, growing[0]);
+
+  // The next frames draw two of the sizes: the others go, oldest first, down to the budget.
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(texts.Get("Liora's Wardrobe", 100, true, 0, TextAlign::Center)->texture, growing[20]);
+    EXPECT_EQ(texts.Get("Liora's Wardrobe", 20, true, 0, TextAlign::Center)->texture, growing[0]);
+    texts.EndFrame();
+    EXPECT_LE(texts.bytes(), kBudget);
+  }
+  EXPECT_GE(texts.size(), 2u);
+  EXPECT_LT(texts.size(), growing.size());
+  EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{});
+}

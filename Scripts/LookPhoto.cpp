@@ -26,10 +26,11 @@ std::string Shortened(const std::string& place) {
 std::string WithPlace(std::string wording, const std::string& place) {
   const size_t at = wording.find(kPlace);
   if (at == std::string::npos) return wording;
+  if (place.empty()) {
+    const size_t line = wording.rfind('\n', at);
+    if (line != std::string::npos) return wording.substr(0, line);
+  }
   wording.replace(at, std::string(kPlace).size(), place);
-  if (place.empty())
-    while (!wording.empty() && (wording.back() == ' ' || wording.back() == '\n'))
-      wording.pop_back();
   return wording;
 }
 }  // namespace

@@ -106,6 +106,11 @@ TEST(LookPhoto, ALongPlaceKeepsTheFoldersAtItsEndSoTheNoteStaysShort) {
                              .error = ""};
   TapCamera(game);
   EXPECT_EQ(NoteText(game, "SavedNote"), "Photo saved in \u2026" + std::string(26, 'x'));
+  // Without any folder (no HOME) the note leaves out the line that would name it.
+  game.rt.StepFor(1.0f);
+  game.rt.photos().answer = {.saved = false, .place = "", .file = "", .error = "no folder"};
+  TapCamera(game);
+  EXPECT_EQ(NoteText(game, "FailedNote"), "Could not save the photo");
 }
 
 TEST(LookPhoto, EachTapIsOnePhotoButTheShutterTakesNoneWhileItsFlashStillShows) {

@@ -19,6 +19,7 @@ const SUBMIT = 'Canvas/Submit';
 const NO_INTERNET = 'Canvas/NoInternetPopUp';
 const BACK = 'Canvas/TopBar/Back';
 const EXPLANATION = 'Canvas/ExplainPopUp';
+const CAMERA = 'Canvas/TopBar/Camera';
 const CONSENT = 'script=/scripts/consent-accept.script';
 const SOUND_WAITS = 'Sound waits for the first touch, click or key';
 
@@ -167,7 +168,7 @@ test('the game plays silently until the first touch; a first touch that is a swi
   }
 });
 
-test('on a desktop page the first click starts the sound, the mouse plays, links open in a new tab, the canvas and the layout follow the window', async () => {
+test('on a desktop page the first click starts the sound, the mouse plays, links open in a new tab, the camera\'s photo is a download, the canvas and the layout follow the window', async () => {
   const game = await GamePage.open(browser, origin, DESKTOP, {name: 'desktop', query: `seed=7&${CONSENT}`});
   try {
     assert.equal(await toMenu(game), 'Liora');
@@ -187,6 +188,24 @@ test('on a desktop page the first click starts the sound, the mouse plays, links
     await game.click(FRONT_CARD);
     await explained(game);
     await game.viewShot('02-liora');
+
+    // The camera's photo is a download: the link the game clicks is caught and its PNG read.
+    await game.read(() => {
+      HTMLAnchorElement.prototype.click = function () {
+        window.photoLink = {name: this.download, href: this.href};
+      };
+    });
+    await game.click(CAMERA);
+    await game.waitFor('Photo saved: look-');
+    const photo = await game.read(async () => {
+      const bytes = new Uint8Array(await (await fetch(window.photoLink.href)).arrayBuffer());
+      const word = (at) => new DataView(bytes.buffer).getUint32(at);
+      return {name: window.photoLink.name, signature: Array.from(bytes.slice(1, 4)), width: word(16), height: word(20)};
+    });
+    assert.match(photo.name, /^look-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+    assert.deepEqual(photo.signature, [0x50, 0x4e, 0x47], 'a PNG');
+    // The page is wider than 3:4: the photo is the portrait column of the 1440-high screen.
+    assert.deepEqual([photo.width, photo.height], [1080, 1440]);
 
     await game.page.setViewport({width: 900, height: 700, deviceScaleFactor: 2});
     await sleep(500);

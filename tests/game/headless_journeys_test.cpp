@@ -8,6 +8,7 @@
 #include "RateGame.h"
 #include "crownCount.h"
 #include "main slide/CardDeckInterface.h"
+#include "main slide/ClickSlider.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ TEST(GameJourney, SplashLeadsToTheMenuAndTheFrontCardOpensLiora) {
   EXPECT_NEAR(game.rt.engine().time(), 2.5, 0.1);
   game.rt.StepFor(2.5f);  // the cards come in and the deck settles on display index 0
   auto* deck = Find(game, "Deck")->GetComponent<CardDeckInterface>();
-  ASSERT_EQ(deck->spawnedCards.size(), 3u);
+  ASSERT_EQ(deck->spawnedCards.size(),
+            Find(game, "Deck")->GetComponent<ClickSlider>()->cardScenes.size());
   // First run: the consent dialog covers the menu until the player answers it.
   GameObject* accept = game.rt.engine().Find("ConsentDialog/Panel/Accept");
   ASSERT_NE(accept, nullptr);

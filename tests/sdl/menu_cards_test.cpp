@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/main slide/CardDeckInterface.h"
+#include "Scripts/main slide/ClickSlider.h"
 #include "tests/sdl/SoftwareScreen.h"
 
 namespace {
@@ -18,8 +19,12 @@ class MenuCards : public ::testing::Test {
     rt.engine().LoadScene("Menu");
     rt.StepFor(3);
     ASSERT_EQ(rt.engine().ActiveSceneName(), "Menu");
-    ASSERT_EQ(deck().spawnedCards.size(), 3u);
+    // One card a dress-up scene.
+    cards =
+        static_cast<int>(rt.engine().Find("Deck")->GetComponent<ClickSlider>()->cardScenes.size());
+    ASSERT_EQ(static_cast<int>(deck().spawnedCards.size()), cards);
   }
+  int cards = 0;
   CardDeckInterface& deck() { return *rt.engine().Find("Deck")->GetComponent<CardDeckInterface>(); }
   // The ring held at a scroll position, as in the middle of a turn.
   void HoldAt(float scroll) {
@@ -39,9 +44,9 @@ class MenuCards : public ::testing::Test {
   }
   // Pixels that differ when only the names of the cards behind the front one are drawn.
   int ChangedByBackNames(int front) {
-    for (int k = 0; k < 3; ++k) Name(k).enabled = k == front;
+    for (int k = 0; k < cards; ++k) Name(k).enabled = k == front;
     const std::vector<Uint32> without = Draw();
-    for (int k = 0; k < 3; ++k) Name(k).enabled = true;
+    for (int k = 0; k < cards; ++k) Name(k).enabled = true;
     const std::vector<Uint32> with = Draw();
     // Only inside the front card's rectangle on screen, less a margin for the art's rounded,
     // see-through rim.
@@ -81,7 +86,7 @@ TEST_F(MenuCards, NamesSortedAboveTheArtWouldCoverTheFrontCard) {
   int covered = 0;
   for (float scroll : {0.0f, 0.15f, 0.3f, -0.15f, -0.3f}) {
     HoldAt(scroll);
-    for (int k = 0; k < 3; ++k) Name(k).sortingOrder = 1;
+    for (int k = 0; k < cards; ++k) Name(k).sortingOrder = 1;
     covered += ChangedByBackNames(0);
   }
   EXPECT_GT(covered, 500);

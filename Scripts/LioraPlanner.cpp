@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Scripts/Liora.h"
@@ -216,22 +216,22 @@ void Liora::HideFailureNotes() {
 
 bool Liora::WriteOutfitsFile(const std::vector<OutfitData>& list,
                              const Ref<GameObject>& failureNote) {
-  const std::filesystem::path path = SaveFilePath();
+  IFileSystem& files = engine().files();
+  const std::string path = SaveFilePath();
   std::string error;
   if (saveFileUnreadable_) {
-    std::error_code ignored;
-    if (std::filesystem::exists(path, ignored)) {
-      const auto keptAt = save::KeepAside(path, error);
+    if (files.Exists(path)) {
+      const std::optional<std::string> keptAt = files.MoveAside(path, &error);
       if (!keptAt) {
         engine().log().Error("Outfits not saved: " + error);
         ShowFailureNote(failureNote);
         return false;
       }
-      engine().log().Warning("Outfits: the unreadable save file was kept as " + keptAt->string());
+      engine().log().Warning("Outfits: the unreadable save file was kept as " + *keptAt);
     }
     saveFileUnreadable_ = false;
   }
-  if (!save::SaveOutfitsToFile(path, list, error)) {
+  if (!save::SaveOutfits(files, path, list, error)) {
     engine().log().Error("Outfits not saved: " + error);
     ShowFailureNote(failureNote);
     return false;
@@ -240,7 +240,7 @@ bool Liora::WriteOutfitsFile(const std::vector<OutfitData>& list,
 }
 
 bool Liora::ReadOutfitsFile() {
-  save::LoadedOutfits loaded = save::LoadOutfitsFromFile(SaveFilePath());
+  save::LoadedOutfits loaded = save::LoadOutfits(engine().files(), SaveFilePath());
   switch (loaded.status) {
     case save::LoadStatus::Missing:
       saveFileUnreadable_ = false;

@@ -26,7 +26,6 @@
 #include "engine/PicturesFolder.h"
 #include "engine/RegularFile.h"
 #include "engine/SceneLoader.h"
-#include "engine/StaleTemporaryFiles.h"
 #include "engine/SeededRandom.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "engine/sdl/SdlAudio.h"
@@ -293,7 +292,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   }
   s->files = std::make_unique<DiskFileSystem>(DataFolder(o, *s->config, log));
   log.Info("Data folder: " + s->files->PersistentDataPath());
-  for (const std::string& stale : RemoveStaleTemporaryFiles(s->files->PersistentDataPath()))
+  for (const std::string& stale : s->files->RemoveStaleTemporaryFiles())
     log.Info("Removed a temporary file of an interrupted save: " + stale);
   s->settings = std::make_unique<FileSettings>(s->files->PersistentDataPath() + "/settings.json",
                                                *s->files, log);

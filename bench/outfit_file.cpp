@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "save/OutfitFile.h"
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitFile.h"
+#include "Scripts/save/OutfitStore.h"
+#include "engine/DiskFileSystem.h"
 #include "tests/save/ListStream.h"
 
 namespace {
@@ -44,7 +45,8 @@ void BM_OutfitFileAgainstCat(benchmark::State& state) {
                     out = (dir / "out.save").string(), memoryOut = (memory / "out.save").string(),
                     tool = OUTFIT_FILE_EXECUTABLE;
   std::string error;
-  if (!save::SaveOutfitsToFile(save, save_test::SampleOutfits(count), error)) {
+  DiskFileSystem files(dir.string());
+  if (!save::SaveOutfits(files, save, save_test::SampleOutfits(count), error)) {
     state.SkipWithError(error.c_str());
     return;
   }

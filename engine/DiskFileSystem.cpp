@@ -1,20 +1,78 @@
 #include "engine/DiskFileSystem.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "engine/RegularFile.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr std::string_view kTemporaryMark = ".tmp-";
+// Outfit save files of earlier releases were written through "NAME.save.tmp".
+constexpr std::string_view kEarlierTemporaryEnd = ".save.tmp";
+constexpr std::string_view kAsideMark = ".unreadable-";
+constexpr int kMostKeptAside = 1000;
+
+std::string SystemReason() {
+  return std::strerror(errno);
+}
+
+void Explain(std::string* error, const std::string& path, const std::string& what) {
+  if (error) *error = path + ": " + what;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Makes a rename in the folder survive a power cut. Some file systems cannot sync a folder;
+// the file is replaced all the same, so that is no failure.
+void SyncFolderOf(const std::string& path) {
+  const std::string folder = fs::path(path).parent_path().string();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool ProcessRuns(pid_t pid) {
+  return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+bool IsStaleTemporaryName(std::string_view name) {
+  if (name.ends_with(kEarlierTemporaryEnd)) return name.size() > kEarlierTemporaryEnd.size();
+  const size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+  pid_t pid = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || pid <= 0)
+    return false;
+  return !ProcessRuns(pid);
+}
+}  // namespace
+
 bool DiskFileSystem::Exists(const std::string& path) const {
   std::error_code ec;
-  return fs::exists(path, ec);
+  return fs::status(path, ec).type() != fs::file_type::not_found;
 }
 
 std::optional<std::string> DiskFileSystem::Read(const std::string& path, std::string* error) {
@@ -23,45 +81,84 @@ std::optional<std::string> DiskFileSystem::Read(const std::string& path, std::st
 
 bool DiskFileSystem::WriteAtomically(const std::string& path, std::string_view bytes,
                                      std::string* error) {
-  std::string temp = path + ".tmp-" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  const bool created = f != nullptr;
-  // `reason` is taken before cleaning up, which may change errno. Only a temporary file made
-  // here is removed, never whatever else holds its name.
-  auto fail = [&](const std::string& what, const std::string& reason) {
-    if (f) std::fclose(f);
-    if (created) ::unlink(temp.c_str());
-    if (error) *error = path + ": " + what + ": " + reason;
+  return WriteAtomicallyInPieces(
+      path, [bytes](const PieceSink& sink) { sink(bytes); }, error);
+}
+
+bool DiskFileSystem::WriteAtomicallyInPieces(const std::string& path,
+                                             const std::function<void(const PieceSink&)>& produce,
+                                             std::string* error) {
+  const std::string temporary = path + std::string(kTemporaryMark) + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // Nothing was made, so whatever holds the temporary name stays.
+    Explain(error, path, "cannot create the temporary file " + temporary + ": " + SystemReason());
     return false;
-  };
-  if (!f) return fail("cannot create the temporary file " + temp, std::strerror(errno));
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-    return fail("cannot write", std::strerror(errno));
-  if (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0)
-    return fail("cannot flush", std::strerror(errno));
-  if (std::fclose(f) != 0) {
-    f = nullptr;
-    return fail("cannot close", std::strerror(errno));
   }
-  f = nullptr;
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) return fail("cannot replace", ec.message());
-  return true;
+  // Each reason is taken at once, before anything else can change errno.
+  std::string failure;
+  try {
+    produce([&](std::string_view piece) {
+      if (failure.empty() && !WriteAll(fd, piece)) failure = "cannot write: " + SystemReason();
+    });
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (failure.empty() && ::fsync(fd) != 0) failure = "cannot flush: " + SystemReason();
+  if (::close(fd) != 0 && failure.empty()) failure = "cannot close: " + SystemReason();
+  if (failure.empty()) {
+    if (std::rename(temporary.c_str(), path.c_str()) == 0) {
+      SyncFolderOf(path);
+      return true;
+    }
+    failure = "cannot replace: " + SystemReason();
+  }
+  ::unlink(temporary.c_str());
+  Explain(error, path, failure);
+  return false;
 }
 
 std::optional<std::string> DiskFileSystem::MoveAside(const std::string& path, std::string* error) {
-  std::error_code ec;
-  for (int n = 1; n < 1000; ++n) {
-    std::string aside = path + ".unreadable-" + std::to_string(n);
-    if (fs::exists(aside, ec)) continue;
-    fs::rename(path, aside, ec);
-    if (ec) {
-      if (error) *error = "cannot move " + path + " aside: " + ec.message();
+  for (int n = 1; n <= kMostKeptAside; ++n) {
+    const std::string aside = path + std::string(kAsideMark) + std::to_string(n);
+    // A hard link never replaces an existing name, so a file kept aside earlier is never
+    // overwritten, even if its name was taken a moment ago.
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      if (::unlink(path.c_str()) == 0) {
+        SyncFolderOf(path);
+        return aside;
+      }
+      const std::string reason = SystemReason();
+      ::unlink(aside.c_str());
+      Explain(error, path, "cannot move aside: " + reason);
       return std::nullopt;
     }
+    if (errno == EEXIST) continue;
+    // Folders, and file systems without hard links: the name is taken only while it is free.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+      Explain(error, path, "cannot move aside: " + SystemReason());
+      return std::nullopt;
+    }
+    SyncFolderOf(path);
     return aside;
   }
-  if (error) *error = "no free name to move " + path + " aside";
+  Explain(error, path, "cannot move aside: no free name");
   return std::nullopt;
+}
+
+std::vector<std::string> DiskFileSystem::RemoveStaleTemporaryFiles() const {
+  std::vector<std::string> removed;
+  std::error_code ec;
+  for (fs::directory_iterator it(dataPath_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    if (!IsStaleTemporaryName(it->path().filename().string())) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) removed.push_back(it->path().string());
+  }
+  return removed;
 }

@@ -1,7 +1,15 @@
 #pragma once
-// Files on disk under a persistent data folder.
+// Files on disk under a persistent data folder: the one way the game stores a file (stored
+// settings, saved looks, the leaderboard's local data).
+//
+// A write goes to a temporary file beside its target, "NAME.tmp-PID", which is synced and then
+// renamed over the target, and the folder is synced after the rename: a crash, a kill or a
+// power cut leaves the old content or the new, never a torn file. A file that cannot be read is
+// kept aside as "NAME.unreadable-N" under the first free N, and nothing ever replaces a file
+// kept aside. The temporary file of a write that a kill cut short is removed at the next start.
 
 #include <string>
+#include <vector>
 
 #include "platform/Storage.h"
 
@@ -9,11 +17,23 @@ class DiskFileSystem : public IFileSystem {
  public:
   explicit DiskFileSystem(std::string dataPath) : dataPath_(std::move(dataPath)) {}
   std::string PersistentDataPath() const override { return dataPath_; }
+  // Also true when something is there that cannot be looked at, so that it is read (and the
+  // failure reported) rather than written over as if it were missing.
   bool Exists(const std::string& path) const override;
+  // Only regular files are read (see engine/RegularFile.h).
   std::optional<std::string> Read(const std::string& path, std::string* error) override;
   bool WriteAtomically(const std::string& path, std::string_view bytes,
                        std::string* error) override;
+  // Each piece goes to the disk as it comes: the contents are never held whole.
+  bool WriteAtomicallyInPieces(const std::string& path,
+                               const std::function<void(const PieceSink&)>& produce,
+                               std::string* error) override;
   std::optional<std::string> MoveAside(const std::string& path, std::string* error) override;
+
+  // Removes, at the top of the data folder, the temporary files of writes cut short: those
+  // whose process no longer runs, and those of earlier releases ("NAME.save.tmp", which held no
+  // pid). Call at start-up, before anything is written. Returns the paths removed.
+  std::vector<std::string> RemoveStaleTemporaryFiles() const;
 
  private:
   std::string dataPath_;

@@ -148,6 +148,21 @@ std::string ReadText(const std::string& path) {
 }
 }  // namespace
 
+bool FaultyFileSystem::WriteAtomically(const std::string& path, std::string_view bytes,
+                                       std::string* error) {
+  return WriteAtomicallyInPieces(
+      path, [bytes](const PieceSink& sink) { sink(bytes); }, error);
+}
+
+bool FaultyFileSystem::WriteAtomicallyInPieces(const std::string& path,
+                                               const std::function<void(const PieceSink&)>& produce,
+                                               std::string* error) {
+  ++writes_;
+  if (failure_.empty()) return DiskFileSystem::WriteAtomicallyInPieces(path, produce, error);
+  if (error) *error = path + ": cannot write: " + failure_;
+  return false;
+}
+
 HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
     : options_(std::move(options)), random_(options_.seed) {
   if (options_.assetsRoot.empty()) options_.assetsRoot = DefaultAssets();
@@ -166,7 +181,7 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
       ownsDataDir_ = true;
     }
   }
-  files_ = std::make_unique<DiskFileSystem>(dataDir_);
+  files_ = std::make_unique<FaultyFileSystem>(dataDir_);
   MakeEngine();
 }
 

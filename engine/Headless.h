@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,25 @@ class MemoryConfig : public IConfig {
   bool GetBool(const std::string& key, bool fallback) const override;
 };
 
+// The data folder on disk, whose writes fail on demand as they would on a full disk (the file
+// and the folder are left as they were). Counts the writes asked of it.
+class FaultyFileSystem : public DiskFileSystem {
+ public:
+  using DiskFileSystem::DiskFileSystem;
+  bool WriteAtomically(const std::string& path, std::string_view bytes,
+                       std::string* error) override;
+  bool WriteAtomicallyInPieces(const std::string& path,
+                               const std::function<void(const PieceSink&)>& produce,
+                               std::string* error) override;
+  // Every write from now on fails with `reason` in its error; an empty reason ends that.
+  void FailWrites(std::string reason = "No space left on device") { failure_ = std::move(reason); }
+  int writes() const { return writes_; }
+
+ private:
+  std::string failure_;
+  int writes_ = 0;
+};
+
 struct HeadlessOptions {
   std::string assetsRoot;         // default: the repository's assets folder
   std::vector<BuildEntry> build;  // default: assets/build.json when present
@@ -141,7 +161,7 @@ class HeadlessRuntime {
   RecordingAudio& audio() { return audio_; }
   MemoryConfig& config() { return config_; }
   RecordingPhotoCamera& photos() { return photos_; }
-  DiskFileSystem& files() { return *files_; }
+  FaultyFileSystem& files() { return *files_; }
   const std::string& dataDir() const { return dataDir_; }
 
   // Builds a scene from JSON text (see engine/SceneLoader.h for the format) and makes it the
@@ -185,7 +205,7 @@ class HeadlessRuntime {
   RecordingAudio audio_;
   MemoryConfig config_;
   RecordingPhotoCamera photos_;
-  std::unique_ptr<DiskFileSystem> files_;
+  std::unique_ptr<FaultyFileSystem> files_;
   std::unique_ptr<Engine> engine_;
   std::vector<Touch> pendingTouches_;
   struct MouseEvent {

@@ -1,6 +1,7 @@
 #pragma once
 // Stored settings (integers by string key) and files in the persistent data folder.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,16 @@ class IFileSystem {
   // leaves a truncated file behind.
   virtual bool WriteAtomically(const std::string& path, std::string_view bytes,
                                std::string* error) = 0;
+  // The same for contents made a piece at a time: `produce` hands each piece, in order, to the
+  // sink it is given, so a large file need not be held whole. (This default holds it whole.)
+  using PieceSink = std::function<void(std::string_view piece)>;
+  virtual bool WriteAtomicallyInPieces(const std::string& path,
+                                       const std::function<void(const PieceSink&)>& produce,
+                                       std::string* error) {
+    std::string bytes;
+    produce([&bytes](std::string_view piece) { bytes += piece; });
+    return WriteAtomically(path, bytes, error);
+  }
   // Renames the file to a free name next to it; returns the new path.
   virtual std::optional<std::string> MoveAside(const std::string& path, std::string* error) = 0;
 };

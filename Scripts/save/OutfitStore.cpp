@@ -1,12 +1,11 @@
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitStore.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -21,21 +20,12 @@
 #define OUTFIT_STORE_MAPS_FILES 1
 #endif
 
-#include "save/OutfitDirectReader.h"
-#include "save/OutfitFile.h"
+#include "Scripts/save/OutfitDirectReader.h"
+#include "Scripts/save/OutfitFile.h"
 
 namespace save {
 namespace fs = std::filesystem;
 namespace {
-
-SaveWriteHook& WriteHook() {
-  static SaveWriteHook hook;
-  return hook;
-}
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 std::string Describe(const fs::path& path, const std::string& what) {
   return path.string() + ": " + what;
@@ -45,79 +35,36 @@ std::string SystemError() {
   return std::strerror(errno);
 }
 
-// Writes the stream of `outfits` to a new file at `path`, a piece at a time as it is encoded;
-// false with `error` set on any failure.
-bool WriteOutfitsFile(const fs::path& path, const std::vector<OutfitData>& outfits,
-                      std::string& error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = Describe(path, "cannot create: " + SystemError());
-    return false;
-  }
-  std::size_t done = 0;
-  bool failed = false;
-  const auto write = [&](std::string_view piece) {
-    if (failed || piece.empty()) return;
-    if (std::fwrite(piece.data(), 1, piece.size(), file.get()) != piece.size()) {
-      error = Describe(path, "write failed: " + SystemError());
-      failed = true;
-      return;
-    }
-    done += piece.size();
-    if (WriteHook() && !WriteHook()(done)) {
-      error = Describe(path,
-                       "write failed: simulated failure after " + std::to_string(done) + " bytes");
-      failed = true;
-    }
-  };
+}  // namespace
+
+bool SaveOutfits(IFileSystem& files, const std::string& path,
+                 const std::vector<OutfitData>& outfits, std::string& error) {
   try {
-    EncodeOutfits(outfits, {}, write);
+    return files.WriteAtomicallyInPieces(
+        path, [&outfits](const IFileSystem::PieceSink& sink) { EncodeOutfits(outfits, {}, sink); },
+        &error);
   } catch (const std::invalid_argument& refused) {
+    // Refused before the first piece: nothing was written.
     error = Describe(path, std::string("cannot save: ") + refused.what());
     return false;
   }
-  if (failed) return false;
-  if (std::fflush(file.get()) != 0) {
-    error = Describe(path, "write failed: " + SystemError());
-    return false;
-  }
-#if __has_include(<unistd.h>)
-  // Without this a power cut soon after the rename can leave an empty file on some systems.
-  if (fsync(fileno(file.get())) != 0) {
-    error = Describe(path, "sync failed: " + SystemError());
-    return false;
-  }
-#endif
-  if (std::fclose(file.release()) != 0) {
-    error = Describe(path, "close failed: " + SystemError());
-    return false;
-  }
-  return true;
 }
 
-}  // namespace
-
-void SetSaveWriteHookForTests(SaveWriteHook hook) {
-  WriteHook() = std::move(hook);
-}
-
-bool SaveOutfitsToFile(const fs::path& path, const std::vector<OutfitData>& outfits,
-                       std::string& error) {
-  fs::path temporary = path;
-  temporary += ".tmp";
-  if (!WriteOutfitsFile(temporary, outfits, error)) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
+LoadedOutfits LoadOutfits(IFileSystem& files, const std::string& path) {
+  LoadedOutfits loaded;
+  if (!files.Exists(path)) return loaded;
+  loaded.status = LoadStatus::Unreadable;
+  const std::optional<std::string> bytes = files.Read(path, &loaded.error);
+  if (!bytes) return loaded;
+  DecodeResult decoded = DecodeOutfits(*bytes);
+  if (!decoded.ok) {
+    loaded.error = Describe(path, "not a saved outfit list: " + decoded.error);
+    return loaded;
   }
-  std::error_code failure;
-  fs::rename(temporary, path, failure);
-  if (failure) {
-    error = Describe(path, "cannot replace: " + failure.message());
-    fs::remove(temporary, failure);
-    return false;
-  }
-  return true;
+  loaded.status = LoadStatus::Loaded;
+  loaded.outfits = std::move(decoded.outfits);
+  loaded.trailingBytes = decoded.trailingBytes;
+  return loaded;
 }
 
 namespace {
@@ -201,25 +148,7 @@ class FileBytes {
 
 }  // namespace
 
-LoadedOutfits LoadOutfitsFromFile(const fs::path& path) {
-  LoadedOutfits loaded;
-  loaded.status = CheckReadable(path, loaded.error);
-  if (loaded.status != LoadStatus::Loaded) return loaded;
-  loaded.status = LoadStatus::Unreadable;
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, loaded.error)) return loaded;
-  DecodeResult decoded = DecodeOutfits(bytes);
-  if (!decoded.ok) {
-    loaded.error = Describe(path, "not a saved outfit list: " + decoded.error);
-    return loaded;
-  }
-  loaded.status = LoadStatus::Loaded;
-  loaded.outfits = std::move(decoded.outfits);
-  loaded.trailingBytes = decoded.trailingBytes;
-  return loaded;
-}
-
-LoadStatus VisitOutfitsInFile(const fs::path& path, const OutfitBatchVisitor& visit,
+LoadStatus VisitOutfitsInFile(const std::string& path, const OutfitBatchVisitor& visit,
                               std::string& error) {
   if (const LoadStatus status = CheckReadable(path, error); status != LoadStatus::Loaded) {
     return status;
@@ -243,38 +172,6 @@ LoadStatus VisitOutfitsInFile(const fs::path& path, const OutfitBatchVisitor& vi
   }
   visit(decoded.outfits);
   return LoadStatus::Loaded;
-}
-
-std::optional<fs::path> KeepAside(const fs::path& path, std::string& error) {
-  constexpr int kMostAttempts = 1000;
-  for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
-    fs::path candidate = path;
-    candidate += attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt);
-    // A hard link fails rather than replace an existing name, so nothing is overwritten
-    // even if the name was taken a moment ago.
-    std::error_code failure;
-    fs::create_hard_link(path, candidate, failure);
-    if (failure == std::errc::file_exists) continue;
-    if (failure) {
-      // Filesystems without hard links: take the name only while it is free.
-      if (fs::exists(candidate, failure)) continue;
-      fs::rename(path, candidate, failure);
-      if (failure) {
-        error = Describe(path, "cannot move aside: " + failure.message());
-        return std::nullopt;
-      }
-      return candidate;
-    }
-    fs::remove(path, failure);
-    if (failure) {
-      error = Describe(path, "cannot move aside: " + failure.message());
-      fs::remove(candidate, failure);
-      return std::nullopt;
-    }
-    return candidate;
-  }
-  error = Describe(path, "cannot move aside: no free name");
-  return std::nullopt;
 }
 
 }  // namespace save

@@ -28,6 +28,7 @@ class GameSandbox {
   void SetEnvironment(const std::string& name, const std::string& value) {
     environment_.emplace_back(name, value);
   }
+  void ClearEnvironment() { environment_.clear(); }
 
  private:
   std::filesystem::path root_, data_, shots_;

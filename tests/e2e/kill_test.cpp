@@ -15,7 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitStore.h"
+#include "engine/DiskFileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +89,8 @@ void ExpectCompleteFiles(const fs::path& data, int launch) {
       const auto json = nlohmann::json::parse(ReadAll(entry.path()), nullptr, false);
       EXPECT_TRUE(json.is_object()) << "launch " << launch << ": " << ReadAll(entry.path());
     } else if (name.ends_with(".save")) {
-      const auto loaded = save::LoadOutfitsFromFile(entry.path());
+      DiskFileSystem files(data.string());
+      const auto loaded = save::LoadOutfits(files, entry.path().string());
       EXPECT_EQ(loaded.status, save::LoadStatus::Loaded)
           << "launch " << launch << ": " << loaded.error;
     }
@@ -121,11 +123,10 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
     const bool reachedItsData = ReadAll(log).find("Data folder:") != std::string::npos;
 
     ExpectCompleteFiles(data, launch);
-    // What a launch leaves is cleared by the next one that gets as far as its data folder. (An
-    // outfit file's temporary name holds no pid: the last launch below checks those.)
+    // What a launch leaves is cleared by the next one that gets as far as its data folder.
     for (const auto& [name, owner] : TemporaryFiles(data)) {
       const bool fromThePreviousOne = owner == previous && !reachedItsData;
-      EXPECT_TRUE(owner == pid || owner == 0 || fromThePreviousOne)
+      EXPECT_TRUE(owner == pid || fromThePreviousOne)
           << "launch " << launch << " found " << name << " of an earlier launch";
     }
     previous = pid;

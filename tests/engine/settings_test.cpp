@@ -87,66 +87,37 @@ TEST_F(FileSettingsTest, KeysWithoutAnIntegerAreSkippedAndEveryOtherKeyIsKept) {
   EXPECT_EQ(kept, original);
 }
 
-// Counts the writes that reach the disk.
-class CountingFiles : public DiskFileSystem {
- public:
-  using DiskFileSystem::DiskFileSystem;
-  bool WriteAtomically(const std::string& path, std::string_view bytes,
-                       std::string* error) override {
-    ++writes;
-    if (failWrites) {
-      *error = "disk full";
-      return false;
-    }
-    return DiskFileSystem::WriteAtomically(path, bytes, error);
-  }
-  int writes = 0;
-  bool failWrites = false;
-};
-
 TEST_F(FileSettingsTest, ChangesOfOneFrameAreOneWriteAndUnchangedFramesWriteNothing) {
-  CountingFiles files(dir.string());
+  FaultyFileSystem files(dir.string());
   FileSettings s(Path(), files, log);
   s.SaveIfChanged();
-  EXPECT_EQ(files.writes, 0);
+  EXPECT_EQ(files.writes(), 0);
   s.SetInt("MusicMuted", 1);
   s.SetInt("RateCount", 1);
   s.SetInt("RateCount", 2);
   s.SaveIfChanged();
-  EXPECT_EQ(files.writes, 1);
+  EXPECT_EQ(files.writes(), 1);
   s.SaveIfChanged();
   s.SetInt("RateCount", 2);  // the value it already holds
   s.DeleteKey("absent");
   s.SaveIfChanged();
-  EXPECT_EQ(files.writes, 1);
+  EXPECT_EQ(files.writes(), 1);
   FileSettings reread(Path(), files, log);
   EXPECT_EQ(reread.GetInt("RateCount", 0), 2);
   EXPECT_EQ(reread.GetInt("MusicMuted", 0), 1);
 
   // A failed write is logged once and tried again with the next change, not every frame.
-  files.failWrites = true;
+  files.FailWrites();
   s.SetInt("crowns", 3);
   s.SaveIfChanged();
   s.SaveIfChanged();
-  EXPECT_EQ(files.writes, 2);
+  EXPECT_EQ(files.writes(), 2);
   EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-  files.failWrites = false;
+  files.FailWrites("");
   s.SetInt("crowns", 4);
   s.SaveIfChanged();
-  EXPECT_EQ(files.writes, 3);
+  EXPECT_EQ(files.writes(), 3);
   EXPECT_FALSE(s.dirty());
-}
-
-TEST_F(FileSettingsTest, AtomicWriteLeavesNoTemporaryFiles) {
-  DiskFileSystem files(dir.string());
-  std::string error;
-  ASSERT_TRUE(files.WriteAtomically(Path(), "{}", &error));
-  ASSERT_TRUE(files.WriteAtomically(Path(), "{\"a\": 1}", &error));
-  int count = 0;
-  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++count;
-  EXPECT_EQ(count, 1);
-  EXPECT_FALSE(files.WriteAtomically((dir / "missing" / "x.json").string(), "{}", &error));
-  EXPECT_NE(error.find("cannot"), std::string::npos);
 }
 
 TEST(HeadlessRestart, SettingsSavedOnQuitSurviveAndUnsavedOnesAfterACrashDoNot) {

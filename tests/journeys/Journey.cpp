@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitStore.h"
+#include "engine/DiskFileSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,9 @@ void Journey::WriteSettings(const nlohmann::json& settings) const {
 }
 
 std::vector<save::OutfitData> Journey::Outfits() const {
-  save::LoadedOutfits loaded = save::LoadOutfitsFromFile(box_.dataDir() / "outfits_planner.save");
+  DiskFileSystem files(box_.dataDir().string());
+  save::LoadedOutfits loaded =
+      save::LoadOutfits(files, (box_.dataDir() / "outfits_planner.save").string());
   EXPECT_EQ(loaded.status, save::LoadStatus::Loaded) << loaded.error;
   return loaded.outfits;
 }

@@ -13,8 +13,9 @@
 
 #include "Journey.h"
 #include "peer/DotNetPeer.h"
-#include "save/OutfitFile.h"
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitFile.h"
+#include "Scripts/save/OutfitStore.h"
+#include "engine/DiskFileSystem.h"
 
 namespace {
 
@@ -613,8 +614,10 @@ TEST(Journey, LooksSavedInLioraAndPromStayInTheirSceneAndEachButtonShowsItsLook)
   j.WriteSettings({{"ads", 1}});
   GameRun run = j.Play("23-looks-per-scene");
   EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "Scene: Menu", "Scene: Prom"})) << run.log;
-  const auto liora = save::LoadOutfitsFromFile(j.sandbox().dataDir() / "outfits_planner.save");
-  const auto prom = save::LoadOutfitsFromFile(j.sandbox().dataDir() / "outfits_planner_Prom.save");
+  DiskFileSystem files(j.sandbox().dataDir().string());
+  const auto liora = save::LoadOutfits(files, files.PersistentDataPath() + "/outfits_planner.save");
+  const auto prom =
+      save::LoadOutfits(files, files.PersistentDataPath() + "/outfits_planner_Prom.save");
   ASSERT_EQ(liora.status, save::LoadStatus::Loaded) << liora.error;
   ASSERT_EQ(prom.status, save::LoadStatus::Loaded) << prom.error;
   ASSERT_EQ(liora.outfits.size(), 1u);
@@ -710,18 +713,21 @@ TEST(Journey, APhotoThatCannotBeWrittenIsToldAndTheGameGoesOn) {
 TEST(Journey, ALookThatCouldNotBeSavedIsToldAndDoesNotComeBackWithTheNextSave) {
   Journey j("24-save-fails");
   j.WriteSettings({{"ads", 1}});
-  const auto obstacle = j.sandbox().dataDir() / "outfits_planner.save.tmp";
-  std::filesystem::create_directories(obstacle);
-  std::ofstream(obstacle / "keep") << "in the way";
+  // The disk is full for the save file's temporary file only.
+  j.sandbox().SetEnvironment("LD_PRELOAD", FULL_DISK);
+  j.sandbox().SetEnvironment("FULL_DISK_NAMES", "outfits_planner.save.tmp");
+  // The sanitizer runtime otherwise insists on being loaded first.
+  j.sandbox().SetEnvironment("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
   j.AllowErrorsWith("Outfits not saved");
   GameRun failed = j.Play("24-save-fails");
   EXPECT_TRUE(failed.Logged("Outfits not saved")) << failed.log;
+  EXPECT_TRUE(failed.Logged("No space left on device")) << failed.log;
   Picture home = j.Shot("01-home"), note = j.Shot("02-note"), gone = j.Shot("03-note-gone");
   EXPECT_GT(ChangedPixels(home, note, kFailureNote), kArea(kFailureNote) / 3);
   EXPECT_GT(ChangedPixels(note, gone, kFailureNote), kArea(kFailureNote) / 3);
   EXPECT_LT(ChangedPixels(home, note, kFirstOutfit), kArea(kFirstOutfit) / 10) << "no button";
 
-  std::filesystem::remove_all(obstacle);
+  j.sandbox().ClearEnvironment();
   GameRun saved = j.Play("24-save-again");
   ASSERT_EQ(j.Outfits().size(), 1u);
   EXPECT_EQ(j.Outfits()[0].hairIndex, 3);

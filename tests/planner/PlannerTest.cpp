@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitStore.h"
 #include "wardrobe/LioraCategories.h"
 
 namespace {
@@ -32,10 +32,6 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 PlannerTest::PlannerTest() : rt(FixtureOptions()) {}
-
-PlannerTest::~PlannerTest() {
-  save::SetSaveWriteHookForTests({});
-}
 
 void PlannerTest::Load(bool clean, const std::string& sceneName) {
   const std::string scene = ReadBytes(GAME_SOURCE_DIR "/tests/planner/fixtures/planner.json");
@@ -99,19 +95,19 @@ std::string PlannerTest::Shown(std::string_view category) {
   return (Doll().*LioraCategoryNamed(category).renderer)->sprite.path();
 }
 
-std::filesystem::path PlannerTest::SavePath() {
+std::string PlannerTest::SavePath() {
   return rt.engine().files().PersistentDataPath() + "/outfits_planner.save";
 }
 
 std::vector<Liora::OutfitData> PlannerTest::Saved() {
-  save::LoadedOutfits loaded = save::LoadOutfitsFromFile(SavePath());
+  save::LoadedOutfits loaded = save::LoadOutfits(rt.files(), SavePath());
   EXPECT_EQ(loaded.status, save::LoadStatus::Loaded) << loaded.error;
   return loaded.outfits;
 }
 
 void PlannerTest::WriteSaved(const std::vector<Liora::OutfitData>& outfits) {
   std::string error;
-  ASSERT_TRUE(save::SaveOutfitsToFile(SavePath(), outfits, error)) << error;
+  ASSERT_TRUE(save::SaveOutfits(rt.files(), SavePath(), outfits, error)) << error;
 }
 
 std::vector<int> PlannerTest::OutfitIndexes(const std::vector<Liora::OutfitData>& outfits) {

@@ -11,13 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "Liora.h"
+#include "Scripts/Liora.h"
 #include "engine/Headless.h"
 
 class PlannerTest : public ::testing::Test {
  protected:
   PlannerTest();
-  ~PlannerTest() override;
 
   // Loads the fixture as scene `scene` and runs its first frame; with `clean`, expects no
   // error line.
@@ -44,7 +43,7 @@ class PlannerTest : public ::testing::Test {
   static Liora::OutfitData Look(std::initializer_list<std::pair<std::string_view, int>> choices,
                                 int outfitIndex);
 
-  std::filesystem::path SavePath();  // the save file of the scene "Liora"
+  std::string SavePath();  // the save file of the scene "Liora"
   // The outfits in the save file; fails the test when it cannot be read.
   std::vector<Liora::OutfitData> Saved();
   void WriteSaved(const std::vector<Liora::OutfitData>& outfits);

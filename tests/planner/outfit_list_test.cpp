@@ -4,7 +4,7 @@
 #include <map>
 
 #include "PlannerTest.h"
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitStore.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST_F(PlannerTest, EachSingleDollSceneKeepsItsOwnLooks) {
   EXPECT_TRUE(Buttons().empty());
   Wear({{"clips", 2}});
   Doll().CreateNewOutfit();
-  const auto prom = save::LoadOutfitsFromFile(rt.dataDir() + "/outfits_planner_Prom.save");
+  const auto prom = save::LoadOutfits(rt.files(), rt.dataDir() + "/outfits_planner_Prom.save");
   ASSERT_EQ(prom.status, save::LoadStatus::Loaded) << prom.error;
   ASSERT_EQ(prom.outfits.size(), 1u);
   EXPECT_EQ(prom.outfits[0].clipsIndex, 2);

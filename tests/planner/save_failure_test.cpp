@@ -1,10 +1,7 @@
 // A save that cannot be written and a save file that cannot be read lose nothing, and what the
 // screen shows, the list in memory and the file agree after every failure.
 
-#include <fstream>
-
 #include "PlannerTest.h"
-#include "save/OutfitStore.h"
 
 namespace {
 
@@ -16,16 +13,14 @@ bool Contains(const std::vector<std::string>& lines, std::string_view text) {
 
 }  // namespace
 
-TEST_F(PlannerTest, ASaveCutShortLeavesTheOldFileAndTheListAsTheyWere) {
+TEST_F(PlannerTest, AFailedSaveLeavesTheOldFileAndTheListAsTheyWere) {
   Load();
-  // Large enough that the write fails with part of the new file written.
-  std::vector<Liora::OutfitData> many(3000, Look({{"hair", 1}}, 0));
+  std::vector<Liora::OutfitData> many(3, Look({{"hair", 1}}, 0));
   Doll().outfits = many;
   Doll().SaveOutfits();
   const std::string before = ReadBytes(SavePath());
-  ASSERT_GT(before.size(), 2 * 64 * 1024u);
 
-  save::SetSaveWriteHookForTests([](std::size_t written) { return written < 64 * 1024; });
+  rt.files().FailWrites();
   Wear({{"top", 1}});
   Doll().CreateNewOutfit();
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not saved"));
@@ -34,25 +29,18 @@ TEST_F(PlannerTest, ASaveCutShortLeavesTheOldFileAndTheListAsTheyWere) {
   EXPECT_TRUE(Buttons().empty());
   EXPECT_TRUE(rt.engine().Find("Canvas/SaveFailedNote")->activeSelf());
 
-  save::SetSaveWriteHookForTests({});
+  rt.files().FailWrites("");
   Doll().SaveOutfits();
   EXPECT_EQ(Saved(), many);
 }
 
-// Saving while the temporary file cannot be made (a folder of its name), then again once it
-// can: the file and the screen hold the looks that were saved, and the player was told.
+// Saving while the disk is full, then again once it is not: the file and the screen hold the
+// looks that were saved, and the player was told.
 TEST_F(PlannerTest, ALookThatCouldNotBeSavedDoesNotComeBackWithTheNextSave) {
   Load();
   Wear({{"hair", 1}});
   Doll().CreateNewOutfit();
-  std::filesystem::path obstacle = SavePath();
-  obstacle += ".tmp";
-  // Not empty, so nothing that tidies up a temporary file can remove it.
-  auto block = [&] {
-    std::filesystem::create_directory(obstacle);
-    std::ofstream(obstacle / "keep");
-  };
-  block();
+  rt.files().FailWrites();
   GameObject& note = *rt.engine().Find("Canvas/SaveFailedNote");
 
   Wear({{"clips", 2}});
@@ -67,7 +55,7 @@ TEST_F(PlannerTest, ALookThatCouldNotBeSavedDoesNotComeBackWithTheNextSave) {
   rt.StepFor(0.2f);
   EXPECT_FALSE(note.activeSelf());
 
-  std::filesystem::remove_all(obstacle);
+  rt.files().FailWrites("");
   Wear({{"ear", 1}});
   Doll().CreateNewOutfit();
   ASSERT_EQ(Saved().size(), 2u);
@@ -79,7 +67,7 @@ TEST_F(PlannerTest, ALookThatCouldNotBeSavedDoesNotComeBackWithTheNextSave) {
   EXPECT_FALSE(note.activeSelf());
 
   // Two failures in a row: the second note keeps its full time.
-  block();
+  rt.files().FailWrites();
   Doll().CreateNewOutfit();
   rt.StepFor(2.0f);
   Doll().CreateNewOutfit();
@@ -97,7 +85,7 @@ TEST_F(PlannerTest, AFailedSaveWhileDeletingKeepsTheButtonsAsTheyWere) {
     Doll().CreateNewOutfit();
   }
   const std::string before = ReadBytes(SavePath());
-  save::SetSaveWriteHookForTests([](std::size_t) { return false; });
+  rt.files().FailWrites();
   TapDelete(0);
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not saved"));
   EXPECT_EQ(ReadBytes(SavePath()), before);
@@ -107,7 +95,7 @@ TEST_F(PlannerTest, AFailedSaveWhileDeletingKeepsTheButtonsAsTheyWere) {
   EXPECT_FALSE(rt.engine().Find("Canvas/SaveFailedNote")->activeSelf());
 
   // Every button still puts on its own look.
-  save::SetSaveWriteHookForTests({});
+  rt.files().FailWrites("");
   TapButton(1);
   EXPECT_EQ(Choice("hair"), 0);
   TapButton(2);
@@ -125,7 +113,7 @@ TEST_F(PlannerTest, AnUnreadableSaveFileIsKeptAsideBeforeItIsReplaced) {
   Wear({{"ear", 2}});
   Doll().CreateNewOutfit();
   std::filesystem::path keptAt = SavePath();
-  keptAt += ".unreadable";
+  keptAt += ".unreadable-1";
   EXPECT_EQ(ReadBytes(keptAt), garbage);
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Warning), keptAt.string()));
   EXPECT_EQ(Saved(), Doll().outfits);

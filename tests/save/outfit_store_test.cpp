@@ -1,16 +1,19 @@
-// The save file on disk: atomic replacement, the three load outcomes, keeping bad files aside.
+// The outfit list in a file of the data folder: what is saved loads back, and the three load
+// outcomes. (Durable writes and keeping files aside are the file system's: tests/engine.)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "ListStream.h"
-#include "save/OutfitFile.h"
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitFile.h"
+#include "Scripts/save/OutfitStore.h"
+#include "engine/DiskFileSystem.h"
 
 namespace {
 
@@ -26,11 +29,13 @@ class OutfitStoreTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    path_ = folder_ / "outfits_planner.save";
+    path_ = (folder_ / "outfits_planner.save").string();
+    files_ = std::make_unique<DiskFileSystem>(folder_.string());
   }
-  void TearDown() override {
-    save::SetSaveWriteHookForTests({});
-    fs::remove_all(folder_);
+  void TearDown() override { fs::remove_all(folder_); }
+  save::LoadedOutfits Load() { return save::LoadOutfits(*files_, path_); }
+  bool Save(const std::vector<save::OutfitData>& outfits, std::string& error) {
+    return save::SaveOutfits(*files_, path_, outfits, error);
   }
 
   static void WriteBytes(const fs::path& path, const std::string& bytes) {
@@ -49,51 +54,20 @@ class OutfitStoreTest : public ::testing::Test {
   }
 
   fs::path folder_;
-  fs::path path_;
+  std::string path_;
+  std::unique_ptr<DiskFileSystem> files_;
 };
 
 TEST_F(OutfitStoreTest, SavesAndLoadsTheList) {
-  EXPECT_EQ(save::LoadOutfitsFromFile(path_).status, LoadStatus::Missing);
+  EXPECT_EQ(Load().status, LoadStatus::Missing);
   std::string error;
   for (int count : {3, 0, 1000}) {
-    ASSERT_TRUE(save::SaveOutfitsToFile(path_, SampleOutfits(count), error)) << error;
-    const auto loaded = save::LoadOutfitsFromFile(path_);
+    ASSERT_TRUE(Save(SampleOutfits(count), error)) << error;
+    const auto loaded = Load();
     ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.error;
     EXPECT_EQ(loaded.outfits, SampleOutfits(count));
     EXPECT_EQ(ReadBytes(path_), save::EncodeOutfits(SampleOutfits(count)));
   }
-  EXPECT_EQ(FolderContents(), std::vector<fs::path>{"outfits_planner.save"});
-}
-
-TEST_F(OutfitStoreTest, FailedWriteLeavesTheOldFileIntact) {
-  std::string error;
-  ASSERT_TRUE(save::SaveOutfitsToFile(path_, SampleOutfits(2), error));
-  const std::string before = ReadBytes(path_);
-  // 2,000 outfits take several chunks; the disk "fills up" after the first.
-  save::SetSaveWriteHookForTests([](std::size_t written) { return written < 64 * 1024; });
-  EXPECT_FALSE(save::SaveOutfitsToFile(path_, SampleOutfits(2000), error));
-  EXPECT_NE(error.find("simulated failure"), std::string::npos) << error;
-  EXPECT_EQ(ReadBytes(path_), before);
-  EXPECT_EQ(FolderContents(), std::vector<fs::path>{"outfits_planner.save"});
-}
-
-TEST_F(OutfitStoreTest, CrashDuringSaveLeavesTheOldFileIntact) {
-  std::string error;
-  ASSERT_TRUE(save::SaveOutfitsToFile(path_, SampleOutfits(2), error));
-  const std::string before = ReadBytes(path_);
-  EXPECT_EXIT(
-      {
-        save::SetSaveWriteHookForTests([](std::size_t) -> bool { _exit(3); });
-        std::string ignored;
-        save::SaveOutfitsToFile(path_, SampleOutfits(2000), ignored);
-      },
-      ::testing::ExitedWithCode(3), "");
-  EXPECT_EQ(ReadBytes(path_), before);
-  const auto loaded = save::LoadOutfitsFromFile(path_);
-  ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.error;
-  EXPECT_EQ(loaded.outfits, SampleOutfits(2));
-  // The next save replaces the abandoned temporary file as well.
-  ASSERT_TRUE(save::SaveOutfitsToFile(path_, SampleOutfits(4), error)) << error;
   EXPECT_EQ(FolderContents(), std::vector<fs::path>{"outfits_planner.save"});
 }
 
@@ -111,44 +85,29 @@ TEST_F(OutfitStoreTest, ReportsUnreadableFiles) {
   };
   for (const Case& c : cases) {
     WriteBytes(path_, c.bytes);
-    const auto loaded = save::LoadOutfitsFromFile(path_);
+    const auto loaded = Load();
     EXPECT_EQ(loaded.status, LoadStatus::Unreadable) << c.name;
     EXPECT_TRUE(loaded.outfits.empty());
-    EXPECT_NE(loaded.error.find(path_.string()), std::string::npos) << loaded.error;
+    EXPECT_NE(loaded.error.find(path_), std::string::npos) << loaded.error;
     EXPECT_NE(loaded.error.find(c.error), std::string::npos) << c.name << ": " << loaded.error;
   }
   fs::remove(path_);
   fs::create_directory(path_);
-  EXPECT_EQ(save::LoadOutfitsFromFile(path_).status, LoadStatus::Unreadable);
+  EXPECT_EQ(Load().status, LoadStatus::Unreadable);
 }
 
 TEST_F(OutfitStoreTest, ReportsTrailingBytes) {
   WriteBytes(path_, save::EncodeOutfits(SampleOutfits(1)) + "xyz");
-  const auto loaded = save::LoadOutfitsFromFile(path_);
+  const auto loaded = Load();
   ASSERT_EQ(loaded.status, LoadStatus::Loaded);
   EXPECT_EQ(loaded.trailingBytes, 3u);
 }
 
-TEST_F(OutfitStoreTest, KeepsUnreadableFilesAsideWithoutOverwriting) {
-  std::string error;
-  const std::string names[] = {"outfits_planner.save.unreadable",
-                               "outfits_planner.save.unreadable-2",
-                               "outfits_planner.save.unreadable-3"};
-  for (int k = 0; k < 3; ++k) {
-    WriteBytes(path_, "bad " + std::to_string(k));
-    const auto aside = save::KeepAside(path_, error);
-    ASSERT_TRUE(aside) << error;
-    EXPECT_EQ(aside->filename(), names[k]);
-    EXPECT_FALSE(fs::exists(path_));
-  }
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(ReadBytes(folder_ / names[k]), "bad " + std::to_string(k));
-  EXPECT_FALSE(save::KeepAside(path_, error));
-  EXPECT_NE(error.find("cannot move aside"), std::string::npos) << error;
-}
-
 TEST_F(OutfitStoreTest, ReportsAFolderThatCannotBeWritten) {
   std::string error;
-  EXPECT_FALSE(save::SaveOutfitsToFile(folder_ / "missing" / "x.save", SampleOutfits(1), error));
+  path_ = (folder_ / "missing" / "x.save").string();
+  EXPECT_FALSE(Save(SampleOutfits(1), error));
+  EXPECT_EQ(error.rfind(path_ + ": ", 0), 0u) << error;
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
 
@@ -178,7 +137,7 @@ TEST_F(OutfitStoreTest, VisitingAFileGivesWhatLoadingItGives) {
     SCOPED_TRACE(c.name);
     fs::remove(path_);
     if (c.bytes) WriteBytes(path_, *c.bytes);
-    const auto loaded = save::LoadOutfitsFromFile(path_);
+    const auto loaded = Load();
     std::vector<save::OutfitData> visited;
     std::size_t batches = 0;
     std::string error;
@@ -198,7 +157,7 @@ TEST_F(OutfitStoreTest, VisitingAFileGivesWhatLoadingItGives) {
   }
   std::string error;
   EXPECT_EQ(save::VisitOutfitsInFile(
-                folder_, [](auto) { FAIL(); }, error),
+                folder_.string(), [](auto) { FAIL(); }, error),
             LoadStatus::Unreadable);
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }

@@ -3,13 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "OutfitJson.h"
-#include "save/OutfitStore.h"
+#include "Scripts/save/OutfitStore.h"
+#include "engine/DiskFileSystem.h"
 
 namespace {
 
@@ -103,7 +105,9 @@ int FromJson(const std::string& path, bool allowEmpty) {
               << " is left as it was (--allow-empty writes an empty list)\n";
     return 1;
   }
-  if (!save::SaveOutfitsToFile(path, outfits, error)) {
+  // Written the way the game writes its data folder, here the file's own folder.
+  DiskFileSystem files(std::filesystem::path(path).parent_path().string());
+  if (!save::SaveOutfits(files, path, outfits, error)) {
     std::cerr << "outfit-file: " << error << '\n';
     return 1;
   }

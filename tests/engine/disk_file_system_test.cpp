@@ -1,0 +1,199 @@
+// The data folder on disk: a write is all or nothing, even when the disk fills up or the game
+// is killed in the middle of it; a file kept aside is never overwritten; the temporary files of
+// writes cut short are removed at the next start, and nothing else is.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/DiskFileSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Larger than the file-size limit the tests below set, so a write of it is cut short.
+constexpr rlim_t kDiskLimit = 64 * 1024;
+
+class DiskFileSystemTest : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("dressup-disk-" + std::to_string(::getpid()));
+  DiskFileSystem files{dir.string()};
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Path(const std::string& name = "settings.json") const {
+    return (dir / name).string();
+  }
+  std::string ReadBack(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  // Files may grow no larger than kDiskLimit from here on, as on a nearly full disk.
+  static void LimitFileSize() {
+    const rlimit limit{kDiskLimit, kDiskLimit};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+};
+
+std::string Big() {
+  return std::string(4 * kDiskLimit, 'n');
+}
+}  // namespace
+
+TEST_F(DiskFileSystemTest, AWriteReplacesTheWholeFileAndLeavesNothingElse) {
+  std::string error;
+  for (const std::string& content :
+       {std::string("{\"a\": 1}"), std::string(), Big(), std::string("{}")}) {
+    ASSERT_TRUE(files.WriteAtomically(Path(), content, &error)) << error;
+    EXPECT_EQ(ReadBack("settings.json"), content);
+    EXPECT_EQ(Names(), std::set<std::string>{"settings.json"});
+  }
+}
+
+TEST_F(DiskFileSystemTest, AWriteTheFullDiskCutsShortLeavesTheOldFileAndNoTemporaryFile) {
+  std::string error;
+  ASSERT_TRUE(files.WriteAtomically(Path(), "old", &error)) << error;
+  // In a child process, which alone gets the limit; it reports what the write returned.
+  EXPECT_EXIT(
+      {
+        ::signal(SIGXFSZ, SIG_IGN);
+        LimitFileSize();
+        std::string reason;
+        const bool written = files.WriteAtomically(Path(), Big(), &reason);
+        const bool told = reason.rfind(Path() + ": cannot write: File too large", 0) == 0;
+        ::_exit(!written && told ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(ReadBack("settings.json"), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(DiskFileSystemTest, AKillInTheMiddleOfAWriteLeavesTheOldFileAndTheNextStartClearsUp) {
+  std::string error;
+  ASSERT_TRUE(files.WriteAtomically(Path(), "old", &error)) << error;
+  // The system ends the child at the limit, half-way through writing its temporary file.
+  EXPECT_EXIT(
+      {
+        LimitFileSize();
+        std::string ignored;
+        files.WriteAtomically(Path(), Big(), &ignored);
+        ::_exit(0);
+      },
+      ::testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_EQ(ReadBack("settings.json"), "old");
+  std::set<std::string> left = Names();
+  ASSERT_EQ(left.size(), 2u);
+  const std::string temporary = *std::find_if(
+      left.begin(), left.end(), [](const auto& name) { return name != "settings.json"; });
+  EXPECT_EQ(temporary.rfind("settings.json.tmp-", 0), 0u) << temporary;
+  EXPECT_EQ(ReadBack(temporary).size(), kDiskLimit) << "the kill came in the middle of it";
+
+  EXPECT_EQ(files.RemoveStaleTemporaryFiles(), std::vector<std::string>{Path(temporary)});
+  EXPECT_EQ(Names(), std::set<std::string>{"settings.json"});
+  ASSERT_TRUE(files.WriteAtomically(Path(), "new", &error)) << error;
+  EXPECT_EQ(ReadBack("settings.json"), "new");
+}
+
+TEST_F(DiskFileSystemTest, FilesKeptAsideAreNeverOverwritten) {
+  // Kept aside by earlier runs (the first under the name that saved looks once used).
+  std::ofstream(Path("outfits_planner.save.unreadable")) << "oldest";
+  std::ofstream(Path("outfits_planner.save.unreadable-2")) << "older";
+  const std::string path = Path("outfits_planner.save");
+  const char* expected[] = {"outfits_planner.save.unreadable-1",
+                            "outfits_planner.save.unreadable-3",
+                            "outfits_planner.save.unreadable-4"};
+  std::string error;
+  for (int k = 0; k < 3; ++k) {
+    std::ofstream(path) << "bad " << k;
+    const auto aside = files.MoveAside(path, &error);
+    ASSERT_TRUE(aside) << error;
+    EXPECT_EQ(*aside, Path(expected[k]));
+    EXPECT_FALSE(fs::exists(path));
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(ReadBack(expected[k]), "bad " + std::to_string(k));
+  EXPECT_EQ(ReadBack("outfits_planner.save.unreadable"), "oldest");
+  EXPECT_EQ(ReadBack("outfits_planner.save.unreadable-2"), "older");
+
+  // A folder cannot be linked; it is renamed to a free name all the same.
+  fs::create_directory(path);
+  const auto folder = files.MoveAside(path, &error);
+  ASSERT_TRUE(folder) << error;
+  EXPECT_EQ(*folder, Path("outfits_planner.save.unreadable-5"));
+  EXPECT_TRUE(fs::is_directory(*folder));
+
+  EXPECT_FALSE(files.MoveAside(path, &error));
+  EXPECT_EQ(error, path + ": cannot move aside: No such file or directory");
+}
+
+TEST_F(DiskFileSystemTest, OnlyTheGamesOwnLeftoversOfDeadProcessesGo) {
+  // A pid that no process has: past the kernel's largest.
+  const std::string dead = "4194305";
+  const std::string alive = std::to_string(::getppid());
+  const std::set<std::string> stale = {"settings.json.tmp-" + dead, "leaderboards.txt.tmp-" + dead,
+                                       "outfits_planner.save.tmp-" + dead,
+                                       // as earlier releases named them
+                                       "outfits_planner.save.tmp", "outfits_planner_Prom.save.tmp"};
+  const std::set<std::string> kept = {"settings.json",
+                                      "settings.json.tmp-" + alive,  // a save under way
+                                      "settings.json.tmp-" + std::to_string(::getpid()),
+                                      "outfits_planner.save",
+                                      "settings.json.unreadable-1",
+                                      "notes.tmp",
+                                      ".tmp-" + dead,
+                                      "settings.json.tmp-12ab",
+                                      "x.tmp-" + dead + "/"};  // a folder
+  for (const std::string& name : stale) std::ofstream(dir / name) << "x";
+  for (const std::string& name : kept) {
+    if (name.back() == '/')
+      fs::create_directory(dir / name);
+    else
+      std::ofstream(dir / name) << "x";
+  }
+  std::set<std::string> removedNames;
+  for (const std::string& path : files.RemoveStaleTemporaryFiles())
+    removedNames.insert(fs::path(path).filename().string());
+  EXPECT_EQ(removedNames, stale);
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(DiskFileSystem((dir / "missing").string()).RemoveStaleTemporaryFiles().empty());
+}
+
+TEST_F(DiskFileSystemTest, AFileWrittenInPiecesIsTheirSumAndAProducerThatGivesUpChangesNothing) {
+  std::string error;
+  ASSERT_TRUE(files.WriteAtomicallyInPieces(
+      Path(),
+      [](const IFileSystem::PieceSink& sink) {
+        for (const char* piece : {"{\"a\"", "", ": 1", "}"}) sink(piece);
+      },
+      &error))
+      << error;
+  EXPECT_EQ(ReadBack("settings.json"), "{\"a\": 1}");
+  EXPECT_THROW(files.WriteAtomicallyInPieces(
+                   Path(),
+                   [](const IFileSystem::PieceSink& sink) {
+                     sink("half");
+                     throw std::invalid_argument("refused");
+                   },
+                   &error),
+               std::invalid_argument);
+  EXPECT_EQ(ReadBack("settings.json"), "{\"a\": 1}");
+  EXPECT_EQ(Names(), std::set<std::string>{"settings.json"});
+}

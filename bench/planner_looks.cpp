@@ -30,7 +30,7 @@ std::string SavePath(GameRuntime& game) {
 
 void WriteLooks(GameRuntime& game, int count) {
   std::string error;
-  if (!save::SaveOutfitsToFile(SavePath(game), Looks(count), error))
+  if (!save::SaveOutfits(game.rt.files(), SavePath(game), Looks(count), error))
     throw std::runtime_error(error);
   game.rt.settings().SetInt("ads", 1);  // no ad overlay over the scene
   game.rt.settings().SetInt("ExplainPopUp", 0);
@@ -56,7 +56,7 @@ void BM_ReadSaveFile(benchmark::State& state) {
   GameRuntime game;
   WriteLooks(game, static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    save::LoadedOutfits loaded = save::LoadOutfitsFromFile(SavePath(game));
+    save::LoadedOutfits loaded = save::LoadOutfits(game.rt.files(), SavePath(game));
     benchmark::DoNotOptimize(loaded.outfits.data());
   }
 }

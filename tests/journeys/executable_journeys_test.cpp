@@ -748,7 +748,10 @@ TEST(Journey, AHundredThousandSavedLooksScrollTapAndDeleteLikeAFew) {
     looks[n].outfitIndex = n;
   }
   std::string error;
-  ASSERT_TRUE(save::SaveOutfitsToFile(j.dataDir() / "outfits_planner.save", looks, error)) << error;
+  DiskFileSystem files(j.dataDir().string());
+  ASSERT_TRUE(
+      save::SaveOutfits(files, files.PersistentDataPath() + "/outfits_planner.save", looks, error))
+      << error;
 
   GameRun run = j.Play("25-many-looks");
   EXPECT_TRUE(run.Logged("Scene: Liora")) << run.log;

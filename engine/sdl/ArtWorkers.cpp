@@ -6,6 +6,11 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <fstream>
 #include <sstream>
 
@@ -84,6 +89,11 @@ bool ArtWorkers::MayStart(const ArtJob& job) const {
 }
 
 void ArtWorkers::WorkerLoop() {
+#ifdef __linux__
+  // Art made ahead must not take the CPU from the frame (nor from a GL driver's own threads,
+  // which draw it): on a busy machine the main thread comes first.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && MayStart(queue_.front())); });

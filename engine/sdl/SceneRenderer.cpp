@@ -324,11 +324,14 @@ void SceneRenderer::DrawText(const Text& text, const Item& item) {
   if (pxX < 1e-4f || pxY < 1e-4f) return;
   int pixelSize = static_cast<int>(std::lround(text.fontSize * pxY));
   if (pixelSize > 2 * height_) return;  // an unplaced canvas, not a text anyone could read
+  // Rendered a little larger and drawn scaled down: the lines break as at the wanted size.
+  const int renderSize = TextCache::RenderSize(pixelSize);
+  const float down = pixelSize > 0 ? static_cast<float>(pixelSize) / renderSize : 1.0f;
   Vector2 box = o.size();
-  int wrap = box.x > 0 ? static_cast<int>(box.x * pxX) : 0;
-  const TextCache::Rendered* r = texts_.Get(text.text, pixelSize, text.bold, wrap, text.alignment);
+  int wrap = box.x > 0 ? static_cast<int>(box.x * pxX / down) : 0;
+  const TextCache::Rendered* r = texts_.Get(text.text, renderSize, text.bold, wrap, text.alignment);
   if (!r) return;
-  float w = r->width / pxX, h = r->height / pxY;
+  float w = r->width * down / pxX, h = r->height * down / pxY;
   float x0 = -w / 2;
   if (box.x > 0 && text.alignment == TextAlign::Left) x0 = -box.x / 2;
   if (box.x > 0 && text.alignment == TextAlign::Right) x0 = box.x / 2 - w;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -91,6 +93,13 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
   entry = {rendered, recency_.begin(), frame_};
   bytes_ += BytesOf(rendered);
   return rendered.texture ? &entry.rendered : nullptr;
+}
+
+int TextCache::RenderSize(int pixelSize) {
+  constexpr int kExact = 24;
+  if (pixelSize <= kExact) return pixelSize;
+  const double steps = std::ceil(std::log(pixelSize / double(kExact)) / std::log(1.1) - 1e-9);
+  return std::max(pixelSize, static_cast<int>(std::lround(kExact * std::pow(1.1, steps))));
 }
 
 size_t TextCache::BytesOf(const Rendered& r) {

@@ -40,6 +40,12 @@ class TextCache {
   size_t bytes() const { return bytes_; }
   size_t size() const { return entries_.size(); }
 
+  // The size a text wanted at `pixelSize` is rendered at (and drawn scaled down from): sizes
+  // up to 24 are their own, larger ones go up in steps of a tenth, so a text whose size keeps
+  // changing (a card's name while the ring turns) is rendered, and its font opened, a few
+  // times rather than every frame.
+  static int RenderSize(int pixelSize);
+
   // The first of the usual font files that exists (assets' own font first).
   static std::string FindFont(const std::string& assetsRoot, bool bold);
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "engine/Headless.h"
@@ -51,4 +52,17 @@ TEST(TextCache, TextsAtManySizesStayWithinTheByteBudgetAndThoseOfTheFrameStay) {
   EXPECT_GE(texts.size(), 2u);
   EXPECT_LT(texts.size(), growing.size());
   EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{});
+}
+
+// A card's name while the ring turns is wanted at a new size every frame.
+TEST(TextCache, AChangingSizeIsRenderedAtAFewSizesEachALittleLarger) {
+  std::set<int> rendered;
+  for (int wanted = 30; wanted <= 90; ++wanted) {
+    const int size = TextCache::RenderSize(wanted);
+    EXPECT_GE(size, wanted);
+    EXPECT_LE(size, wanted * 1.1 + 1) << "drawn at most a tenth smaller than rendered";
+    rendered.insert(size);
+  }
+  EXPECT_LE(rendered.size(), 13u) << "61 sizes wanted";
+  for (int small : {8, 16, 24}) EXPECT_EQ(TextCache::RenderSize(small), small);
 }

@@ -79,6 +79,7 @@ Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen) {
   p.offset = p.offset + Vector3{shift.x, shift.y, 0};
   p.scale = scale;
   p.grow = {grow.x, grow.y};
+  if (anchor.fitWidth) p.grow.x += a.width - kDesignWidth;
   return p;
 }
 

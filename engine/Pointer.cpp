@@ -48,6 +48,16 @@ bool ScreenRect(const GameObject& o, const Camera* cam, Rect& out) {
   return true;
 }
 
+// A button answers over at least a finger's width around its centre, whatever its picture.
+bool HitRect(const GameObject& o, const Camera* cam, Rect& out) {
+  if (!ScreenRect(o, cam, out)) return false;
+  if (!o.GetComponent<Button>()) return true;
+  const float grow = std::max(kMinimumHitSide - out.width, 0.0f);
+  const float rise = std::max(kMinimumHitSide - out.height, 0.0f);
+  out = {out.x - grow / 2, out.y - rise / 2, out.width + grow, out.height + rise};
+  return true;
+}
+
 int SortingOf(const GameObject& o) {
   int order = 0;
   if (auto* b = o.GetComponent<Image>()) order = b->sortingOrder;
@@ -64,6 +74,16 @@ bool Unclipped(const GameObject& o, Vector2 p, const Camera* cam) {
     if (ScreenRect(*a, cam, r) && !r.Contains(p)) return false;
   }
   return true;
+}
+
+// The button a press on `top` presses: its own or an ancestor's, below any scroll list.
+Button* PressedButton(GameObject* top) {
+  for (GameObject* o = top; o; o = o->parent()) {
+    if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
+      return b;
+    if (o->GetComponent<ScrollList>()) break;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -97,7 +117,7 @@ std::vector<GameObject*> Engine::UiHits(Vector2 screen) const {
       if (!under) continue;
     }
     Rect r;
-    if (!ScreenRect(*o, cam, r) || !r.Contains(screen) || !Unclipped(*o, screen, cam)) continue;
+    if (!HitRect(*o, cam, r) || !r.Contains(screen) || !Unclipped(*o, screen, cam)) continue;
     hits.push_back({o, SortingOf(*o), i});
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
@@ -107,6 +127,15 @@ std::vector<GameObject*> Engine::UiHits(Vector2 screen) const {
   for (auto& h : hits) out.push_back(h.object);
   if (modal && out.empty()) out.push_back(&modal->gameObject());  // the overlay takes it
   return out;
+}
+
+bool Engine::HitRectOf(const GameObject& object, Rect& rect) const {
+  return HitRect(object, MainCamera(), rect);
+}
+
+Button* Engine::ButtonAt(Vector2 screen) const {
+  const std::vector<GameObject*> hits = UiHits(screen);
+  return hits.empty() ? nullptr : PressedButton(hits.front());
 }
 
 bool Engine::Raycast(const Ray& ray, RaycastHit& hit) const {
@@ -189,15 +218,12 @@ void Engine::Impl::DispatchPointer() {
       std::erase_if(hits, [](const GameObject* o) { return !o->persistent(); });
     if (!hits.empty()) {
       pointer.captured = true;
-      for (GameObject* o = hits.front(); o; o = o->parent()) {
-        if (!pointer.pressed)
-          if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
-            pointer.pressed = b;
+      pointer.pressed = PressedButton(hits.front());
+      for (GameObject* o = hits.front(); o; o = o->parent())
         if (auto* s = o->GetComponent<ScrollList>()) {
           pointer.scroll = s;
           break;
         }
-      }
     } else if (Camera* cam = self.MainCamera(); cam && !sceneChangeUnderWay) {
       RaycastHit hit;
       if (self.Raycast(cam->ScreenPointToRay(p), hit)) {
@@ -233,7 +259,7 @@ void Engine::Impl::DispatchPointer() {
     if (Button* b = pointer.pressed.get();
         b && !pointer.dragging && (!sceneChangeUnderWay || b->gameObject().persistent())) {
       Rect r;
-      if (ScreenRect(b->gameObject(), self.MainCamera(), r) && r.Contains(p)) b->Click();
+      if (HitRect(b->gameObject(), self.MainCamera(), r) && r.Contains(p)) b->Click();
     }
     pointer = {};
   }

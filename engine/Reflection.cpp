@@ -109,6 +109,7 @@ REGISTER_COMPONENT(Anchor) {
       .Field("vertical", &Anchor::vertical)
       .Field("cover", &Anchor::cover)
       .Field("backdrop", &Anchor::backdrop)
+      .Field("fitWidth", &Anchor::fitWidth)
       .Field("compactShift", &Anchor::compactShift)
       .Field("compactScale", &Anchor::compactScale)
       .Field("compactGrow", &Anchor::compactGrow)

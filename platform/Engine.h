@@ -134,6 +134,11 @@ class Engine {
   bool Raycast(const Ray& ray, RaycastHit& hit) const;
   // UI elements under a screen point, topmost first (buttons, images that block pointers).
   std::vector<GameObject*> UiHits(Vector2 screen) const;
+  // The button a press at a screen point would press, or null.
+  Button* ButtonAt(Vector2 screen) const;
+  // Where a UI element answers the pointer, in screen pixels: its rectangle, for a button grown
+  // to at least kMinimumHitSide each way. False when it has no rectangle.
+  bool HitRectOf(const GameObject& object, Rect& rect) const;
 
   // Audio.
   float ListenerVolume() const;

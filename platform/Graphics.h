@@ -59,6 +59,8 @@ class Text : public Component {
 
 // A tappable control. A click (press and release inside the object's rectangle, without a
 // drag in between) runs the scene-data bindings in order, then the listeners added in code.
+// A button smaller than a finger answers over kMinimumHitSide around its centre all the same.
+inline constexpr float kMinimumHitSide = 144;  // logical pixels: 48 dp at 1080 wide
 class Button : public Component {
  public:
   struct Binding {
@@ -171,6 +173,8 @@ class Anchor : public Component {
   int vertical = Middle;    // Low: bottom edge, High: top edge
   bool cover = false;
   bool backdrop = false;  // covered: on screens wider than the column, a blurred copy fills them
+  // A strip as wide as the design screen (a list, the tabs) narrows to the safe area's width.
+  bool fitWidth = false;
   Vector3 compactShift;
   float compactScale = 1;
   Vector3 compactGrow;  // added to the rectangle's size

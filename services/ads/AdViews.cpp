@@ -15,19 +15,22 @@ const std::array<HouseGame, 3> kHouseGames = {{
      "art/ui/games/bramble_gate_icon.svg",
      "art/ui/games/bramble_gate_banner.svg",
      "art/ui/games/bramble_gate_interstitial.svg",
-     {0.30f, 0.58f, 0.45f, 1}},
+     {0.30f, 0.58f, 0.45f, 1},
+     "market://details?id=com.kestrelbay.bramblegate"},
     {"Lumen Row",
      "Light every lamp of the old street",
      "art/ui/games/lumen_row_icon.svg",
      "art/ui/games/lumen_row_banner.svg",
      "art/ui/games/lumen_row_interstitial.svg",
-     {0.33f, 0.27f, 0.55f, 1}},
+     {0.33f, 0.27f, 0.55f, 1},
+     "market://details?id=com.orrinwood.lumenrow"},
     {"Ash Grove",
      "Grow a forest from a single seed",
      "art/ui/games/ash_grove_icon.svg",
      "art/ui/games/ash_grove_banner.svg",
      "art/ui/games/ash_grove_interstitial.svg",
-     {0.62f, 0.45f, 0.35f, 1}},
+     {0.62f, 0.45f, 0.35f, 1},
+     "market://details?id=com.orrinwood.ashgrove"},
 }};
 
 constexpr const char* kCloseIcon = "art/ui/icons/close.svg";
@@ -108,6 +111,12 @@ Button* AddButton(Engine& engine, GameObject* parent, const std::string& name, V
   return button;
 }
 
+// The store page of the advertised game, as the menu's icons of our other games open it.
+void OpenStoreLink(Engine& engine, const HouseGame& game) {
+  engine.log().Info(std::string("House ad tapped: ") + game.title);
+  engine.device().OpenUrl(game.storeLink);
+}
+
 }  // namespace
 
 const HouseGame& HouseGameAt(int index) {
@@ -123,7 +132,9 @@ GameObject* BuildBanner(Engine& engine, const std::string& name, Vector2 size,
   Image* strip = AddImage(engine, root, "Strip", bottom, size, game.color, game.banner);
   GameObject& s = strip->gameObject();
   s.AddComponent<Anchor>()->vertical = Anchor::Low;
-  if (onTap) s.AddComponent<Button>()->AddListener(std::move(onTap));
+  auto* button = s.AddComponent<Button>();
+  if (onTap) button->AddListener(std::move(onTap));
+  button->AddListener([&engine, &game] { OpenStoreLink(engine, game); });
   // The banner art carries the icon and the pill; without it they are drawn here.
   if (!strip->sprite) {
     const float side = size.y * 0.8f;
@@ -166,8 +177,11 @@ GameObject* BuildInterstitial(Engine& engine, const std::string& name, const Hou
           64, kInk, true);
   AddText(engine, &p, "Tagline", {0, -panelSize.y * 0.25f, 0}, {panelSize.x * 0.8f, 60},
           game.tagline, 40, kWhite);
-  AddText(engine, &p, "Call", {0, -panelSize.y * 0.34f, 0}, {panelSize.x * 0.5f, 80}, "Play now",
-          52, kInk, true);
+  // The call is a button over the art's pill.
+  GameObject& call = AddText(engine, &p, "Call", {0, -panelSize.y * 0.34f, 0},
+                             {panelSize.x * 0.5f, panelSize.y * 0.09f}, "Play now", 52, kInk, true)
+                         ->gameObject();
+  call.AddComponent<Button>()->AddListener([&engine, &game] { OpenStoreLink(engine, game); });
   const float closeSide = 120;
   AddButton(engine, &p, "Close",
             {panelSize.x / 2 - closeSide * 0.7f, panelSize.y / 2 - closeSide * 0.7f, 0},

@@ -19,6 +19,7 @@ struct HouseGame {
   const char* banner;        // 1080 x 170: icon at the left, a pill for the call at the right
   const char* interstitial;  // 960 x 1600: icon above a title bar and a pill for the call
   Color color;               // drawn instead of missing art
+  const char* storeLink;     // where a tap on its ad takes the player
 };
 
 // The sibling games, taken in turn by successive ads.
@@ -29,12 +30,13 @@ inline constexpr int kBannerSortingOrder = 900;
 inline constexpr int kInterstitialSortingOrder = 1000;
 inline constexpr int kConsentSortingOrder = 1100;
 
-// A bottom strip `size` canvas units large, horizontally centred. With `onTap` the strip is a
-// button.
+// A bottom strip `size` canvas units large, horizontally centred. A tap on it opens the game's
+// store link, after `onTap` (the network's own click events).
 GameObject* BuildBanner(Engine& engine, const std::string& name, Vector2 size,
                         const HouseGame& game, std::function<void()> onTap = {});
 
-// A full-screen overlay that takes every tap until its close button is pressed.
+// A full-screen overlay that takes every tap until its close button is pressed; its call to play
+// opens the game's store link and leaves the overlay up.
 GameObject* BuildInterstitial(Engine& engine, const std::string& name, const HouseGame& game,
                               std::function<void()> onClose);
 

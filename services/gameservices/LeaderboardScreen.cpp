@@ -6,9 +6,10 @@ namespace {
 constexpr int kOverlaySortingOrder = 1000;  // above every scene canvas
 constexpr Color kShade{0, 0, 0, 0.6f};
 constexpr Color kPanel{0.98f, 0.94f, 0.97f, 1};
-constexpr Color kCloseButton{0.85f, 0.35f, 0.55f, 1};
-constexpr Color kTitle{1, 0.44f, 0.66f, 1};
-constexpr Color kLabel{1, 1, 1, 1};
+constexpr Color kCloseButton{1, 0.56f, 0.75f, 1};  // the pill art's pink
+// Deep pink on the pale panel, dark letters on the light pill: both at least 4.5:1.
+constexpr Color kTitle{0.69f, 0.094f, 0.369f, 1};
+constexpr Color kLabel{0.29f, 0.169f, 0.361f, 1};
 }  // namespace
 
 Text* LeaderboardScreen::AddText(GameObject* parent, const std::string& name, Vector3 position,

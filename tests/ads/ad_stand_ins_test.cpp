@@ -2,7 +2,10 @@
 
 #include "AdsFixture.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include "Main.h"
 
 #include "services/ads/AdViews.h"
 
@@ -85,6 +88,70 @@ TEST_F(AdsTest, PrimaryInterstitialMayBeShownOnceAndNotAfterDestroy) {
 
   ads[1]->Destroy();
   EXPECT_FALSE(ads[1]->CanShowAd());
+}
+
+// A house ad is an ad for one of our other games: a tap on either network's banner, or on an
+// interstitial's call to play, opens that game's store page, as the menu's icons of it do.
+TEST_F(AdsTest, ATapOnAHouseAdOpensTheAdvertisedGamesStoreLink) {
+  rt.settings().SetInt("ads", 1);
+  LaunchAndSettle();
+  auto banner = primary().CreateBanner("unit", {360, 54}, AdPosition::Bottom);
+  banner->LoadAd({});
+  auto regionalBanner =
+      regional().CreateBanner("unit", {360, 50}, RegionalBannerPosition::BottomCenter);
+  int clicked = 0;
+  regionalBanner->clicked.Subscribe([&] { ++clicked; });
+  regionalBanner->LoadAd({});
+  std::shared_ptr<IInterstitialAd> interstitial;
+  primary().LoadInterstitial(
+      "unit", {},
+      [&](std::shared_ptr<IInterstitialAd> ad, std::optional<AdError>) { interstitial = ad; });
+  rt.StepFor(2);
+  ASSERT_EQ(primary().VisibleBanners().size(), 1u);
+  GameObject* strip = primary().VisibleBanners().front()->Find("Strip");
+  const std::string first = ad_views::HouseGameAt(0).storeLink;
+  rt.TapObject(*strip->Find("Call"));  // the "Play" pill
+  EXPECT_EQ(rt.device().openedUrls, std::vector<std::string>{first});
+  rt.TapObject(*strip);
+  EXPECT_EQ(rt.device().openedUrls.size(), 2u);
+  rt.device().openedUrls.clear();
+
+  // Each network takes the games in turn; the regional banner also tells its network of the
+  // click.
+  banner->Destroy();
+  regionalBanner->Show();
+  rt.Step();
+  ASSERT_EQ(regional().VisibleBanners().size(), 1u);
+  rt.TapObject(*regional().VisibleBanners().front()->Find("Strip"));
+  rt.Step();
+  EXPECT_EQ(clicked, 1);
+  ASSERT_NE(interstitial, nullptr);
+  interstitial->Show();
+  rt.Step();
+  GameObject* overlay = primary().VisibleInterstitial();
+  ASSERT_NE(overlay, nullptr);
+  rt.TapObject(*overlay->Find("Panel/Call"));
+  EXPECT_EQ(rt.device().openedUrls,
+            (std::vector<std::string>{first, ad_views::HouseGameAt(1).storeLink}));
+  EXPECT_NE(primary().VisibleInterstitial(), nullptr);  // closed by its own button only
+  EXPECT_TRUE(rt.log().Contains("House ad tapped: " + std::string(ad_views::HouseGameAt(1).title)));
+}
+
+// The house ads link to the same store pages as the menu's icons of our other games.
+TEST(HouseAds, LinkToTheStorePagesTheMenuOpens) {
+  HeadlessRuntime rt;
+  ASSERT_TRUE(rt.LoadScene(R"({"objects":[{"name":"Store","components":[{"type":"Main"}]}]})"));
+  rt.Step();
+  Main* menu = rt.engine().Find("Store")->GetComponent<Main>();
+  menu->BrambleGateApp();
+  menu->LumenRowApp();
+  menu->AshGroveApp();
+  std::vector<std::string> ads;
+  for (int i = 0; i < 3; ++i) ads.push_back(ad_views::HouseGameAt(i).storeLink);
+  std::vector<std::string> icons = rt.device().openedUrls;
+  std::sort(ads.begin(), ads.end());
+  std::sort(icons.begin(), icons.end());
+  EXPECT_EQ(ads, icons);
 }
 
 TEST_F(AdsTest, DestroyedBannerRaisesNothing) {

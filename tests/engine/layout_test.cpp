@@ -44,6 +44,8 @@ class AnchorTest : public ::testing::Test {
         {"name":"List","position":[0,-800,0],"size":[1080,200],"components":[
           {"type":"Anchor","vertical":0,"compactShift":[0,-100,0],"compactGrow":[0,-50,0]}]},
         {"name":"Popup","position":[0,100,0],"size":[800,600],"components":[{"type":"Anchor"}]},
+        {"name":"Tabs","position":[0,-600,0],"size":[1080,170],"components":[
+          {"type":"Anchor","vertical":0,"fitWidth":true}]},
         {"name":"Stage","position":[0,200,0],"scale":[2,2,1],"components":[
           {"type":"Anchor","compactShift":[0,-100,0],"compactScale":0.5}]},
         {"name":"Backdrop","size":[1080,1920],"components":[{"type":"Anchor","cover":true}]}
@@ -90,6 +92,18 @@ TEST_F(AnchorTest, ACompactScreenAppliesTheCompactChangesAndGoingBackUndoesThem)
   EXPECT_NEAR(At("Canvas/List").size().y, 200, 1e-3);
   EXPECT_NEAR(At("Canvas/Stage").localPosition().y, 200, 1e-3);
   EXPECT_NEAR(At("Canvas/Stage").localScale().x, 2, 1e-4);
+}
+
+TEST_F(AnchorTest, AFullWidthStripKeepsToTheSafeAreasWidth) {
+  Screen(FitScreen(1080, 2340, {0, 30, 0, 70}));
+  EXPECT_NEAR(At("Canvas/Tabs").size().x, 980, 1e-3);
+  EXPECT_NEAR(At("Canvas/Tabs").localPosition().x, 20, 1e-3);  // centred between the insets
+  // On a wide screen the column is the safe area: the strip keeps the design width.
+  Screen(FitScreen(1920, 1080));
+  EXPECT_NEAR(At("Canvas/Tabs").size().x, 1080, 1e-3);
+  Screen(FitScreen(1080, 1920));
+  EXPECT_NEAR(At("Canvas/Tabs").size().x, 1080, 1e-3);
+  EXPECT_NEAR(At("Canvas/Tabs").localPosition().x, 0, 1e-3);
 }
 
 TEST_F(AnchorTest, AMoveMadeByCodeIsKeptAcrossAChangeOfScreen) {

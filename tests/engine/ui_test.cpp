@@ -56,6 +56,38 @@ TEST_F(UiTest, ATapClicksTheButtonUnderItAndAMissClicksNothing) {
   EXPECT_EQ(target()->counter, 1);
 }
 
+// A button smaller than a finger answers presses over a finger's square around its centre; one
+// larger keeps its own rectangle.
+TEST_F(UiTest, ASmallButtonAnswersOverAFingersWidthAndALargeOneOverItsRectangle) {
+  GameObject* small = rt.engine().CreateObject("Small", rt.engine().Find("Canvas"));
+  small->SetLocalPosition({-300, 300, 0});
+  small->SetSize({60, 40});
+  small->AddComponent<Button>();
+  rt.Step();
+  Engine& engine = rt.engine();
+  const Vector2 at = rt.ScreenPointOf(*small);
+  Rect hit;
+  ASSERT_TRUE(engine.HitRectOf(*small, hit));
+  auto expectRect = [](const Rect& got, const Rect& want) {
+    EXPECT_NEAR(got.x, want.x, 1e-3);
+    EXPECT_NEAR(got.y, want.y, 1e-3);
+    EXPECT_NEAR(got.width, want.width, 1e-3);
+    EXPECT_NEAR(got.height, want.height, 1e-3);
+  };
+  expectRect(hit, {at.x - 72, at.y - 72, 144, 144});
+  EXPECT_EQ(engine.ButtonAt({at.x + 70, at.y - 70}), small->GetComponent<Button>());
+  EXPECT_EQ(engine.ButtonAt({at.x + 75, at.y}), nullptr);
+  // Released inside the grown area, the press is a click.
+  int clicks = 0;
+  small->GetComponent<Button>()->AddListener([&] { ++clicks; });
+  rt.Tap({at.x - 60, at.y + 60});
+  EXPECT_EQ(clicks, 1);
+  // 200 x 100: only its height grows.
+  GameObject* wide = engine.Find("Canvas/Btn");
+  ASSERT_TRUE(engine.HitRectOf(*wide, hit));
+  expectRect(hit, {740, 288, 200, 144});
+}
+
 TEST_F(UiTest, ListLaysOutChildrenInOrderAndScrollsByDragWithinItsContent) {
   Engine& e = rt.engine();
   GameObject* content = e.Find("Canvas/List/Content");

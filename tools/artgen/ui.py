@@ -183,11 +183,11 @@ def delete_icon():
     return d
 
 
-def pill(colour):
+def pill(colour, lift=0.3, shine=0.35):
     d = _doc(420, 140, "p")
     d.rect(6, 16, 408, 118, 59, fill=dark(colour, 0.45))
-    d.rect(6, 6, 408, 118, 59, fill=d.lin([(0, light(colour, 0.3)), (100, colour)]), stroke=dark(colour, 0.5), sw=4)
-    d.rect(40, 18, 340, 30, 15, fill="#ffffff", opacity=0.35)
+    d.rect(6, 6, 408, 118, 59, fill=d.lin([(0, light(colour, lift)), (100, colour)]), stroke=dark(colour, 0.5), sw=4)
+    d.rect(40, 18, 340, 30, 15, fill="#ffffff", opacity=shine)
     sparkle(d, 52, 96, 9, "#ffffff", 0.8)
     sparkle(d, 374, 40, 7, "#ffffff", 0.8)
     return d
@@ -344,7 +344,7 @@ def card(kind):
     d.rect(18, 18, 484, 710, 42, fill="none", stroke=dark(frame, 0.3), sw=4)
     for x, y in ((40, 40), (480, 40), (40, 706), (480, 706)):
         d.path(poly([(x, y - 18), (x + 14, y), (x, y + 18), (x - 14, y)]), C.BUTTER, dark(C.GOLD, 0.4), 3)
-    d.rect(110, 600, 300, 90, 45, fill=frame, stroke="#ffffff", sw=6)
+    d.rect(110, 600, 300, 90, 45, fill=dark(frame, 0.5), stroke="#ffffff", sw=6)  # under the white name
     return d
 
 
@@ -413,7 +413,7 @@ def winner_ribbon():
         tail = poly([(x0, 90), (x0 - s * 70, 90), (x0 - s * 40, 150), (x0 - s * 70, 210), (x0, 210)])
         d.path(tail, dark(C.ROSE, 0.15), dark(C.ROSE, 0.45), 4)
     d.path(P().M(70, 60).Q(400, 0, 730, 60).L(730, 180).Q(400, 120, 70, 180).Z(),
-           d.lin([(0, light(C.PINK, 0.2)), (100, C.ROSE)]), dark(C.ROSE, 0.45), 5)
+           d.lin([(0, dark(C.ROSE, 0.4)), (100, dark(C.ROSE, 0.55))]), dark(C.ROSE, 0.7), 5)
     d.path(P().M(90, 78).Q(400, 22, 710, 78), None, "#ffffff", 8, 0.5)
     for x, y in ((110, 120), (690, 120)):
         d.path(rounded_star(x, y, 26, 11), C.BUTTER, dark(C.GOLD, 0.4), 3)
@@ -468,6 +468,7 @@ def house_banner(name):
     icon_doc = game_icon(name)
     fit(d, icon_doc, (16, 12, 162, 158))
     d.rect(820, 40, 220, 90, 45, fill=C.BUTTER, stroke="#ffffff", sw=5)  # install button plate; the label is engine text
+    d.rect(190, 14, 600, 142, 30, fill="#000000", opacity=0.3)  # under the white title and tagline
     for x in (700, 760):
         sparkle(d, x, 50 + (x % 3) * 20, 10, "#ffffff", 0.8)
     return d
@@ -487,6 +488,7 @@ def house_interstitial(name):
     fit(d, game_icon(name), (230, 300, 730, 800))
     d.rect(180, 1000, 600, 130, 30, fill="#ffffff", opacity=0.85)   # headline plate
     d.rect(240, 1280, 480, 140, 70, fill=C.BUTTER, stroke="#ffffff", sw=8)  # play button plate
+    d.rect(100, 1150, 760, 100, 30, fill="#000000", opacity=0.35)  # under the white tagline
     d.rect(24, 24, 912, 1552, 40, fill="none", stroke="#ffffff", sw=10)
     return d
 
@@ -522,7 +524,8 @@ def build(out):
     put("ui/icons/delete.svg", delete_icon(), "icons60", "delete")
     put("ui/buttons/pill_pink.svg", pill(C.PINK), "buttons", "pillPrimary")
     put("ui/buttons/pill_mint.svg", pill(C.TEAL), "buttons", "pillSecondary")
-    put("ui/buttons/pill_violet.svg", pill(C.VIOLET), "buttons", "pillBattle")
+    # deep, for its white label
+    put("ui/buttons/pill_violet.svg", pill(dark(C.VIOLET, 0.3), 0.1, 0.12), "buttons", "pillBattle")
     put("ui/buttons/toggle_on.svg", toggle(True), "buttons", "toggleOn")
     put("ui/buttons/toggle_off.svg", toggle(False), "buttons", "toggleOff")
     pd = _doc(860, 900, "pp")

@@ -26,7 +26,8 @@ CATALOG = json.load(open(os.path.join(ASSETS, "art", "catalog.json")))
 
 FONT_DARK = "#4a2b5c"
 FONT_LIGHT = "#ffffff"
-PINK = "#ff6fa8"
+PINK = "#b0185e"  # deep enough for 4.5:1 on the light plates and skies it stands on
+FINGER = 144  # a finger's width (48 dp at 1080 wide) in canvas units: the least a control answers
 
 
 def art(path):
@@ -85,10 +86,14 @@ def comp(type_, **fields):
 TOP, BOTTOM, MIDDLE = 2, 0, 1
 
 
-def pin(o, v=MIDDLE, h=MIDDLE, compact=None, tall=None, cover=False, backdrop=False):
+def pin(o, v=MIDDLE, h=MIDDLE, compact=None, tall=None, cover=False, backdrop=False,
+        fit_width=False):
     """Adds an Anchor to `o`. `compact` and `tall` are dicts of shift (x, y), scale, grow (w, h):
-    the changes wanted where the safe area is 1440 and 2520 tall."""
+    the changes wanted where the safe area is 1440 and 2520 tall. A full-width strip that
+    `fit_width`s keeps to the safe area's width."""
     fields = {}
+    if fit_width:
+        fields["fitWidth"] = True
     if h != MIDDLE:
         fields["horizontal"] = h
     if v != MIDDLE:
@@ -169,10 +174,13 @@ def finger_button(name, pos, sprite, bindings, picture=120, order=20, children=(
 
 def pill_button(name, pos, label, bindings, sprite=None, size=(420, 140), order=20, active=True,
                 font=54):
+    sprite = sprite or UI["buttons"]["pillPrimary"]
+    # Dark letters on the light pills, white ones on the deep battle pill.
+    ink = FONT_LIGHT if sprite == UI["buttons"]["pillBattle"] else FONT_DARK
     return obj(name, pos=pos, size=list(size), active=active,
-               comps=[image(sprite or UI["buttons"]["pillPrimary"], order), button(*bindings)],
+               comps=[image(sprite, order), button(*bindings)],
                children=[obj("Label", size=[size[0] - 40, size[1] - 30],
-                             comps=[text(label, font, FONT_LIGHT, order + 1)])])
+                             comps=[text(label, font, ink, order + 1)])])
 
 
 def caption(words, y, width=170):
@@ -301,7 +309,7 @@ def splash_scene():
 # The ring shrinks on compact screens to fit between the title and the hint.
 MENU_COMPACT_ZOOM = 0.6
 MENU_TALL_ZOOM = 1.0
-MENU_COMPACT_RING_SHIFT = 130  # logical pixels up
+MENU_COMPACT_RING_SHIFT = 45  # logical pixels up: the front card between the title and the hint
 
 CARD_SCALE = 5.4 / 760  # card art is 760 units tall; the front card stands 5.4 world units tall
 
@@ -317,8 +325,8 @@ def menu_scene():
                                                                            760 * CARD_SCALE, 0.05])],
             children=[obj("Art", rot=[0, 180, 0], scale=[CARD_SCALE, CARD_SCALE, 1],
                           comps=[comp("SpriteRenderer", sprite=sprite, sortingOrder=0)],
-                          children=[obj("Name", pos=[0, -270, -1], size=[420, 70],
-                                        comps=[text(title, 44, FONT_LIGHT, 0)])])])
+                          children=[obj("Name", pos=[0, -232, -1], size=[280, 80],
+                                        comps=[text(title, 40, FONT_LIGHT, 0)])])])
         for i, (name, sprite, title) in enumerate(cards)])
     # Drags are measured on a plane 2 units in front of the camera, where the screen is about
     # 1.3 units wide: a spacing of 0.6 makes a swipe of a quarter screen move the ring one card.
@@ -335,7 +343,9 @@ def menu_scene():
             obj("Icon", pos=[-260, 0], size=[120, 120], comps=[image(on_icon, 62)]),
             obj("Label", pos=[20, 0], size=[300, 100],
                 comps=[text(label, 46, order=62, align=0)]),
-            obj(f"{key}Toggle", pos=[220, 0], size=[200, 100], comps=[button()], children=[
+            # The switch answers a finger's height, more than its picture.
+            obj(f"{key}Toggle", pos=[220, 0], size=[200, FINGER],
+                comps=[image(None, 63, color=[1, 1, 1, 0]), button()], children=[
                 obj("On", size=[200, 100], comps=[image(UI["buttons"]["toggleOn"], 63)]),
                 obj("Off", size=[200, 100], comps=[image(UI["buttons"]["toggleOff"], 63)]),
             ]),
@@ -449,7 +459,6 @@ COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPos
 OUTFIT_HEIGHT = 300  # a saved look's button: the look above, its delete control below
 LIST_Y = -580
 TABS_Y = -385
-FINGER = 144  # a finger's width (48 dp) in canvas units
 TAB_SIDE = FINGER
 SUBMIT_Y = -235
 # Compact and tall screens: the world (doll, face-off) zooms; the lists, tabs and the battle
@@ -459,6 +468,7 @@ DRESS_TALL_ZOOM = 1.3
 BOTTOM_COMPACT = {"shift": (0, -100)}
 DOLL_ORDER_BASE = 40  # doll parts draw above the lists, so the face-off covers them
 TOP_BAR_ORDER = 36  # just above the face-off's backdrop (35)
+TIP_SIGN_X = 300  # canvas units: a finger's width clear of the camera button at 460
 
 
 def label_of(category):
@@ -597,7 +607,7 @@ class DressUp:
                                   comps=[image(self.sets[category][i], 31, raycastTarget=False)])]))
         return obj(category, pos=[0, LIST_Y], size=[1080, 200], active=False, comps=[
             image(UI["panels"]["notice"], 20, preserveAspect=False),
-            comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0]),
+            comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0], fitWidth=True),
             comp("ScrollList", content=f"Canvas/Lists/{category}/Content", horizontal=True)],
             children=[obj("Content", size=[0, 200], children=items,
                           comps=[comp("LayoutGroup", horizontal=True, spacing=16, padding=24)])])
@@ -613,7 +623,7 @@ class DressUp:
             comp("ScrollList", content="Canvas/Tabs/Content", horizontal=True)],
             children=[obj("Content", size=[0, TAB_SIDE + 26], children=buttons,
                           comps=[comp("LayoutGroup", horizontal=True, spacing=8, padding=16)])]),
-            BOTTOM, compact=BOTTOM_COMPACT)
+            BOTTOM, compact=BOTTOM_COMPACT, fit_width=True)
         pages = obj("Lists", comps=[comp("PanelToggle", group=[f"Canvas/Lists/{c}" for c in order],
                                          startIndex=0)],
                     children=[self.list_page(c) for c in order])
@@ -671,8 +681,8 @@ class DressUp:
                                                    [0.6, 1, 1, 1]]}],
                  }])],
             children=[
-                obj("Title", pos=[0, 300], size=[760, 130], comps=[text("You win!", 90, PINK, 63)]),
-                obj("Crown", pos=[0, 80], size=[260, 260], comps=[image(UI["battle"]["crownIcon"], 63)]),
+                obj("Title", pos=[0, 310], size=[760, 130], comps=[text("You win!", 90, PINK, 63)]),
+                obj("Crown", pos=[0, 70], size=[240, 240], comps=[image(UI["battle"]["crownIcon"], 63)]),
                 obj("Body", pos=[0, -120], size=[760, 120],
                     comps=[text("The judges loved your look!", 46, FONT_DARK, 63, bold=False)]),
                 pill_button("OkButton", [0, -300], "OK",
@@ -725,9 +735,10 @@ class DressUp:
         # Drawn above the face-off's backdrop: the crowns stay in sight during a battle and the
         # back button can be tapped once it has ended.
         o = TOP_BAR_ORDER
-        # The device's back key taps Back whenever a finger could.
-        return pin(obj("TopBar", comps=[comp("BackKey", button="Canvas/TopBar/Back")], children=[
-            obj("Plate", pos=[-175, 860], size=[530, 120], comps=[
+        # The device's back key taps Back whenever a finger could. The counters keep to the
+        # left of the safe area with Back, the camera to its right.
+        left = [
+            obj("Plate", pos=[-125, 860], size=[630, 120], comps=[
                 image(UI["panels"]["notice"], o, preserveAspect=False, raycastTarget=False)]),
             transition("Back", "Menu", [-460, 860], UI["icons140"]["back"], order=o + 1),
             obj("CrownIcon", pos=[-320, 860], size=[100, 100],
@@ -740,9 +751,11 @@ class DressUp:
                 comps=[image(UI["particles"]["star"], o + 1)]),
             obj("TallyText", pos=[140, 860], size=[100, 80],
                 comps=[text("0", 54, PINK, o + 2, align=0)]),
-            finger_button("Camera", [464, 860], UI["icons140"]["camera"],
-                          [bind("Canvas/Photo", "PhotoBtn")], order=o + 1),
-        ]), TOP)
+        ]
+        right = [finger_button("Camera", [464, 860], UI["icons140"]["camera"],
+                               [bind("Canvas/Photo", "PhotoBtn")], order=o + 1)]
+        return obj("TopBar", comps=[comp("BackKey", button="Canvas/TopBar/Back")],
+                   children=[pin(c, TOP, 0) for c in left] + [pin(c, TOP, 2) for c in right])
 
     def left_column(self):
         x = self.side(-450)
@@ -860,7 +873,7 @@ class DressUp:
                     comp("PanelToggle", target="TipSign"),
                     button(bind("Canvas/TipBubble", "Hide", component="PanelToggle"),
                            bind("Canvas/TipBubble/Close", "Show", component="PanelToggle"))],
-                    children=[obj("Label", size=[260, 70], comps=[text("Got it", 42, FONT_LIGHT, 69)])]),
+                    children=[obj("Label", size=[260, 70], comps=[text("Got it", 42, FONT_DARK, 69)])]),
             ]))
         return out
 
@@ -870,8 +883,10 @@ class DressUp:
         ui_children = [
             pin(obj("Background", comps=[comp("SpriteRenderer", sprite=self.sets["bg"][0],
                                               sortingOrder=-100)]), cover=True, backdrop=True),
-            pin(obj("Title", pos=[0, 740], size=[700, 80], comps=[text(self.title, 50, PINK, 5)]),
-                TOP),
+            # On a plate: the scenes' skies run from pale day to deep night.
+            pin(obj("Title", pos=[0, 740], size=[560, 90], comps=[
+                image(UI["panels"]["notice"], 4, preserveAspect=False, raycastTarget=False),
+                text(self.title, 50, PINK, 5)]), TOP),
             zoomed(obj("Stage", pos=list(STAGE_POS), scale=[STAGE_SCALE, STAGE_SCALE, 1], children=[
                 obj("Doll", comps=[self.wardrobe()], children=[self.body()])]),
                 DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM),
@@ -902,12 +917,12 @@ class DressUp:
         services = obj("GameServices", comps=[comp("LeaderboardManager"), comp("AnalyticsSetup")])
         # A world-space sign at the top of the screen: a tap shows the tips and hides the sign.
         # It keeps to the top bar and keeps its size as the world zooms.
-        sign = pin(obj("TipSign", pos=[11.0, 28.67, 0], scale=[1 / 30, 1 / 30, 1], comps=[
+        sign = pin(obj("TipSign", pos=[round(TIP_SIGN_X / 30, 2), 28.67, 0], scale=[1 / 30, 1 / 30, 1], comps=[
             comp("SpriteRenderer", sprite=UI["icons140"]["rate"], sortingOrder=20),
-            comp("BoxCollider", size=[120, 120, 1]),
+            comp("BoxCollider", size=[FINGER + 6, FINGER + 6, 1]),
             comp("ActivateBtn", BtActivate="Canvas/TipBubble", BtDeactivate1="TipSign")]),
-            TOP, compact=unzoomed([330, 860], DRESS_COMPACT_ZOOM),
-            tall=unzoomed([330, 860], DRESS_TALL_ZOOM))
+            TOP, 2, compact=unzoomed([TIP_SIGN_X, 860], DRESS_COMPACT_ZOOM),
+            tall=unzoomed([TIP_SIGN_X, 860], DRESS_TALL_ZOOM))
         camera = camera_ortho(background="#fde9f2")
         camera["components"][0].update(compactZoom=DRESS_COMPACT_ZOOM, tallZoom=DRESS_TALL_ZOOM)
         objects = [camera, ui, battle, crowns, services, sign,

@@ -224,6 +224,8 @@ bool SceneRenderer::Project(const GameObject& object, float x0, float y0, float 
     // The engine's screen has a lower-left origin; SDL's a top-left one.
     quad.corners[i] = SDL_FPoint{s.x, static_cast<float>(height_) - s.y};
   }
+  quad.object = &object;
+  quad.x0 = x0, quad.y0 = y0, quad.x1 = x1, quad.y1 = y1;
   return true;
 }
 
@@ -441,17 +443,45 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }
-  // Turned or in perspective: two textured triangles.
+  // Turned or in perspective: textured triangles.
   FillBackground();
-  const float u[4] = {u0, u1, u1, u0};
-  const float v[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{c[i], tint, SDL_FPoint{u[i], v[i]}};
-  static const int indices[6] = {0, 1, 2, 0, 2, 3};
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
+  if (DrawPerspectiveGrid(texture, q, u0, u1, v0, v1, tint)) return;
+  const float u[4] = {u0, u1, u1, u0};
+  const float v[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) vertices[i] = SDL_Vertex{c[i], tint, SDL_FPoint{u[i], v[i]}};
+  static const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+bool SceneRenderer::DrawPerspectiveGrid(SDL_Texture* texture, const Quad& q, float u0, float u1,
+                                        float v0, float v1, SDL_Color tint) {
+  if (!q.object || !camera_ || camera_->orthographic) return false;
+  constexpr int kCells = 8;
+  constexpr int kSide = kCells + 1;
+  SDL_Vertex vertices[kSide * kSide];
+  for (int j = 0; j < kSide; ++j)
+    for (int i = 0; i < kSide; ++i) {
+      const float fx = static_cast<float>(i) / kCells, fy = static_cast<float>(j) / kCells;
+      const Vector3 s = ToScreen(
+          q.object->TransformPoint({q.x0 + (q.x1 - q.x0) * fx, q.y0 + (q.y1 - q.y0) * fy, 0}));
+      if (s.z <= camera_->nearClip) return false;
+      vertices[j * kSide + i] =
+          SDL_Vertex{SDL_FPoint{s.x, static_cast<float>(height_) - s.y}, tint,
+                     SDL_FPoint{u0 + (u1 - u0) * fx, 1 - (v0 + (v1 - v0) * fy)}};
+    }
+  int indices[kCells * kCells * 6];
+  int n = 0;
+  for (int j = 0; j < kCells; ++j)
+    for (int i = 0; i < kCells; ++i) {
+      const int a = j * kSide + i, b = a + 1, c = a + kSide + 1, d = a + kSide;
+      for (int k : {a, b, c, a, c, d}) indices[n++] = k;
+    }
+  SDL_RenderGeometry(renderer_, texture, vertices, kSide * kSide, indices, n);
+  return true;
 }

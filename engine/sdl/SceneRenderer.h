@@ -51,6 +51,9 @@ class SceneRenderer {
   };
   struct Quad {
     SDL_FPoint corners[4];  // screen pixels, top-left origin: local (x0,y0) (x1,y0) (x1,y1) (x0,y1)
+    // What was projected (set by Project): a quad in perspective is drawn as a grid of it.
+    const GameObject* object = nullptr;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
   struct Context {
     int canvasOrder = 0;
@@ -75,6 +78,10 @@ class SceneRenderer {
   // right) and v0..v1 (bottom to top) of it.
   void DrawQuad(SDL_Texture* texture, const Quad& quad, float u0, float u1, float v0, float v1,
                 Color color, float alpha);
+  // A quad in perspective as a grid of small triangles, each projected: two large triangles
+  // would map the texture unevenly (and the software renderer breaks up very large ones).
+  bool DrawPerspectiveGrid(SDL_Texture* texture, const Quad& quad, float u0, float u1, float v0,
+                           float v1, SDL_Color tint);
   void ApplyClip(const Item& item);
   void FillBackground();
   // A covering background's blurred copy that fills a screen wider than the portrait column.

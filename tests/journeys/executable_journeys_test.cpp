@@ -62,7 +62,7 @@ Box On(const Screen& s, Box b, Pin pin) {
     case Pin::World:  // the doll zooms about the centre
       return zoomed(Zoom(s, 0.63f, 1.3f), 0);
     case Pin::Ring:  // the card ring zooms and moves up on compact screens
-      return zoomed(Zoom(s, 0.6f, 1.0f), 130 * compact);
+      return zoomed(Zoom(s, 0.6f, 1.2f), 45 * compact);
   }
   return b;
 }
@@ -510,6 +510,18 @@ TEST(Journey, AWinClosedAtOnceStillBringsTryAgainAndBackOpensTheMenu) {
   EXPECT_GT(PixelsNear(wayOut, kBackButton, kBackButtonColour, 40), kArea(kBackButton) / 4);
   EXPECT_GT(ChangedPixels(home, wayOut, kCrownText), 200);  // the counter reads 2 in the battle
   EXPECT_GT(ChangedPixels(wayOut, menu, {0, 0, 1080, 1920}), 1080 * 1920 / 2);
+}
+
+TEST(Journey, TheBannersPlayOpensTheAdvertisedGamesStorePage) {
+  Journey j("25-house-ad-play");
+  j.sandbox().SetEnvironment("BROWSER", "true");  // no browser of the machine's own
+  GameRun run = j.Play("25-house-ad-play");
+  const std::string link = "Opening link: market://details?id=com.kestrelbay.bramblegate";
+  EXPECT_TRUE(LoggedInOrder(run, {"House ad tapped: Bramble Gate", link.c_str()})) << run.log;
+  EXPECT_EQ(run.Count(link), 2) << run.log;  // once from the banner, once from the menu's icon
+  EXPECT_FALSE(run.Logged("Scene: Liora"));
+  EXPECT_TRUE(BannerShown(j.Shot("01-menu")));
+  EXPECT_TRUE(BannerShown(j.Shot("02-after")));
 }
 
 TEST(Journey, BattleTappedFiveTimesFightsOneBattle) {

@@ -92,3 +92,36 @@ TEST(SceneRenderer, TurnedCardsDrawInPerspectiveFromOneRasterisation) {
   EXPECT_NEAR(turned, flat / 2, flat * 0.12);
   EXPECT_EQ(DrawCard(180), flat);  // seen from behind, mirrored
 }
+
+// A card close to a perspective camera, turned a little and reaching past the screen's right
+// edge (the menu's front card mid-turn on a tall screen): the dress on it keeps its straight
+// sides from row to row, without a seam where one large triangle meets the other, and no part
+// of it is missing.
+TEST(SceneRenderer, ALargeCardInPerspectiveIsDrawnWholeWithStraightEdges) {
+  HeadlessOptions options;
+  options.assetsRoot = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
+  HeadlessRuntime rt(options);
+  ASSERT_TRUE(rt.LoadScene(R"({ "objects": [
+    { "name": "Camera", "position": [0, 0, -10],
+      "components": [ { "type": "Camera", "orthographic": false, "fieldOfView": 60, "background": "#000000" } ] },
+    { "name": "Card", "position": [1.6, 0, -4.5], "rotation": [0, 35, 0],
+      "components": [ { "type": "SpriteRenderer", "sprite": "art/dress.svg" } ] } ] })"));
+  rt.Step();
+  Frame frame;
+  TextureCache textures(frame.renderer, options.assetsRoot, rt.log());
+  TextCache texts(frame.renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
+                  rt.log());
+  SceneRenderer renderer(frame.renderer, textures, texts, W, H);
+  renderer.Draw(rt.engine());
+  SDL_RenderPresent(frame.renderer);
+  // The dress is a trapezoid: its run along a row grows steadily from its top to its hem (its
+  // slanted top and bottom edges aside).
+  std::vector<int> runs;
+  for (int y = 0; y < H; y += 8)
+    if (int run = frame.BlueRun(y); run > 0) runs.push_back(run);
+  ASSERT_GT(runs.size(), 40u);
+  int worstStep = 0;
+  for (size_t i = runs.size() / 4; i < runs.size() * 3 / 4; ++i)
+    worstStep = std::max(worstStep, std::abs((runs[i + 1] - runs[i]) - (runs[i] - runs[i - 1])));
+  EXPECT_LT(worstStep, 12);
+}

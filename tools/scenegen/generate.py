@@ -308,7 +308,7 @@ def splash_scene():
 
 # The ring shrinks on compact screens to fit between the title and the hint.
 MENU_COMPACT_ZOOM = 0.6
-MENU_TALL_ZOOM = 1.0
+MENU_TALL_ZOOM = 1.2
 MENU_COMPACT_RING_SHIFT = 45  # logical pixels up: the front card between the title and the hint
 
 CARD_SCALE = 5.4 / 760  # card art is 760 units tall; the front card stands 5.4 world units tall

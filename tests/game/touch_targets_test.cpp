@@ -93,9 +93,13 @@ class Walk {
   // whatever holds it.
   void Buttons(const GameObject* root = nullptr) {
     Engine& engine = game_.rt.engine();
-    std::vector<GameObject*> all = engine.AllObjects();
-    for (GameObject* o : all)
-      if (o->GetComponent<Button>() && !IsTemplate(*o) && (!root || Under(*o, *root))) Check(*o);
+    // Held by reference: a frame stepped for one control may end objects of the list.
+    std::vector<Ref<GameObject>> buttons;
+    for (GameObject* o : engine.AllObjects())
+      if (o->GetComponent<Button>() && !IsTemplate(*o) && (!root || Under(*o, *root)))
+        buttons.emplace_back(o);
+    for (const Ref<GameObject>& o : buttons)
+      if (GameObject* button = o.get()) Check(*button);
   }
 
   // Every collider the main camera sees in front of the UI.

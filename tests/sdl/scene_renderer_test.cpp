@@ -98,27 +98,20 @@ TEST(SceneRenderer, TurnedCardsDrawInPerspectiveFromOneRasterisation) {
 // sides from row to row, without a seam where one large triangle meets the other, and no part
 // of it is missing.
 TEST(SceneRenderer, ALargeCardInPerspectiveIsDrawnWholeWithStraightEdges) {
-  HeadlessOptions options;
-  options.assetsRoot = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
-  HeadlessRuntime rt(options);
+  SoftwareScreen screen(kAssets);
+  HeadlessRuntime& rt = screen.runtime();
   ASSERT_TRUE(rt.LoadScene(R"({ "objects": [
     { "name": "Camera", "position": [0, 0, -10],
       "components": [ { "type": "Camera", "orthographic": false, "fieldOfView": 60, "background": "#000000" } ] },
     { "name": "Card", "position": [1.6, 0, -4.5], "rotation": [0, 35, 0],
       "components": [ { "type": "SpriteRenderer", "sprite": "art/dress.svg" } ] } ] })"));
   rt.Step();
-  Frame frame;
-  TextureCache textures(frame.renderer, options.assetsRoot, rt.log());
-  TextCache texts(frame.renderer, TextCache::FindFont("", false), TextCache::FindFont("", true),
-                  rt.log());
-  SceneRenderer renderer(frame.renderer, textures, texts, W, H);
-  renderer.Draw(rt.engine());
-  SDL_RenderPresent(frame.renderer);
+  screen.Draw();
   // The dress is a trapezoid: its run along a row grows steadily from its top to its hem (its
   // slanted top and bottom edges aside).
   std::vector<int> runs;
   for (int y = 0; y < H; y += 8)
-    if (int run = frame.BlueRun(y); run > 0) runs.push_back(run);
+    if (int run = BlueRun(screen, y); run > 0) runs.push_back(run);
   ASSERT_GT(runs.size(), 40u);
   int worstStep = 0;
   for (size_t i = runs.size() / 4; i < runs.size() * 3 / 4; ++i)

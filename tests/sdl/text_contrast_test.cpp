@@ -100,10 +100,14 @@ class Contrast {
     // The first frames of a new texture cache still bring art in.
     for (int i = 0; i < 5 && Draw().rgba != Draw().rgba; ++i) {
     }
+    // Held by reference: a frame stepped for one text may end objects of the list.
+    std::vector<Ref<Text>> texts;
     for (GameObject* o : engine.AllObjects())
       if (Text* t = o->GetComponent<Text>();
           t && !t->text.empty() && !IsTemplate(*o) && (!root || Under(*o, *root)))
-        Check(*t);
+        texts.emplace_back(t);
+    for (const Ref<Text>& t : texts)
+      if (Text* text = t.get()) Check(*text);
   }
 
   int checked() const { return checked_; }

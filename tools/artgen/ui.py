@@ -525,7 +525,7 @@ def build(out):
     put("ui/buttons/pill_pink.svg", pill(C.PINK), "buttons", "pillPrimary")
     put("ui/buttons/pill_mint.svg", pill(C.TEAL), "buttons", "pillSecondary")
     # deep, for its white label
-    put("ui/buttons/pill_violet.svg", pill(dark(C.VIOLET, 0.3), 0.1, 0.12), "buttons", "pillBattle")
+    put("ui/buttons/pill_violet.svg", pill(dark(C.VIOLET, 0.4), 0.08, 0.1), "buttons", "pillBattle")
     put("ui/buttons/toggle_on.svg", toggle(True), "buttons", "toggleOn")
     put("ui/buttons/toggle_off.svg", toggle(False), "buttons", "toggleOff")
     pd = _doc(860, 900, "pp")

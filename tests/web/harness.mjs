@@ -64,6 +64,20 @@ export function launchBrowser() {
 export const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 export const DESKTOP = {width: 1280, height: 800, deviceScaleFactor: 1};
 
+// Keeps the page's clock (milliseconds since the navigation began) at the game's first-frame
+// line, for the time to the first frame.
+function noteFirstFrame() {
+  for (const level of ['log', 'info', 'warn', 'error']) {
+    const write = console[level];
+    console[level] = function (...args) {
+      if (window.firstFrameAt === undefined && String(args[0]).includes('First frame drawn')) {
+        window.firstFrameAt = performance.now();
+      }
+      return write.apply(this, args);
+    };
+  }
+}
+
 // One page of the game with its log. A fresh browser context each: its own IndexedDB.
 export class GamePage {
   static async open(browser, origin, viewport, {name, query = '', before} = {}) {
@@ -71,6 +85,7 @@ export class GamePage {
     const page = await context.newPage();
     await page.setViewport(viewport);
     const game = new GamePage(context, page, origin, name);
+    await page.evaluateOnNewDocument(noteFirstFrame);
     if (before) await before(page);
     await game.load(query);
     return game;

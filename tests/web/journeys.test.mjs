@@ -87,7 +87,7 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
     const first = await game.waitFor('First frame drawn after');
     assert.match(first, /First frame drawn after \d+ ms/);
     // A figure for the notes, not a limit: machines differ too much for a timed assertion.
-    t.diagnostic(`first frame within ${Math.round(await game.read(() => performance.now()))} ms of navigation`);
+    t.diagnostic(`first frame ${Math.round(await game.read(() => window.firstFrameAt))} ms after the navigation began`);
     await game.waitFor('Consent dialog shown');
     await game.viewShot('00-consent');
     assert.equal(await toMenu(game), 'Liora');

@@ -342,6 +342,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   engineOptions.assetsRoot = assets;
   engineOptions.build = s->build;
   engineOptions.screen = video.screen();
+  // The texts follow the system language: the one given, else the preferred locales.
+  engineOptions.languages =
+      o.lang.empty() ? PreferredLocaleCodes() : std::vector<std::string>{o.lang};
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
   engineOptions.prepareArt = [textures = s->textures.get()](const std::string& scene,
                                                             const std::vector<SpriteData>& art) {

@@ -59,11 +59,19 @@ bool IsPlainName(const std::string& name) {
 
 std::optional<Script> ParseScript(const std::string& text, std::string& error) {
   using Kind = ScriptCommand::Kind;
-  static const std::map<std::string, Kind> kinds = {
-      {"tap", Kind::Tap},       {"click", Kind::Click},     {"press", Kind::Press},
-      {"move", Kind::Move},     {"release", Kind::Release}, {"drag", Kind::Drag},
-      {"wheel", Kind::Wheel},   {"key", Kind::Key},         {"screenshot", Kind::Screenshot},
-      {"resize", Kind::Resize}, {"quit", Kind::Quit},       {"kill", Kind::Kill}};
+  static const std::map<std::string, Kind> kinds = {{"tap", Kind::Tap},
+                                                    {"click", Kind::Click},
+                                                    {"press", Kind::Press},
+                                                    {"move", Kind::Move},
+                                                    {"release", Kind::Release},
+                                                    {"drag", Kind::Drag},
+                                                    {"wheel", Kind::Wheel},
+                                                    {"key", Kind::Key},
+                                                    {"screenshot", Kind::Screenshot},
+                                                    {"resize", Kind::Resize},
+                                                    {"quit", Kind::Quit},
+                                                    {"kill", Kind::Kill},
+                                                    {"expect-text", Kind::ExpectText}};
   Script script;
   std::istringstream lines(text);
   std::string raw;
@@ -128,6 +136,14 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
       case Kind::Resize:
         ok = ReadFloat(in, c.to.x) && ReadFloat(in, c.to.y) && c.to.x >= 1 && c.to.y >= 1 &&
              c.to.x <= 16384 && c.to.y <= 16384;
+        break;
+      case Kind::ExpectText:
+        in >> std::ws;
+        ok = in.peek() == '@' && ReadObject(in, c.object, c.offset);
+        std::getline(in >> std::ws, c.text);
+        while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back())))
+          c.text.pop_back();
+        ok = ok && !c.text.empty();
         break;
       case Kind::Quit:
       case Kind::Kill:

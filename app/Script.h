@@ -13,6 +13,7 @@
 //   4     key Escape             a key press (SDL key names)
 //   5     screenshot menu        writes menu.png to the screenshot folder
 //   6     resize 1080 2340       the window (or offscreen surface) takes this size
+//   7     expect-text @Canvas/Title Гардероб Лиоры   logs whether the object's text is this one
 //   9     quit
 //   9     kill                   the process is killed at once (SIGKILL): nothing is saved
 //
@@ -37,6 +38,7 @@ struct ScriptCommand {
     Key,
     Screenshot,
     Resize,
+    ExpectText,
     Quit,
     Kill
   };
@@ -53,7 +55,7 @@ struct ScriptCommand {
   int finger = 0;
   float amount = 0;  // wheel
   bool hasPoint = false;
-  std::string text;  // key name, screenshot name
+  std::string text;  // key name, screenshot name, expected text
 };
 
 struct Script {

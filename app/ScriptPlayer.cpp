@@ -34,6 +34,19 @@ bool ScriptPlayer::ObjectPoint(const ScriptCommand& c, const std::string& path, 
   return true;
 }
 
+void ScriptPlayer::CheckText(const ScriptCommand& c, Engine& engine) {
+  const std::string where = "Script line " + std::to_string(c.line) + ": ";
+  const GameObject* object = engine.Find(c.object);
+  const Text* text = object ? object->GetComponent<Text>() : nullptr;
+  // The texts themselves stay out of the log, which stays in English.
+  if (!text)
+    log_.Warning(where + "no text on " + c.object);
+  else if (text->text != c.text)
+    log_.Warning(where + c.object + " shows another text than expected");
+  else
+    log_.Info(where + c.object + " shows the expected text");
+}
+
 void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
                              const std::function<void(const std::string&)>& onKey,
                              const std::function<void(int, int)>& onResize) {
@@ -43,6 +56,10 @@ void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
        ++nextInput_) {
     const ScriptCommand& c = commands_[nextInput_];
     if (IsOutput(c.kind)) continue;
+    if (c.kind == Kind::ExpectText) {
+      CheckText(c, engine);
+      continue;
+    }
     Vector2 p;
     if (c.kind != Kind::Key && c.kind != Kind::Resize && (c.hasPoint || !c.object.empty()) &&
         !PointOf(c, engine, p))
@@ -84,6 +101,7 @@ void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
         onKey(c.text);
         break;
       case Kind::Screenshot:
+      case Kind::ExpectText:
       case Kind::Quit:
       case Kind::Kill:
         break;

@@ -33,6 +33,7 @@ class ScriptPlayer {
     bool pressed = false;
   };
   bool EndDue(double now, ScriptCommand::Kind kind) const;
+  void CheckText(const ScriptCommand& c, Engine& engine);
   bool PointOf(const ScriptCommand& c, Engine& engine, Vector2& point);
   bool ObjectPoint(const ScriptCommand& c, const std::string& path, Vector2 offset, Engine& engine,
                    Vector2& point);

@@ -10,6 +10,33 @@
 Engine::Engine(EngineServices services, EngineOptions options)
     : impl_(std::make_unique<Impl>(*this, services, std::move(options))) {
   if (impl_->services.audio) impl_->services.audio->SetListenerVolume(impl_->listenerVolume);
+  auto& impl = *impl_;
+  impl.strings = StringTable::Load(
+      impl.options.languages,
+      [&impl](const std::string& path) -> std::optional<std::string> {
+        bool ok = false;
+        std::string text = impl.ReadAsset(path, &ok);
+        return ok ? std::optional<std::string>(std::move(text)) : std::nullopt;
+      },
+      *impl.services.log);
+  impl.services.log->Info("Texts: " + impl.strings.language());
+}
+
+std::string Engine::Translate(std::string_view key) const {
+  if (const std::string* text = impl_->strings.Find(key)) return *text;
+  impl_->services.log->Warning("Texts: no text for " + std::string(key));
+  return std::string(key);
+}
+
+const std::string& Engine::TextLanguage() const {
+  return impl_->strings.language();
+}
+
+void Engine::Impl::TranslateTexts(GameObject& root) {
+  for (auto& c : root.components())
+    if (auto* t = dynamic_cast<Text*>(c.get()); t && !t->key.empty())
+      t->text = self.Translate(t->key);
+  for (GameObject* child : root.children()) TranslateTexts(*child);
 }
 
 Engine::~Engine() {
@@ -335,6 +362,7 @@ GameObject* Engine::LoadTemplate(std::string_view name) {
     return nullptr;
   }
   GameObject* t = scene_loader::BuildTemplate(*this, text, file);
+  if (t) impl.TranslateTexts(*t);
   if (t) impl.templates.emplace(std::string(name), t);
   return t;
 }
@@ -456,6 +484,7 @@ bool Engine::LoadSceneFromText(const std::string& name, const std::string& json)
     return false;
   }
   impl.building = false;
+  for (GameObject* r : *roots) impl.TranslateTexts(*r);
   for (GameObject* r : *roots) ObjectCopier::CreateAll(*this, *r);
   // Placed now so the new scene's first drawn frame already shows its canvases in place.
   impl.PlaceCanvases();

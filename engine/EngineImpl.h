@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Scheduler.h"
+#include "engine/StringTable.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Particles.h"
@@ -20,6 +21,7 @@ struct Engine::Impl {
   EngineServices services;
   EngineOptions options;
   ScreenInfo screen;
+  StringTable strings;
   Scheduler scheduler;
   class Input input;
 
@@ -91,6 +93,7 @@ struct Engine::Impl {
   // Logs a scene that cannot be loaded (the current one stays) and records it for the game.
   void FailSceneLoad(const std::string& name, const std::string& why);
   void PlaceCanvases();
+  void TranslateTexts(GameObject& root);
   void FitCameras();
   void ApplyAnchors();
   void RunLayouts();

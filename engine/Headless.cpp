@@ -200,6 +200,7 @@ void HeadlessRuntime::MakeEngine() {
   opts.build = options_.build;
   opts.screen = options_.screen;
   opts.fitCamerasToScreen = options_.fitCamerasToScreen;
+  opts.languages = options_.languages;
   opts.strict = true;
   engine_ = std::make_unique<Engine>(services, opts);
   engine_->ProvideService<IPhotoCamera>(&photos_);

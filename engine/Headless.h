@@ -145,7 +145,8 @@ struct HeadlessOptions {
   uint32_t seed = 1;
   std::string dataDir;  // default: a fresh temporary folder
   ScreenInfo screen;
-  bool fitCamerasToScreen = true;  // see EngineOptions
+  bool fitCamerasToScreen = true;      // see EngineOptions
+  std::vector<std::string> languages;  // the texts' languages (see EngineOptions)
 };
 
 class HeadlessRuntime {

@@ -74,6 +74,7 @@ REGISTER_COMPONENT(Image) {
 
 REGISTER_COMPONENT(Text) {
   b.Field("text", &Text::text)
+      .Field("key", &Text::key)
       .Field("fontSize", &Text::fontSize)
       .Field("color", &Text::color)
       .Field("alignment", &Text::alignment)

@@ -54,6 +54,9 @@ struct EngineOptions {
   // Cameras widen or narrow their view with the screen's height (see Camera::viewScale); off,
   // a camera shows what its scene says on any screen (tests that measure in pixels).
   bool fitCamerasToScreen = true;
+  // The player's languages, most preferred first ("ru", "pt-BR"); the texts come from the first
+  // that has a string table, else English.
+  std::vector<std::string> languages;
   // Programming errors (a timed call of an unknown operation) throw instead of only logging.
   bool strict = true;
   // Told which art a scene shows before it is loaded, so the backend can make it ready ahead.
@@ -162,6 +165,12 @@ class Engine {
   void ProvideService(T* service) {
     services_[typeid(T)] = service;
   }
+
+  // Texts the player reads, by key (assets/strings/): the player's language's, else English's,
+  // else the key itself (logged).
+  std::string Translate(std::string_view key) const;
+  // The code of the language the texts are in ("en", "ru", "pt-BR").
+  const std::string& TextLanguage() const;
 
   // Assets.
   Sprite LoadSprite(std::string_view path);

@@ -47,9 +47,13 @@ class Image : public Component {
 
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 
+// A text; with a `key` the scene's text is looked up in the player's language when it loads.
+// Drawn as large as `fontSize` allows: smaller, or wrapped, where it would not fit its
+// rectangle.
 class Text : public Component {
  public:
   std::string text;
+  std::string key;
   float fontSize = 48;  // canvas units
   Color color{0.2f, 0.15f, 0.25f, 1};
   TextAlign alignment = TextAlign::Center;

@@ -202,7 +202,18 @@ void SceneRenderer::Add(Kind kind, const Component& component, int order, const 
   item.kind = kind;
   item.order = order + context.canvasOrder;
   item.sequence = static_cast<int>(items_.size());
-  if (camera_ && !camera_->orthographic) item.depth = ToScreen(component.gameObject().position()).z;
+  if (camera_ && !camera_->orthographic) {
+    // A text sorts at the depth of the sprite it is written on (its nearest ancestor with a
+    // sprite renderer), after it: a tilted card's name stays on its card however it turns.
+    const GameObject* at = &component.gameObject();
+    if (kind == Kind::Text)
+      for (const GameObject* o = at->parent(); o; o = o->parent())
+        if (o->GetComponent<SpriteRenderer>()) {
+          at = o;
+          break;
+        }
+    item.depth = ToScreen(at->position()).z;
+  }
   item.component = &component;
   item.alpha = context.alpha;
   item.clipped = context.clipped;
@@ -316,30 +327,107 @@ void SceneRenderer::DrawImage(const Image& image, const Item& item) {
     DrawQuad(t, q, 0, fill, 0, 1, image.color, item.alpha);
 }
 
-void SceneRenderer::DrawText(const Text& text, const Item& item) {
-  if (text.text.empty()) return;
+std::optional<SceneRenderer::PlacedText> SceneRenderer::PlaceText(const Text& text) {
+  if (text.text.empty()) return std::nullopt;
   const GameObject& o = text.gameObject();
   Quad unit;
-  if (!Project(o, 0, 0, 1, 1, unit)) return;
+  if (!Project(o, 0, 0, 1, 1, unit)) return std::nullopt;
   float pxX = Distance(unit.corners[0], unit.corners[1]);
   float pxY = Distance(unit.corners[0], unit.corners[3]);
-  if (pxX < 1e-4f || pxY < 1e-4f) return;
-  int pixelSize = static_cast<int>(std::lround(text.fontSize * pxY));
-  if (pixelSize > 2 * height_) return;  // an unplaced canvas, not a text anyone could read
-  // Rendered a little larger and drawn scaled down: the lines break as at the wanted size.
-  const int renderSize = TextCache::RenderSize(pixelSize);
-  const float down = pixelSize > 0 ? static_cast<float>(pixelSize) / renderSize : 1.0f;
-  Vector2 box = o.size();
-  int wrap = box.x > 0 ? static_cast<int>(box.x * pxX / down) : 0;
-  const TextCache::Rendered* r = texts_.Get(text.text, renderSize, text.bold, wrap, text.alignment);
-  if (!r) return;
-  float w = r->width * down / pxX, h = r->height * down / pxY;
+  if (pxX < 1e-4f || pxY < 1e-4f) return std::nullopt;
+  PlacedText placed;
+  placed.wantedSize = static_cast<int>(std::lround(text.fontSize * pxY));
+  // An unplaced canvas, not a text anyone could read.
+  if (placed.wantedSize > 2 * height_) return std::nullopt;
+  const Vector2 box = o.size();
+  // Rendered a little larger and drawn scaled down (a text whose size keeps changing is not
+  // rendered anew every frame); longer texts (other languages) shrink until they fit their
+  // rectangle, wrapped at word ends, measured at the size they are rendered at.
+  const int renderSize = TextCache::RenderSize(placed.wantedSize);
+  const float down =
+      placed.wantedSize > 0 ? static_cast<float>(placed.wantedSize) / renderSize : 1.0f;
+  const int wrap = box.x > 0 ? static_cast<int>(box.x * pxX / down) : 0;
+  const TextCache::Fit fit = texts_.FitSize(text.text, renderSize, text.bold, wrap,
+                                            box.y > 0 ? static_cast<int>(box.y * pxY / down) : 0);
+  placed.pixelSize = static_cast<int>(std::lround(fit.pixelSize * down));
+  placed.fits = fit.fits;
+  placed.rendered = texts_.Get(text.text, fit.pixelSize, text.bold, wrap, text.alignment);
+  if (!placed.rendered) return std::nullopt;
+  const float w = placed.rendered->width * down / pxX, h = placed.rendered->height * down / pxY;
   float x0 = -w / 2;
   if (box.x > 0 && text.alignment == TextAlign::Left) x0 = -box.x / 2;
   if (box.x > 0 && text.alignment == TextAlign::Right) x0 = box.x / 2 - w;
-  Quad q;
-  if (!Project(o, x0, -h / 2, x0 + w, h / 2, q) || !Visible(q, item)) return;
-  DrawQuad(r->texture, q, 0, 1, 0, 1, text.color, item.alpha);
+  if (!Project(o, x0, -h / 2, x0 + w, h / 2, placed.quad)) return std::nullopt;
+  if (box.x > 0 && box.y > 0 &&
+      !Project(o, -box.x / 2, -box.y / 2, box.x / 2, box.y / 2, placed.box))
+    return std::nullopt;
+  return placed;
+}
+
+void SceneRenderer::DrawText(const Text& text, const Item& item) {
+  const std::optional<PlacedText> placed = PlaceText(text);
+  if (!placed || !Visible(placed->quad, item)) return;
+  DrawQuad(placed->rendered->texture, placed->quad, 0, 1, 0, 1, text.color, item.alpha);
+}
+
+namespace {
+SDL_FRect BoundsOf(const SDL_FPoint (&corners)[4]) {
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const SDL_FPoint& p : corners) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// What a text is drawn on: the nearest object above it with an image that its centre lies on
+// (a caption below an icon is not on the icon), else a sibling named "Plate" (a strip drawn
+// beside the texts it carries).
+const GameObject* PlateOf(const GameObject& object) {
+  for (const GameObject* o = object.parent(); o; o = o->parent()) {
+    if (!o->GetComponent<Image>()) continue;
+    const Vector3 centre = o->InverseTransformPoint(object.TransformPoint({0, 0, 0}));
+    const Vector2 size = o->size();
+    if (std::abs(centre.x) <= size.x / 2 && std::abs(centre.y) <= size.y / 2) return o;
+  }
+  if (const GameObject* parent = object.parent())
+    for (const GameObject* sibling : parent->children())
+      if (sibling != &object && sibling->name() == "Plate") return sibling;
+  return nullptr;
+}
+}  // namespace
+
+std::vector<SceneRenderer::TextFit> SceneRenderer::FitTexts(const Engine& engine) {
+  camera_ = engine.MainCamera();
+  std::vector<TextFit> out;
+  std::vector<const GameObject*> stack(engine.Roots().rbegin(), engine.Roots().rend());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    const Text* text = o->GetComponent<Text>();
+    if (!text) continue;
+    const std::optional<PlacedText> placed = PlaceText(*text);
+    if (!placed) continue;
+    TextFit fit;
+    fit.text = text;
+    fit.wantedSize = placed->wantedSize;
+    fit.pixelSize = placed->pixelSize;
+    fit.fits = placed->fits;
+    fit.drawn = BoundsOf(placed->quad.corners);
+    fit.box = BoundsOf(placed->box.corners);
+    if (const GameObject* plate = PlateOf(*o)) {
+      const Vector2 size = plate->size();
+      Quad q;
+      if (size.x > 0 && size.y > 0 &&
+          Project(*plate, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, q)) {
+        fit.plate = BoundsOf(q.corners);
+        fit.plateObject = plate;
+      }
+    }
+    out.push_back(fit);
+  }
+  return out;
 }
 
 void SceneRenderer::DrawBackdrop(const GameObject& object, const std::string& path,

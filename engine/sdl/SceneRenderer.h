@@ -37,6 +37,20 @@ class SceneRenderer {
   // Elements drawn by the last Draw (after culling), for tests and the frame statistics.
   int drawnCount() const { return drawn_; }
 
+  // How every text of `engine`'s loaded objects, shown or hidden, comes out when drawn, in
+  // screen pixels (top-left origin): for the test that every text fits where it is shown.
+  struct TextFit {
+    const Text* text = nullptr;
+    int wantedSize = 0, pixelSize = 0;  // the font's pixel size asked for and drawn at
+    bool fits = true;                   // within its rectangle at the drawn size
+    SDL_FRect drawn{}, box{};           // the drawn text and its rectangle
+    // What the text is drawn on: the nearest object above it with an image, else a sibling
+    // named "Plate"; null when it stands on the scene itself.
+    const GameObject* plateObject = nullptr;
+    SDL_FRect plate{};
+  };
+  std::vector<TextFit> FitTexts(const Engine& engine);
+
  private:
   enum class Kind { Sprite, Image, Text, Particles };
   struct Item {
@@ -55,6 +69,13 @@ class SceneRenderer {
     const GameObject* object = nullptr;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
+  struct PlacedText {
+    int wantedSize = 0, pixelSize = 0;
+    bool fits = true;
+    const TextCache::Rendered* rendered = nullptr;
+    Quad quad;   // where the rendered text goes
+    Quad box{};  // its rectangle (unset for a text without one)
+  };
   struct Context {
     int canvasOrder = 0;
     float alpha = 1;
@@ -72,6 +93,8 @@ class SceneRenderer {
   bool Visible(const Quad& quad, const Item& item) const;
   void DrawSpriteRenderer(const SpriteRenderer& sprite, const Item& item);
   void DrawImage(const Image& image, const Item& item);
+  struct PlacedText;
+  std::optional<PlacedText> PlaceText(const Text& text);
   void DrawText(const Text& text, const Item& item);
   void DrawParticles(const ParticleSystem& particles, const Item& item);
   // Draws `texture` (or a flat colour when null) over `quad`, showing the part u0..u1 (left to

@@ -50,6 +50,16 @@ std::optional<std::string> PreferredLanguageCode() {
   return code;
 }
 
+std::vector<std::string> PreferredLocaleCodes() {
+  std::vector<std::string> codes;
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return codes;
+  for (const SDL_Locale* l = locales; l->language; ++l)
+    codes.push_back(std::string(l->language) + (l->country ? std::string("-") + l->country : ""));
+  SDL_free(locales);
+  return codes;
+}
+
 std::string LanguageForCode(const std::optional<std::string>& code) {
   return code ? LanguageNameFromCode(*code) : std::string("English");
 }

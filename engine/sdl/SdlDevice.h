@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -32,6 +33,8 @@ class SdlDevice : public IDevice {
 
 // The first preferred locale's language code ("de" from "de_DE.UTF-8"), if the system has one.
 std::optional<std::string> PreferredLanguageCode();
+// Every preferred locale, most preferred first ("pt-BR", "en").
+std::vector<std::string> PreferredLocaleCodes();
 // The language name for a code; English when there is no code.
 std::string LanguageForCode(const std::optional<std::string>& code);
 // A browser cannot follow the store app's market:// links: they become the store's web page

@@ -25,6 +25,8 @@ TextCache::~TextCache() {
   for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.rendered.texture);
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
+  for (TTF_Font* font : measurers_)
+    if (font) TTF_CloseFont(font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -104,6 +106,82 @@ int TextCache::RenderSize(int pixelSize) {
 
 size_t TextCache::BytesOf(const Rendered& r) {
   return r.texture ? static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 4 : 0;
+}
+
+namespace {
+// Lines of `text` wrapped at word ends to `width`, as the wrapped renderer lays them out; false
+// when a word alone is wider.
+bool WrappedLines(TTF_Font* font, const std::string& text, int width, int& lines) {
+  lines = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string paragraph = text.substr(start, end - start);
+    std::string line;
+    int count = 1;
+    size_t at = 0;
+    while (at <= paragraph.size()) {
+      size_t space = paragraph.find(' ', at);
+      if (space == std::string::npos) space = paragraph.size();
+      const std::string word = paragraph.substr(at, space - at);
+      const std::string candidate = line.empty() ? word : line + " " + word;
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, candidate.c_str(), &w, &h);
+      if (width > 0 && w > width) {
+        int alone = 0;
+        TTF_SizeUTF8(font, word.c_str(), &alone, &h);
+        if (alone > width) return false;
+        if (!line.empty()) ++count;
+        line = word;
+      } else {
+        line = candidate;
+      }
+      at = space + 1;
+    }
+    lines += count;
+    start = end + 1;
+  }
+  return true;
+}
+}  // namespace
+
+TTF_Font* TextCache::Measurer(bool bold) {
+  TTF_Font*& font = measurers_[bold];
+  if (!font) font = TTF_OpenFont((bold ? boldFontPath_ : fontPath_).c_str(), 32);
+  return font;
+}
+
+TextCache::Fit TextCache::FitSize(const std::string& text, int pixelSize, bool bold, int boxWidth,
+                                  int boxHeight) {
+  Key key{text, pixelSize, bold, boxWidth, boxHeight};
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+  Fit fit{pixelSize, true};
+  if (!text.empty() && ttfReady_ && (boxWidth > 0 || boxHeight > 0)) {
+    const int smallest = std::max(2, pixelSize / 2);
+    const int step = std::max(1, pixelSize / 32);
+    fit.fits = false;
+    // One font per weight is resized for measuring, rather than a font opened per size tried.
+    TTF_Font* font = Font(pixelSize, bold) ? Measurer(bold) : nullptr;
+    for (int size = pixelSize; size >= smallest; size -= step) {
+      if (!font || TTF_SetFontSize(font, size) != 0) {
+        fit = {pixelSize, true};  // nothing to measure with: draw as asked
+        break;
+      }
+      int lines = 0;
+      fit.pixelSize = size;
+      // A little narrower than the box: the renderer's own line breaking measures a little
+      // differently, and a line it breaks once more no longer fits.
+      const int measureWidth = boxWidth > 0 ? boxWidth - std::max(2, boxWidth / 40) : 0;
+      if (!WrappedLines(font, text, measureWidth, lines)) continue;
+      if (boxHeight > 0 && lines * TTF_FontLineSkip(font) > boxHeight) continue;
+      fit.fits = true;
+      break;
+    }
+  }
+  if (fits_.size() > 4 * maxEntries_) fits_.clear();
+  fits_.emplace(key, fit);
+  return fit;
 }
 
 void TextCache::EndFrame() {

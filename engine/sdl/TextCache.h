@@ -46,11 +46,22 @@ class TextCache {
   // times rather than every frame.
   static int RenderSize(int pixelSize);
 
+  // The largest pixel size from `pixelSize` down to half of it at which `text`, wrapped at word
+  // ends to `boxWidth`, fits a box of `boxWidth` x `boxHeight` pixels with no word broken
+  // (a box side of 0 does not limit). When even half the size does not fit, `fits` is false
+  // and the size is that half.
+  struct Fit {
+    int pixelSize = 0;
+    bool fits = true;
+  };
+  Fit FitSize(const std::string& text, int pixelSize, bool bold, int boxWidth, int boxHeight);
+
   // The first of the usual font files that exists (assets' own font first).
   static std::string FindFont(const std::string& assetsRoot, bool bold);
 
  private:
   TTF_Font* Font(int pixelSize, bool bold);
+  TTF_Font* Measurer(bool bold);
   static size_t BytesOf(const Rendered& rendered);
   using Key = std::tuple<std::string, int, bool, int, int>;
   struct KeyHash {
@@ -74,4 +85,6 @@ class TextCache {
   bool fontFailed_[2] = {false, false};
   std::unordered_map<Key, Entry, KeyHash> entries_;
   std::list<Key> recency_;  // most recent first
+  std::unordered_map<Key, Fit, KeyHash> fits_;
+  TTF_Font* measurers_[2] = {nullptr, nullptr};  // regular, bold; resized to measure
 };

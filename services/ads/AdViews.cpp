@@ -11,21 +11,24 @@ namespace {
 
 const std::array<HouseGame, 3> kHouseGames = {{
     {"Bramble Gate",
-     "Find the way through the thorn maze",
+     "games.brambleGate",
+     "ads.brambleGate.tagline",
      "art/ui/games/bramble_gate_icon.svg",
      "art/ui/games/bramble_gate_banner.svg",
      "art/ui/games/bramble_gate_interstitial.svg",
      {0.30f, 0.58f, 0.45f, 1},
      "market://details?id=com.kestrelbay.bramblegate"},
     {"Lumen Row",
-     "Light every lamp of the old street",
+     "games.lumenRow",
+     "ads.lumenRow.tagline",
      "art/ui/games/lumen_row_icon.svg",
      "art/ui/games/lumen_row_banner.svg",
      "art/ui/games/lumen_row_interstitial.svg",
      {0.33f, 0.27f, 0.55f, 1},
      "market://details?id=com.orrinwood.lumenrow"},
     {"Ash Grove",
-     "Grow a forest from a single seed",
+     "games.ashGrove",
+     "ads.ashGrove.tagline",
      "art/ui/games/ash_grove_icon.svg",
      "art/ui/games/ash_grove_banner.svg",
      "art/ui/games/ash_grove_interstitial.svg",
@@ -143,12 +146,12 @@ GameObject* BuildBanner(Engine& engine, const std::string& name, Vector2 size,
     AddImage(engine, &s, "Pill", {size.x * 0.36f, 0, 0}, {size.x * 0.2f, size.y * 0.55f}, kPill);
   }
   const Vector2 textSize{size.x * 0.5f, size.y * 0.4f};
-  AddText(engine, &s, "Title", {-size.x * 0.04f, size.y * 0.16f, 0}, textSize, game.title,
-          size.y * 0.3f, kWhite, true);
-  AddText(engine, &s, "Tagline", {-size.x * 0.04f, -size.y * 0.2f, 0}, textSize, game.tagline,
-          size.y * 0.18f, kWhite);
-  AddText(engine, &s, "Call", {size.x * 0.36f, 0, 0}, {size.x * 0.2f, size.y * 0.5f}, "Play",
-          size.y * 0.26f, kInk, true);
+  AddText(engine, &s, "Title", {-size.x * 0.04f, size.y * 0.16f, 0}, textSize,
+          engine.Translate(game.titleKey), size.y * 0.3f, kWhite, true);
+  AddText(engine, &s, "Tagline", {-size.x * 0.04f, -size.y * 0.2f, 0}, textSize,
+          engine.Translate(game.taglineKey), size.y * 0.18f, kWhite);
+  AddText(engine, &s, "Call", {size.x * 0.36f, 0, 0}, {size.x * 0.2f, size.y * 0.5f},
+          engine.Translate("ads.play"), size.y * 0.26f, kInk, true);
   return root;
 }
 
@@ -173,13 +176,14 @@ GameObject* BuildInterstitial(Engine& engine, const std::string& name, const Hou
     AddImage(engine, &p, "Pill", {0, -panelSize.y * 0.34f, 0},
              {panelSize.x * 0.5f, panelSize.y * 0.09f}, kPill);
   }
-  AddText(engine, &p, "Title", {0, -panelSize.y * 0.16f, 0}, {panelSize.x * 0.6f, 90}, game.title,
-          64, kInk, true);
-  AddText(engine, &p, "Tagline", {0, -panelSize.y * 0.25f, 0}, {panelSize.x * 0.8f, 60},
-          game.tagline, 40, kWhite);
+  AddText(engine, &p, "Title", {0, -panelSize.y * 0.16f, 0}, {panelSize.x * 0.6f, 90},
+          engine.Translate(game.titleKey), 64, kInk, true);
+  AddText(engine, &p, "Tagline", {0, -panelSize.y * 0.25f, 0}, {panelSize.x * 0.8f, 100},
+          engine.Translate(game.taglineKey), 40, kWhite);
   // The call is a button over the art's pill.
   GameObject& call = AddText(engine, &p, "Call", {0, -panelSize.y * 0.34f, 0},
-                             {panelSize.x * 0.5f, panelSize.y * 0.09f}, "Play now", 52, kInk, true)
+                             {panelSize.x * 0.5f, panelSize.y * 0.09f},
+                             engine.Translate("ads.playNow"), 52, kInk, true)
                          ->gameObject();
   call.AddComponent<Button>()->AddListener([&engine, &game] { OpenStoreLink(engine, game); });
   const float closeSide = 120;
@@ -200,18 +204,16 @@ GameObject* BuildConsentDialog(Engine& engine, std::function<void(bool accepted)
       AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, kCream, kConsentPanel)->gameObject();
   p.AddComponent<Anchor>();
   AddText(engine, &p, "Title", {0, panelSize.y * 0.36f, 0}, {panelSize.x * 0.9f, 90},
-          "Your privacy", 68, kInk, true);
+          engine.Translate("consent.title"), 68, kInk, true);
   AddText(engine, &p, "Question", {0, panelSize.y * 0.06f, 0},
-          {panelSize.x * 0.84f, panelSize.y * 0.45f},
-          "Ads keep this game free. May our ad partners use data from this device to choose "
-          "the ads you see? If you decline, you still see ads, only not chosen for you.",
-          42, kInk);
+          {panelSize.x * 0.84f, panelSize.y * 0.45f}, engine.Translate("consent.question"), 42,
+          kInk);
   const Vector2 buttonSize{panelSize.x * 0.4f, 130};
   const float buttonY = -panelSize.y / 2 + buttonSize.y;
   AddButton(engine, &p, "Accept", {panelSize.x * 0.23f, buttonY, 0}, buttonSize, kPill, kAcceptPill,
-            "Accept", [onAnswer] { onAnswer(true); });
+            engine.Translate("consent.accept"), [onAnswer] { onAnswer(true); });
   AddButton(engine, &p, "Decline", {-panelSize.x * 0.23f, buttonY, 0}, buttonSize, kCream,
-            kDeclinePill, "Decline", [onAnswer] { onAnswer(false); });
+            kDeclinePill, engine.Translate("consent.decline"), [onAnswer] { onAnswer(false); });
   return root;
 }
 

@@ -12,8 +12,9 @@
 namespace ad_views {
 
 struct HouseGame {
-  const char* title;
-  const char* tagline;
+  const char* title;     // its name as logged
+  const char* titleKey;  // the keys of the texts shown
+  const char* taglineKey;
   // Sprite paths under the assets folder.
   const char* icon;
   const char* banner;        // 1080 x 170: icon at the left, a pill for the call at the right

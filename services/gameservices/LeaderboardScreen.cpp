@@ -70,7 +70,7 @@ void LeaderboardScreen::Build() {
     if (overlay) overlay->SetActive(false);
   });
   Text* label = AddText(close, "Label", {0, 0, 0}, {panelWidth * 0.5f, 140}, 56);
-  label->text = "Close";
+  label->text = engine_.Translate("leaderboard.close");
   label->color = kLabel;
   label->bold = true;
 

@@ -115,12 +115,13 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboar
 void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
   shownLeaderboardId_ = leaderboardId;
   const auto scores = StoredScores();
-  std::vector<std::string> entries;
-  if (auto it = scores.find(leaderboardId); it != scores.end())
-    entries.push_back(std::string(kPlayerName) + ": " + std::to_string(it->second));
-  else
-    entries.push_back("No scores yet");
-  screen_.Show("Leaderboard", entries);
+  const auto score = scores.find(leaderboardId);
+  const bool scored = score != scores.end();
+  const std::string shownScore = scored ? ": " + std::to_string(score->second) : "";
+  // The player reads the board in their language; the log stays English.
+  screen_.Show(engine_.Translate("leaderboard.title"),
+               {scored ? engine_.Translate("leaderboard.localPlayer") + shownScore
+                       : engine_.Translate("leaderboard.empty")});
   engine_.log().Info("Game services: leaderboard \"" + leaderboardId + "\" shown, " +
-                     entries.front());
+                     (scored ? std::string(kPlayerName) + shownScore : "No scores yet"));
 }

@@ -11,7 +11,13 @@ using nlohmann::json;
 
 constexpr const char* kAccountFile = "/leaderboard-account.json";
 constexpr const char* kQueueFile = "/leaderboard-queue.json";
-constexpr const char* kTitle = "Leaderboard";
+constexpr const char* kTitle = "leaderboard.title";  // the key of the board's title
+
+// `text` with `field` replaced by `value`.
+std::string Fill(std::string text, const std::string& field, const std::string& value) {
+  if (size_t at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
+  return text;
+}
 constexpr int kTopCount = 10;
 constexpr double kFirstRetrySeconds = 1;
 constexpr double kLongestRetrySeconds = 60;
@@ -336,7 +342,8 @@ void OnlineGameServices::RetryLater(const HttpResponse& response) {
 // ---- The leaderboard screen ----
 
 void OnlineGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
-  screen_.Show(kTitle, {"Loading..."}, LeaderboardScreen::Style::List);
+  screen_.Show(engine_.Translate(kTitle), {engine_.Translate("leaderboard.loading")},
+               LeaderboardScreen::Style::List);
   FetchBoard(leaderboardId);
 }
 
@@ -398,26 +405,31 @@ void OnlineGameServices::RenderBoard(const std::string& board) {
   std::string summary;
   if (view_.topArrived) {
     lines = view_.topLines;
-    if (lines.empty()) lines.push_back("No scores yet");
+    if (lines.empty()) lines.push_back(engine_.Translate("leaderboard.empty"));
     lines.push_back("");
     if (view_.rank)
       summary = "Your rank: " + std::to_string(*view_.rank) + " of " +
                 std::to_string(view_.players.value_or(*view_.rank));
     else
       summary = "Your rank: not ranked yet";
-    lines.push_back(summary);
+    lines.push_back(view_.rank
+                        ? Fill(Fill(engine_.Translate("leaderboard.rank"), "{rank}",
+                                    std::to_string(*view_.rank)),
+                               "{players}", std::to_string(view_.players.value_or(*view_.rank)))
+                        : engine_.Translate("leaderboard.unranked"));
   } else {
     const auto best = best_.find(board);
     summary = "offline, local best " +
               (best == best_.end() ? std::string("none") : std::to_string(best->second));
-    lines.push_back("Offline");
-    lines.push_back(best == best_.end() ? "No scores yet"
-                                        : "Your best: " + std::to_string(best->second));
-    lines.push_back("Scores are sent when you are back online");
+    lines.push_back(engine_.Translate("leaderboard.offline"));
+    lines.push_back(best == best_.end() ? engine_.Translate("leaderboard.empty")
+                                        : Fill(engine_.Translate("leaderboard.best"), "{score}",
+                                               std::to_string(best->second)));
+    lines.push_back(engine_.Translate("leaderboard.later"));
   }
   if (screen_.shown())
     screen_.Show(
-        kTitle, lines,
+        engine_.Translate(kTitle), lines,
         view_.topArrived ? LeaderboardScreen::Style::List : LeaderboardScreen::Style::Single);
   engine_.log().Info("Game services: leaderboard \"" + board + "\" shown, " +
                      std::to_string(view_.topLines.size()) + " entries, " + summary);

@@ -194,8 +194,10 @@ TEST_P(AdViewArt, UsesTheGameArtOrItsColourWithoutErrors) {
   EXPECT_EQ(panel->sprite.path(), withArt ? game.interstitial : "");
   const Color white{1, 1, 1, 1};
   EXPECT_EQ(strip->color, withArt ? white : game.color);
-  EXPECT_EQ(banner->Find("Strip/Title")->GetComponent<Text>()->text, game.title);
-  EXPECT_EQ(interstitial->Find("Panel/Title")->GetComponent<Text>()->text, game.title);
+  // The empty assets folder has no string tables either: a text then shows its key.
+  const std::string title = withArt ? game.title : game.titleKey;
+  EXPECT_EQ(banner->Find("Strip/Title")->GetComponent<Text>()->text, title);
+  EXPECT_EQ(interstitial->Find("Panel/Title")->GetComponent<Text>()->text, title);
   // Without art the icon is drawn on its own.
   EXPECT_EQ(banner->Find("Strip/Icon") != nullptr, !withArt);
   EXPECT_TRUE(rt.log().Texts(LogLevel::Error).empty());

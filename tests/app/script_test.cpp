@@ -32,10 +32,11 @@ TEST(Script, ObjectPointsTakeAnOffsetAndDragsMayEndAtAnObject) {
   std::string error;
   auto s = ParseScript(
       "1 tap @Canvas/Tabs:-400,12.5\n2 drag @Deck:200,0 @Deck:-200,0 0.4\n"
-      "3 drag @Deck 100 200 0.1\n4 resize 1080 2340\n",
+      "3 drag @Deck 100 200 0.1\n4 resize 1080 2340\n"
+      "5 expect-text @Canvas/Title   Гардероб Лиоры  \n",
       error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 4u);
+  ASSERT_EQ(s->commands.size(), 5u);
   EXPECT_EQ(s->commands[0].object, "Canvas/Tabs");
   EXPECT_EQ(s->commands[0].offset, Vector2(-400, 12.5f));
   EXPECT_EQ(s->commands[1].object, "Deck");
@@ -46,6 +47,9 @@ TEST(Script, ObjectPointsTakeAnOffsetAndDragsMayEndAtAnObject) {
   EXPECT_EQ(s->commands[2].to, Vector2(100, 200));
   EXPECT_EQ(s->commands[3].kind, ScriptCommand::Kind::Resize);
   EXPECT_EQ(s->commands[3].to, Vector2(1080, 2340));
+  EXPECT_EQ(s->commands[4].kind, ScriptCommand::Kind::ExpectText);
+  EXPECT_EQ(s->commands[4].object, "Canvas/Title");
+  EXPECT_EQ(s->commands[4].text, "Гардероб Лиоры") << "the rest of the line, trimmed";
 }
 
 TEST(Script, RejectsBadLinesNamingThem) {
@@ -69,6 +73,8 @@ TEST(Script, RejectsBadLinesNamingThem) {
       {"1 tap @:1,2", "bad arguments"},
       {"1 resize 0 100", "bad arguments"},
       {"1 resize 100", "bad arguments"},
+      {"1 expect-text @Canvas/Title", "bad arguments"},
+      {"1 expect-text Canvas/Title Hello", "bad arguments"},
   };
   for (auto& c : cases) {
     std::string error;

@@ -395,6 +395,36 @@ INSTANTIATE_TEST_SUITE_P(Shapes, JourneyGallery,
                            return info.param.Name();
                          });
 
+// The texts follow the system language: the script's expect-text lines check what the menu and
+// the dress-up scenes show (a text other than the expected one fails the journey).
+TEST(JourneyInLanguage, ARussianDeviceShowsTheMenuAndLioraInRussian) {
+  Journey j("25-russian-texts");
+  GameRun run = j.Play("25-russian-texts", {"--lang", "ru"});
+  EXPECT_TRUE(run.Logged("Texts: ru")) << run.log;
+  EXPECT_EQ(run.Count("shows the expected text"), 12) << run.log;
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Menu", "Scene: Liora", "StartAnalayzer"})) << run.log;
+  for (const char* name : {"menu", "settings", "explanation", "liora", "battle"})
+    EXPECT_LT(BlackAtTheEdges(j.Shot(name)), 50) << name;
+}
+
+// German has the longest texts: every screen of the gallery in German.
+TEST(JourneyInLanguage, AGermanDeviceShowsEveryScreenInGerman) {
+  Journey j("25-german-texts");
+  GameRun first = j.Play("25-german-texts", {"--lang", "de-DE"});
+  EXPECT_TRUE(first.Logged("Texts: de")) << first.log;
+  EXPECT_EQ(first.Count("shows the expected text"), 8) << first.log;
+  EXPECT_TRUE(LoggedInOrder(first, {"Consent dialog shown", "Scene: Menu", "Scene: Liora"}))
+      << first.log;
+  j.WriteSettings({{"ads", 1}});
+  GameRun second = j.Play("25-german-couple-prom", {"--lang", "de-DE"});
+  EXPECT_EQ(second.Count("shows the expected text"), 7) << second.log;
+  EXPECT_TRUE(LoggedInOrder(second, {"Scene: Menu", "Scene: Couple", "Scene: Menu", "Scene: Prom"}))
+      << second.log;
+  for (const char* name :
+       {"consent", "menu", "settings", "explanation", "liora", "battle", "couple", "prom"})
+    EXPECT_LT(BlackAtTheEdges(j.Shot(name)), 50) << name;
+}
+
 // The window changes shape while Liora is dressed: the layout and the taps follow at once.
 TEST(JourneyResize, TheLayoutAndTheInputFollowTheWindowWhileItChangesShape) {
   Journey j("21-resize");

@@ -255,7 +255,7 @@ TEST_F(OnlineGameServicesTest, TheBoardShowsTheTopTenAndThePlayersRank) {
   SignInStored();
   services->ShowLeaderboardUI(kBoard);
   EXPECT_TRUE(services->screen().shown());
-  EXPECT_EQ(services->screen().EntriesText(), "Loading...");
+  EXPECT_EQ(services->screen().EntriesText(), "Loading…");
   ASSERT_EQ(transport->sent.size(), 2u);
   EXPECT_EQ(transport
                 ->Answer(200, R"({"board":"crowns_total","players":12,"entries":[

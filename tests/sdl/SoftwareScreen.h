@@ -1,6 +1,6 @@
 #pragma once
-// A headless game whose scene the real renderer draws into a 1080 x 1920 surface with SDL's
-// software renderer, for tests that look at the pixels.
+// A headless game whose scene the real renderer draws into a 1080 x 1920 surface (or another
+// height) with SDL's software renderer, for tests that look at the pixels.
 
 #include <SDL.h>
 
@@ -13,8 +13,11 @@ class SoftwareScreen {
  public:
   static constexpr int W = 1080, H = 1920;
 
-  explicit SoftwareScreen(const std::string& assetsRoot)
-      : assetsRoot_(assetsRoot), rt_(Options(assetsRoot)) {}
+  explicit SoftwareScreen(const std::string& assetsRoot, int height = H)
+      : assetsRoot_(assetsRoot),
+        height_(height),
+        rt_(Options(assetsRoot, height)),
+        target_(height) {}
 
   // A black screen with the engine's current scene drawn on it.
   void Draw() {
@@ -32,21 +35,26 @@ class SoftwareScreen {
     return SDL_Color{p[0], p[1], p[2], p[3]};
   }
   HeadlessRuntime& runtime() { return rt_; }
+  int height() const { return height_; }
   const TextureCache& textures() const { return textures_; }
 
  private:
-  static HeadlessOptions Options(const std::string& assetsRoot) {
+  static HeadlessOptions Options(const std::string& assetsRoot, int height) {
     HeadlessOptions options;
     options.assetsRoot = assetsRoot;
+    options.screen = FitScreen(W, height);
     return options;
   }
   const std::string assetsRoot_;
+  const int height_;
   HeadlessRuntime rt_;
   // Declared before the caches, so it ends after them: they free their textures through it.
   struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    Target() = default;
+    explicit Target(int height)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, W, height, 32, SDL_PIXELFORMAT_RGBA32)),
+          renderer(SDL_CreateSoftwareRenderer(surface)) {}
+    SDL_Surface* surface;
+    SDL_Renderer* renderer;
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
     ~Target() {
@@ -58,5 +66,5 @@ class SoftwareScreen {
   TextureCache textures_{renderer_, assetsRoot_, rt_.log()};
   TextCache texts_{renderer_, TextCache::FindFont(assetsRoot_, false),
                    TextCache::FindFont(assetsRoot_, true), rt_.log()};
-  SceneRenderer sceneRenderer_{renderer_, textures_, texts_, W, H};
+  SceneRenderer sceneRenderer_{renderer_, textures_, texts_, W, height_};
 };

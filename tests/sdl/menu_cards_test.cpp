@@ -8,11 +8,13 @@
 #include "tests/sdl/SoftwareScreen.h"
 
 namespace {
-constexpr int W = SoftwareScreen::W, H = SoftwareScreen::H;
+constexpr int W = SoftwareScreen::W;
 
-class MenuCards : public ::testing::Test {
+// On 9:16, and on 3:4 and 9:21, where the ring zooms and moves and the cards tilt more.
+class MenuCards : public ::testing::TestWithParam<int> {
  protected:
-  SoftwareScreen screen{GAME_SOURCE_DIR "/assets"};
+  const int H = GetParam();
+  SoftwareScreen screen{GAME_SOURCE_DIR "/assets", H};
   HeadlessRuntime& rt = screen.runtime();
 
   void SetUp() override {
@@ -72,7 +74,7 @@ class MenuCards : public ::testing::Test {
   }
 };
 
-TEST_F(MenuCards, NamesOfCardsBehindTheFrontOneNeverDrawOverIt) {
+TEST_P(MenuCards, NamesOfCardsBehindTheFrontOneNeverDrawOverIt) {
   for (float scroll : {0.0f, 0.15f, 0.3f, -0.15f, -0.3f}) {
     SCOPED_TRACE(scroll);
     HoldAt(scroll);
@@ -81,8 +83,23 @@ TEST_F(MenuCards, NamesOfCardsBehindTheFrontOneNeverDrawOverIt) {
   }
 }
 
+// The front card's name is drawn over its art, not hidden behind it, also while the ring turns.
+TEST_P(MenuCards, TheFrontCardsNameShowsOverItsArt) {
+  for (float scroll : {0.0f, 0.15f, -0.15f}) {
+    SCOPED_TRACE(scroll);
+    HoldAt(scroll);
+    Name(0).enabled = false;
+    const std::vector<Uint32> without = Draw();
+    Name(0).enabled = true;
+    const std::vector<Uint32> with = Draw();
+    int changed = 0;
+    for (size_t i = 0; i < with.size(); ++i) changed += with[i] != without[i];
+    EXPECT_GT(changed, 400) << "the name \"" << Name(0).text << "\" is hidden";
+  }
+}
+
 // The check above can fail: names drawn above every card art do cover the front card.
-TEST_F(MenuCards, NamesSortedAboveTheArtWouldCoverTheFrontCard) {
+TEST_P(MenuCards, NamesSortedAboveTheArtWouldCoverTheFrontCard) {
   int covered = 0;
   for (float scroll : {0.0f, 0.15f, 0.3f, -0.15f, -0.3f}) {
     HoldAt(scroll);
@@ -91,5 +108,8 @@ TEST_F(MenuCards, NamesSortedAboveTheArtWouldCoverTheFrontCard) {
   }
   EXPECT_GT(covered, 500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuCards, ::testing::Values(1920, 1440, 2520),
+                         [](const auto& info) { return "1080x" + std::to_string(info.param); });
 
 }  // namespace

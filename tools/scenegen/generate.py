@@ -40,13 +40,15 @@ UI = {group: {k: art(v) for k, v in items.items()} for group, items in CATALOG["
 # The dress-up scenes, in the menu's order. Each row makes a card of the menu, a scene file and
 # a line of the build list, and names the scene in the battle's choice of wardrobe. `kind` is
 # "single" (the doll `doll` of the art catalogue) or "couple"; `card` is the card's art in the
-# catalogue's ui.cards; `mirror` puts the columns on the other sides.
+# catalogue's ui.cards; `mirror` puts the columns on the other sides; `title` and `card_title`
+# are keys of the string tables.
 DRESS_UPS = [
-    dict(name="Liora", kind="single", doll="liora", title="Liora's Wardrobe", card="liora",
-         card_title="Liora"),
-    dict(name="Couple", kind="couple", title="Date Night", card="couple", card_title="Date Night"),
-    dict(name="Prom", kind="single", doll="prom", mirror=True, title="Prom Night", card="prom",
-         card_title="Prom Night"),
+    dict(name="Liora", kind="single", doll="liora", title="wardrobe.liora", card="liora",
+         card_title="card.liora"),
+    dict(name="Couple", kind="couple", title="card.couple", card="couple",
+         card_title="card.couple"),
+    dict(name="Prom", kind="single", doll="prom", mirror=True, title="card.prom", card="prom",
+         card_title="card.prom"),
 ]
 
 
@@ -141,7 +143,20 @@ def image(sprite=None, order=0, **kw):
     return c
 
 
-def text(value, size=48, color=FONT_DARK, order=0, bold=True, align=1):
+# The texts the player reads are keys of the string tables (assets/strings/<language>.json);
+# the engine puts in the player's language when the scene loads.
+STRINGS = json.load(open(os.path.join(ASSETS, "strings", "en.json"), encoding="utf-8"))
+
+
+def text(key, size=48, color=FONT_DARK, order=0, bold=True, align=1):
+    if key not in STRINGS:
+        raise SystemExit(f"scenegen: no text for the key {key!r} in assets/strings/en.json")
+    return comp("Text", key=key, fontSize=size, color=color, sortingOrder=order, bold=bold,
+                alignment=align)
+
+
+def number(value, size=48, color=FONT_DARK, order=0, bold=True, align=1):
+    """A figure that code keeps up to date (scores, crowns): the same in every language."""
     return comp("Text", text=value, fontSize=size, color=color, sortingOrder=order, bold=bold,
                 alignment=align)
 
@@ -172,7 +187,7 @@ def finger_button(name, pos, sprite, bindings, picture=120, order=20, children=(
         *children])
 
 
-def pill_button(name, pos, label, bindings, sprite=None, size=(420, 140), order=20, active=True,
+def pill_button(name, pos, key, bindings, sprite=None, size=(420, 140), order=20, active=True,
                 font=54):
     sprite = sprite or UI["buttons"]["pillPrimary"]
     # Dark letters on the light pills, white ones on the deep battle pill.
@@ -180,13 +195,13 @@ def pill_button(name, pos, label, bindings, sprite=None, size=(420, 140), order=
     return obj(name, pos=pos, size=list(size), active=active,
                comps=[image(sprite, order), button(*bindings)],
                children=[obj("Label", size=[size[0] - 40, size[1] - 30],
-                             comps=[text(label, font, ink, order + 1)])])
+                             comps=[text(key, font, ink, order + 1)])])
 
 
-def caption(words, y, width=170):
+def caption(key, y, width=170):
     return obj("Label", pos=[0, y], size=[width, 46], comps=[
         image(UI["panels"]["notice"], 21, preserveAspect=False, raycastTarget=False)], children=[
-        obj("Text", size=[width - 12, 40], comps=[text(words, 30, FONT_DARK, 22)])])
+        obj("Text", size=[width - 12, 40], comps=[text(key, 30, FONT_DARK, 22)])])
 
 
 def camera_ortho(size=32, background="#fbe7f1"):
@@ -239,12 +254,12 @@ def rate_prompt():
     panel = obj("RatePopup", size=[860, 900], active=False, comps=[
         comp("Canvas", planeDistance=9, sortingOrder=0, blocksInput=True),
         image(UI["panels"]["popup"], 90), fade_animator(), comp("Anchor")], children=[
-        obj("Title", pos=[0, 300], size=[760, 120], comps=[text("Enjoying the game?", 62, order=91)]),
+        obj("Title", pos=[0, 300], size=[760, 120], comps=[text("rate.title", 62, order=91)]),
         obj("Stars", pos=[0, 120], size=[520, 120], comps=[image(UI["icons140"]["rate"], 91)]),
         obj("Body", pos=[0, -40], size=[740, 160],
-            comps=[text("Give us five stars in the store!", 46, order=91, bold=False)]),
-        pill_button("Accept", [0, -200], "Rate now", [bind("RateGame", "AcceptRate")], order=92),
-        pill_button("Decline", [0, -350], "Later", [bind("RateGame", "DeclineRate")],
+            comps=[text("rate.body", 46, order=91, bold=False)]),
+        pill_button("Accept", [0, -200], "rate.accept", [bind("RateGame", "AcceptRate")], order=92),
+        pill_button("Decline", [0, -350], "rate.later", [bind("RateGame", "DeclineRate")],
                     sprite=UI["buttons"]["pillSecondary"], order=92),
     ])
     return obj("RateGame", comps=[comp("Canvas", planeDistance=9, sortingOrder=0),
@@ -281,15 +296,15 @@ def resolve_self(node, path=""):
 
 def splash_scene():
     ui = canvas("Canvas", [pin(o) for o in [
-        obj("Title", pos=[0, 560], size=[900, 160], comps=[text("Style Stars", 110, PINK, 5)]),
+        obj("Title", pos=[0, 560], size=[900, 160], comps=[text("game.title", 110, PINK, 5)]),
         obj("Emblem", pos=[0, 180], size=[640, 640], comps=[image(UI["screens"]["titleEmblem"], 4)]),
         obj("Subtitle", pos=[0, -240], size=[900, 90],
-            comps=[text("Dress up · Battle · Win crowns", 46, FONT_DARK, 5, bold=False)]),
+            comps=[text("splash.subtitle", 46, FONT_DARK, 5, bold=False)]),
         obj("BarFrame", pos=[0, -520], size=[800, 70], comps=[image(UI["loading"]["frame"], 5)]),
         obj("LoadingBarFill", pos=[0, -520], size=[780, 50],
             comps=[image(UI["loading"]["fill"], 6, filled=True, fillAmount=0, preserveAspect=False)]),
         obj("Loading", pos=[0, -610], size=[600, 70],
-            comps=[text("Loading…", 40, FONT_DARK, 6, bold=False)]),
+            comps=[text("splash.loading", 40, FONT_DARK, 6, bold=False)]),
     ]])
     background = obj("Background", pos=[0, 0, 50], scale=[15, 15, 1], comps=[
         comp("SpriteRenderer", sprite=UI["screens"]["splashBackground"], sortingOrder=-100),
@@ -312,6 +327,13 @@ MENU_TALL_ZOOM = 1.2
 MENU_COMPACT_RING_SHIFT = 45  # logical pixels up: the front card between the title and the hint
 
 CARD_SCALE = 5.4 / 760  # card art is 760 units tall; the front card stands 5.4 world units tall
+# The name pill of the card art (300 x 90 with round ends, its centre 265 below the card's),
+# marked by a Plate object: the name keeps inside it, clear of the round ends. The name stands
+# just in front of the art (it sorts with the art it is written on), so perspective neither
+# moves it off the pill nor enlarges it.
+CARD_PILL_Y = -265
+CARD_PILL = [300, 90]
+CARD_PILL_TEXT = [250, 66]
 
 
 def menu_scene():
@@ -323,10 +345,12 @@ def menu_scene():
     templates = obj("CardTemplates", active=False, children=[
         obj(f"Card{name}", comps=[comp("Card", id=i), comp("BoxCollider", size=[520 * CARD_SCALE,
                                                                            760 * CARD_SCALE, 0.05])],
-            children=[obj("Art", rot=[0, 180, 0], scale=[CARD_SCALE, CARD_SCALE, 1],
+            children=[obj("Art", rot=[0, 180, 0], scale=[CARD_SCALE, CARD_SCALE, CARD_SCALE],
                           comps=[comp("SpriteRenderer", sprite=sprite, sortingOrder=0)],
-                          children=[obj("Name", pos=[0, -232, -1], size=[280, 80],
-                                        comps=[text(title, 40, FONT_LIGHT, 0)])])])
+                          children=[obj("Plate", pos=[0, CARD_PILL_Y], size=CARD_PILL),
+                                    obj("Name", pos=[0, CARD_PILL_Y, -1],
+                                        size=CARD_PILL_TEXT,
+                                        comps=[text(title, 44, FONT_LIGHT, 0)])])])
         for i, (name, sprite, title) in enumerate(cards)])
     # Drags are measured on a plane 2 units in front of the camera, where the screen is about
     # 1.3 units wide: a spacing of 0.6 makes a swipe of a quarter screen move the ring one card.
@@ -363,20 +387,20 @@ def menu_scene():
              vibrationOnImage="Canvas/Settings/VibrationRow/VibrationToggle/On",
              vibrationOffImage="Canvas/Settings/VibrationRow/VibrationToggle/Off"),
     ], children=[
-        obj("Title", pos=[0, 330], size=[700, 110], comps=[text("Settings", 70, order=61)]),
-        toggle_row("Music", 150, "Music", UI["icons140"]["music_on"], UI["icons140"]["music_off"]),
-        toggle_row("Effects", 0, "Effects", UI["icons140"]["effects_on"], UI["icons140"]["effects_off"]),
-        toggle_row("Vibration", -150, "Vibration", UI["icons140"]["vibration_on"],
+        obj("Title", pos=[0, 330], size=[700, 110], comps=[text("settings.title", 70, order=61)]),
+        toggle_row("settings.music", 150, "Music", UI["icons140"]["music_on"], UI["icons140"]["music_off"]),
+        toggle_row("settings.effects", 0, "Effects", UI["icons140"]["effects_on"], UI["icons140"]["effects_off"]),
+        toggle_row("settings.vibration", -150, "Vibration", UI["icons140"]["vibration_on"],
                    UI["icons140"]["vibration_off"]),
-        pill_button("Close", [0, -330], "Done", [bind("Canvas/Settings", "Hide", component="PanelToggle")],
+        pill_button("Close", [0, -330], "settings.done", [bind("Canvas/Settings", "Hide", component="PanelToggle")],
                     order=64),
     ])
     settings["components"].append(comp("PanelToggle", target="Canvas/Settings"))
     pin(settings)
 
-    games = [("BrambleGate", "bramble_gate", "BrambleGateApp", "Bramble Gate"),
-             ("LumenRow", "lumen_row", "LumenRowApp", "Lumen Row"),
-             ("AshGrove", "ash_grove", "AshGroveApp", "Ash Grove")]
+    games = [("BrambleGate", "bramble_gate", "BrambleGateApp", "games.brambleGate"),
+             ("LumenRow", "lumen_row", "LumenRowApp", "games.lumenRow"),
+             ("AshGrove", "ash_grove", "AshGroveApp", "games.ashGrove")]
     game_buttons = [
         pin(obj(key, pos=[-300 + 300 * i, -640], size=[170, 170],
             comps=[image(UI["siblingGames"][f"{art_key}Icon"], 20), button(bind("Canvas/Store", op))],
@@ -388,10 +412,10 @@ def menu_scene():
         pin(obj("Background", size=[1080, 1920], comps=[
             image(UI["screens"]["menuBackground"], -100, preserveAspect=False, raycastTarget=False)]),
             cover=True, backdrop=True),
-        pin(obj("Title", pos=[0, 690], size=[1000, 150], comps=[text("Style Stars", 110, PINK, 5)]),
+        pin(obj("Title", pos=[0, 690], size=[1000, 150], comps=[text("game.title", 110, PINK, 5)]),
             TOP),
         pin(obj("Hint", pos=[0, -420], size=[1000, 70],
-                comps=[text("Swipe to choose, tap the front card to play", 40, FONT_DARK, 5,
+                comps=[text("menu.hint", 40, FONT_DARK, 5,
                             bold=False)]), BOTTOM),
         obj("Store", comps=[comp("Main")]),
         pin(icon_button("SettingsButton", [-440, 850], UI["icons140"]["settings"],
@@ -405,7 +429,7 @@ def menu_scene():
         pin(icon_button("RateButton", [440, 850], UI["icons140"]["rate"],
                         [bind("Canvas/Store", "RateAppBtn")]), TOP, 2),
         pin(obj("MoreGames", pos=[0, -520], size=[600, 60],
-                comps=[text("More games", 42, FONT_DARK, 20)]), BOTTOM),
+                comps=[text("menu.moreGames", 42, FONT_DARK, 20)]), BOTTOM),
         *game_buttons,
         settings,
     ])
@@ -661,16 +685,18 @@ class DressUp:
                 compact={"shift": (0, (cz - 1) * face_y), "scale": cz})]),
             cover=True, backdrop=True)
         numbers = obj("GeneratedNum", active=False, children=[
-            obj("PlayerScore", pos=[-270, face_y + 380], size=[360, 160],
-                comps=[text("0", 120, FONT_LIGHT, 57)]),
-            obj("CompetitorScore", pos=[270, face_y + 380], size=[360, 160],
-                comps=[text("0", 120, FONT_LIGHT, 57)]),
+            # Wide enough for three figures, narrow enough to stay on screen as the world zooms.
+            obj("PlayerScore", pos=[-270, face_y + 380], size=[280, 160],
+                comps=[number("0", 120, FONT_LIGHT, 57)]),
+            obj("CompetitorScore", pos=[270, face_y + 380], size=[280, 160],
+                comps=[number("0", 120, FONT_LIGHT, 57)]),
         ])
 
         def ribbon(name, x, words):
             return zoomed(obj(name, pos=[x, face_y - 360], size=[440, 150], active=False, comps=[
                 image(UI["battle"]["winnerRibbon"], 57, raycastTarget=False)], children=[
-                obj("Label", pos=[0, 8], size=[380, 90], comps=[text(words, 52, FONT_LIGHT, 58)])]),
+                # Narrow enough to stay on screen where the world zooms in (tall screens).
+                obj("Label", pos=[0, 8], size=[290, 90], comps=[text(words, 52, FONT_LIGHT, 58)])]),
                 cz, tz)
         win = obj("WinPopUp", size=[860, 900], active=False, comps=[
             image(UI["panels"]["popup"], 62), comp("Anchor"),
@@ -681,11 +707,11 @@ class DressUp:
                                                    [0.6, 1, 1, 1]]}],
                  }])],
             children=[
-                obj("Title", pos=[0, 310], size=[760, 130], comps=[text("You win!", 90, PINK, 63)]),
+                obj("Title", pos=[0, 310], size=[760, 130], comps=[text("battle.youWin", 90, PINK, 63)]),
                 obj("Crown", pos=[0, 70], size=[240, 240], comps=[image(UI["battle"]["crownIcon"], 63)]),
                 obj("Body", pos=[0, -120], size=[760, 120],
-                    comps=[text("The judges loved your look!", 46, FONT_DARK, 63, bold=False)]),
-                pill_button("OkButton", [0, -300], "OK",
+                    comps=[text("battle.loved", 46, FONT_DARK, 63, bold=False)]),
+                pill_button("OkButton", [0, -300], "battle.ok",
                             [bind("Battle", "OkBtn"), bind("Canvas/WinPopUp", "Hide",
                                                            component="PanelToggle")], order=64),
             ])
@@ -693,13 +719,13 @@ class DressUp:
             image(UI["panels"]["notice"], 66), fade_animator(), comp("Anchor")], children=[
             obj("Icon", pos=[-250, 40], size=[140, 140], comps=[image(UI["icons140"]["no_wifi"], 67)]),
             obj("Text", pos=[80, 60], size=[500, 200],
-                comps=[text("No internet connection.\nConnect to enter the battle!", 40, FONT_DARK, 67,
+                comps=[text("battle.noInternet", 40, FONT_DARK, 67,
                             bold=False)]),
-            pill_button("Close", [0, -120], "OK", [bind("Battle", "CloseNoInternet")], order=68,
+            pill_button("Close", [0, -120], "battle.ok", [bind("Battle", "CloseNoInternet")], order=68,
                         size=(300, 110), font=46),
         ])
         # The tally shown in the top bar starts again from 0 with the new try.
-        try_again = pin(pill_button("TryAgainBtn", [0, -690], "Try again",
+        try_again = pin(pill_button("TryAgainBtn", [0, -690], "battle.tryAgain",
                                     [bind("Battle", "TryAgain"), bind("Crowns", "ResetRateAmount")],
                                     sprite=UI["buttons"]["pillSecondary"], order=64, active=False),
                         BOTTOM)
@@ -709,8 +735,8 @@ class DressUp:
             colorA="#ffd84d", colorB="#ff6fa8", sortingOrder=59)])
         zoomed(numbers, cz, tz)
         zoomed(winner_fx, cz, tz)
-        return [judge, vs, numbers, ribbon("WinnerTextLeft", -270, "Winner!"),
-                ribbon("WinnetTextRight", 270, "Winner!"), win, notice, try_again, winner_fx]
+        return [judge, vs, numbers, ribbon("WinnerTextLeft", -270, "battle.winner"),
+                ribbon("WinnetTextRight", 270, "battle.winner"), win, notice, try_again, winner_fx]
 
     def battle_component(self):
         fields = dict(Doll="Canvas/Stage/Doll", RateAnimation="Canvas/RateAnimation",
@@ -744,13 +770,13 @@ class DressUp:
             obj("CrownIcon", pos=[-320, 860], size=[100, 100],
                 comps=[image(UI["battle"]["crownIcon"], o + 1)]),
             obj("CrownText", pos=[-215, 860], size=[130, 90],
-                comps=[text("1", 64, PINK, o + 2, align=0)]),
+                comps=[number("1", 64, PINK, o + 2, align=0)]),
             icon_button("Leaderboard", [-80, 860], UI["icons140"]["leaderboard"],
                         [bind("Crowns", "OpenLeaderbord")], size=120, order=o + 1),
             obj("TallyIcon", pos=[60, 860], size=[80, 80],
                 comps=[image(UI["particles"]["star"], o + 1)]),
             obj("TallyText", pos=[140, 860], size=[100, 80],
-                comps=[text("0", 54, PINK, o + 2, align=0)]),
+                comps=[number("0", 54, PINK, o + 2, align=0)]),
         ]
         right = [finger_button("Camera", [464, 860], UI["icons140"]["camera"],
                                [bind("Canvas/Photo", "PhotoBtn")], order=o + 1)]
@@ -764,22 +790,23 @@ class DressUp:
         # On compact screens the column closes up under the top bar.
         compact_rows = [{"shift": (0, 135 + 30 * i), "scale": 0.92} for i in range(4)]
         if self.single:
-            for i, (label, op) in enumerate([("Top", "ChangeTopRandom"), ("Skirt", "ChangeSkirtRandom"),
+            for i, (label, op) in enumerate([("Top", "ChangeTopRandom"),
+                                             ("Skirt", "ChangeSkirtRandom"),
                                              ("Vest", "ChangeVestRandom")]):
                 rows.append(pin(icon_button(f"Random{label}", [x, 560 - 190 * i],
                                             UI["icons140"]["dice"], [bind(w, op)], size=120,
-                                            children=[caption(label, -84)]),
+                                            children=[caption("wardrobe." + label.lower(), -84)]),
                                 TOP, side_of(x), compact=compact_rows[i]))
         else:
             for i, (label, op) in enumerate([("Hers", "ChangeDressRandom"),
                                              ("His", "ChangeJacketMRandom")]):
                 rows.append(pin(icon_button(f"Random{label}", [x, 560 - 190 * i],
                                             UI["icons140"]["dice"], [bind(w, op)], size=120,
-                                            children=[caption(label, -84)]),
+                                            children=[caption("wardrobe." + label.lower(), -84)]),
                                 TOP, side_of(x), compact=compact_rows[i]))
         rows.append(pin(icon_button("Reset", [x, -10], UI["icons140"]["reset"],
                                     [bind(w, "ResetAllClothes")], size=120,
-                                    children=[caption("Reset", -84)]),
+                                    children=[caption("wardrobe.reset", -84)]),
                         TOP, side_of(x), compact=compact_rows[3]))
         return obj("Tools", children=rows)
 
@@ -788,7 +815,7 @@ class DressUp:
         return obj("Planner", children=[
             pin(icon_button("SaveLook", [x, 640], UI["icons140"]["save"],
                             [bind(self.wardrobe_path, "CreateNewOutfit")], size=130,
-                            children=[caption("Save look", -88)]),
+                            children=[caption("wardrobe.saveLook", -88)]),
                 TOP, side_of(x), compact={"shift": (0, 70)}),
             # The column of saved looks fills what the screen's height leaves between the save
             # control and the battle button.
@@ -811,10 +838,10 @@ class DressUp:
         """The camera's photo of the look (the background and the stage, nothing else), its flash
         over the whole screen and the notes that say where it went."""
         # Under the title, between the "?" and the right-hand column, so neither is hidden.
-        def note(name, words):
+        def note(name, key):
             return pin(obj(name, pos=[50, 640], size=[620, 150], active=False, comps=[
                 image(UI["panels"]["notice"], 70, raycastTarget=False, preserveAspect=False)],
-                children=[obj("Text", size=[580, 120], comps=[text(words, 36, FONT_DARK, 71)])]),
+                children=[obj("Text", size=[580, 120], comps=[text(key, 36, FONT_DARK, 71)])]),
                 TOP)
         flash = obj("Flash", size=[8000, 8000], active=False, comps=[
             image(None, 80, color=[1, 1, 1, 1], raycastTarget=False),
@@ -825,8 +852,7 @@ class DressUp:
             "LookPhoto", subjects=["Canvas/Background", "Canvas/Stage"], flash="Canvas/Photo/Flash",
             savedNote="Canvas/Photo/SavedNote", savedNoteText="Canvas/Photo/SavedNote/Text",
             failedNote="Canvas/Photo/FailedNote", failedNoteText="Canvas/Photo/FailedNote/Text")],
-            children=[note("SavedNote", "Photo saved in {place}"),
-                      note("FailedNote", "Could not save the photo\nin {place}"), flash])
+            children=[note("SavedNote", "photo.saved"), note("FailedNote", "photo.failed"), flash])
 
     def templates(self):
         item = obj("ItemButton", size=[180, 180], comps=[image(UI["slots"]["item"], 30), button()],
@@ -851,12 +877,11 @@ class DressUp:
                 image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False),
                 comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0])], children=[
                 obj("Text", size=[660, 240], comps=[text(
-                    "Tap an item to dress her up.\nSave looks on the "
-                    + ("left" if self.mirror else "right") + ",\nthen press Battle!", 44,
+                    "wardrobe.explainMirrored" if self.mirror else "wardrobe.explain", 44,
                     FONT_DARK, 67, bold=False)])]))
             # Told when a look could not be written to the save file.
-            for name, words in (("SaveFailedNote", "Could not save the look"),
-                                ("DeleteFailedNote", "Could not delete the look")):
+            for name, words in (("SaveFailedNote", "wardrobe.saveFailed"),
+                                ("DeleteFailedNote", "wardrobe.deleteFailed")):
                 out.append(obj(name, pos=[0, -130], size=[700, 130], active=False, comps=[
                     image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False)],
                     children=[obj("Text", size=[640, 100],
@@ -866,14 +891,13 @@ class DressUp:
             comp("Anchor", vertical=TOP)],
             children=[
                 obj("Text", pos=[0, 40], size=[660, 260], comps=[text(
-                    "Judges reward every category you wear:\nhair, accessories, clothes and shoes!",
-                    40, FONT_DARK, 67, bold=False)]),
+                    "wardrobe.tip", 40, FONT_DARK, 67, bold=False)]),
                 obj("Close", pos=[0, -140], size=[300, 100], comps=[
                     image(UI["buttons"]["pillSecondary"], 68),
                     comp("PanelToggle", target="TipSign"),
                     button(bind("Canvas/TipBubble", "Hide", component="PanelToggle"),
                            bind("Canvas/TipBubble/Close", "Show", component="PanelToggle"))],
-                    children=[obj("Label", size=[260, 70], comps=[text("Got it", 42, FONT_DARK, 69)])]),
+                    children=[obj("Label", size=[260, 70], comps=[text("wardrobe.gotIt", 42, FONT_DARK, 69)])]),
             ]))
         return out
 
@@ -900,7 +924,7 @@ class DressUp:
             *([self.planner(), self.help_button()] if self.single else []),
             tabs,
             pages,
-            pin(pill_button("Submit", [self.side(370), SUBMIT_Y], "Battle!",
+            pin(pill_button("Submit", [self.side(370), SUBMIT_Y], "wardrobe.battle",
                             [bind("Battle", "SubmitBtn")], sprite=UI["buttons"]["pillBattle"],
                             size=(300, 120), order=24, font=52),
                 BOTTOM, side_of(self.side(370)), compact=BOTTOM_COMPACT),

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -105,10 +106,20 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
   fs::create_directories(data);
   std::ofstream(script) << BusyScript();
   std::mt19937 random(rd());
-  // From start-up to about the last save of a launch.
-  std::uniform_int_distribution<int> delayMs(100, 2400);
+  // Kills land between start-up and about the last save of a launch, wherever that is on this
+  // machine: a quiet fast one finishes the script in under a second, a loaded one takes several.
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t timed = Launch(data, script, log);
+  ASSERT_GT(timed, 0);
+  int timedStatus = 0;
+  ASSERT_EQ(::waitpid(timed, &timedStatus, 0), timed);
+  ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0) << ReadAll(log);
+  const auto fullRunMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started)
+                             .count();
+  std::uniform_int_distribution<long> delayMs(20, std::max<long>(40, fullRunMs * 9 / 10));
 
-  pid_t previous = 0;
+  pid_t previous = timed;
   int killedWhileRunning = 0;
   for (int launch = 1; launch <= kLaunches; ++launch) {
     const pid_t pid = Launch(data, script, log);

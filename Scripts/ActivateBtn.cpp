@@ -1,4 +1,4 @@
-#include "ActivateBtn.h"
+#include "Scripts/ActivateBtn.h"
 
 #include "platform/Reflection.h"
 

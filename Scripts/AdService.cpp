@@ -1,11 +1,11 @@
-#include "AdService.h"
+#include "Scripts/AdService.h"
 
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
 
-#include "RegionalAdService.h"
+#include "Scripts/RegionalAdService.h"
 
 namespace {
 

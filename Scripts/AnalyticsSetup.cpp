@@ -1,4 +1,4 @@
-#include "AnalyticsSetup.h"
+#include "Scripts/AnalyticsSetup.h"
 
 REGISTER_COMPONENT(AnalyticsSetup) {
   b.Method("InitAnalytics", &AnalyticsSetup::InitAnalytics);

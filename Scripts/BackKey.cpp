@@ -1,4 +1,4 @@
-#include "BackKey.h"
+#include "Scripts/BackKey.h"
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"

@@ -1,11 +1,11 @@
-#include "Couple.h"
+#include "Scripts/Couple.h"
 
 #include <array>
 #include <string>
 
-#include "ItemFlight.h"
-#include "WardrobeCategory.h"
-#include "crownCount.h"
+#include "Scripts/ItemFlight.h"
+#include "Scripts/WardrobeCategory.h"
+#include "Scripts/crownCount.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "BattleWardrobe.h"
+#include "Scripts/BattleWardrobe.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"

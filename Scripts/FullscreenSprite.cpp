@@ -1,4 +1,4 @@
-#include "FullscreenSprite.h"
+#include "Scripts/FullscreenSprite.h"
 
 #include "platform/Engine.h"
 #include "platform/Graphics.h"

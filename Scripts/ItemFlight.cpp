@@ -1,4 +1,4 @@
-#include "ItemFlight.h"
+#include "Scripts/ItemFlight.h"
 
 #include <algorithm>
 

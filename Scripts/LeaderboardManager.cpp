@@ -1,4 +1,4 @@
-#include "LeaderboardManager.h"
+#include "Scripts/LeaderboardManager.h"
 
 #include <string>
 

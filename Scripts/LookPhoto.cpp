@@ -1,6 +1,6 @@
-#include "LookPhoto.h"
+#include "Scripts/LookPhoto.h"
 
-#include "music/AudioManager.h"
+#include "Scripts/music/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Photo.h"
 #include "platform/Reflection.h"

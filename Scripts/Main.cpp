@@ -1,6 +1,6 @@
-#include "Main.h"
+#include "Scripts/Main.h"
 
-#include "RateGame.h"
+#include "Scripts/RateGame.h"
 
 REGISTER_COMPONENT(Main) {
   b.Method("BrambleGateApp", &Main::BrambleGateApp)

@@ -1,4 +1,4 @@
-#include "PanelToggle.h"
+#include "Scripts/PanelToggle.h"
 
 #include "platform/Reflection.h"
 

@@ -1,4 +1,4 @@
-#include "RateGame.h"
+#include "Scripts/RateGame.h"
 
 #include "platform/Animation.h"
 

@@ -1,4 +1,4 @@
-#include "RegionalAdService.h"
+#include "Scripts/RegionalAdService.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "SceneBurst.h"
+#include "Scripts/SceneBurst.h"
 
 namespace scene_burst {
 

@@ -1,9 +1,9 @@
-#include "SceneTransition.h"
+#include "Scripts/SceneTransition.h"
 
-#include "AdService.h"
+#include "Scripts/AdService.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
-#include "SceneBurst.h"
+#include "Scripts/SceneBurst.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SplashScene.h"
+#include "Scripts/SplashScene.h"
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"

@@ -1,6 +1,6 @@
-#include "WardrobeCategory.h"
+#include "Scripts/WardrobeCategory.h"
 
-#include "music/AudioManager.h"
+#include "Scripts/music/AudioManager.h"
 
 namespace wardrobe {
 

@@ -1,8 +1,8 @@
-#include "crownCount.h"
+#include "Scripts/crownCount.h"
 
 #include <string>
 
-#include "LeaderboardManager.h"
+#include "Scripts/LeaderboardManager.h"
 
 REGISTER_COMPONENT(crownCount) {
   b.Field("crownText", &crownCount::crownText)

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "save/OutfitFile.h"
+#include "Scripts/save/OutfitFile.h"
 #include "tests/save/ListStream.h"
 #include "tests/save/peer/DotNetPeer.h"
 

@@ -11,9 +11,9 @@
 #include <new>
 #include <string_view>
 
-#include "save/NrbfReader.h"
-#include "save/OutfitDirectReader.h"
-#include "save/OutfitFile.h"
+#include "Scripts/save/NrbfReader.h"
+#include "Scripts/save/OutfitDirectReader.h"
+#include "Scripts/save/OutfitFile.h"
 
 namespace {
 

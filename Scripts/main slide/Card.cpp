@@ -1,4 +1,4 @@
-#include "main slide/Card.h"
+#include "Scripts/main slide/Card.h"
 
 #include "platform/Reflection.h"
 

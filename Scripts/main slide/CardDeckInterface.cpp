@@ -1,4 +1,4 @@
-#include "main slide/CardDeckInterface.h"
+#include "Scripts/main slide/CardDeckInterface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "main slide/Card.h"
+#include "Scripts/main slide/Card.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Reflection.h"

@@ -1,8 +1,8 @@
-#include "main slide/ClickSlider.h"
+#include "Scripts/main slide/ClickSlider.h"
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
-#include "SceneBurst.h"
+#include "Scripts/SceneBurst.h"
 
 std::string ClickSlider::SceneForIndex(int index) const {
   if (index < 0 || index >= static_cast<int>(cardScenes.size())) return "";

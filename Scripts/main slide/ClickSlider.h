@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "main slide/CardDeckInterface.h"
+#include "Scripts/main slide/CardDeckInterface.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"

@@ -1,4 +1,4 @@
-#include "main slide/RingCardDeck.h"
+#include "Scripts/main slide/RingCardDeck.h"
 
 #include <cmath>
 

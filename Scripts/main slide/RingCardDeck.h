@@ -2,7 +2,7 @@
 // The carousel as a horizontal ring around the deck's origin; it wraps past both ends and
 // always turns the shorter way round.
 
-#include "main slide/CardDeckInterface.h"
+#include "Scripts/main slide/CardDeckInterface.h"
 
 class RingCardDeck : public CardDeckInterface {
  public:

@@ -1,4 +1,4 @@
-#include "music/AudioManager.h"
+#include "Scripts/music/AudioManager.h"
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"

@@ -1,6 +1,6 @@
-#include "music/AudioSettingsUI.h"
+#include "Scripts/music/AudioSettingsUI.h"
 
-#include "music/AudioManager.h"
+#include "Scripts/music/AudioManager.h"
 #include "platform/Reflection.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "music/Music.h"
+#include "Scripts/music/Music.h"
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"

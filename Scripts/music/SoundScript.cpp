@@ -1,4 +1,4 @@
-#include "music/SoundScript.h"
+#include "Scripts/music/SoundScript.h"
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"

@@ -2,7 +2,7 @@
 // The music button: flips the whole-sound switch "Muted" through the music holder and shows it
 // on the listener volume and the button's sprite.
 
-#include "music/Music.h"
+#include "Scripts/music/Music.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/Sprite.h"

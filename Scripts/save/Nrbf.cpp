@@ -1,4 +1,4 @@
-#include "save/Nrbf.h"
+#include "Scripts/save/Nrbf.h"
 
 #include <algorithm>
 

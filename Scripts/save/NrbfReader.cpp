@@ -1,4 +1,4 @@
-#include "save/NrbfReader.h"
+#include "Scripts/save/NrbfReader.h"
 
 #include <array>
 #include <unordered_map>

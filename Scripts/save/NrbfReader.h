@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "save/Nrbf.h"
+#include "Scripts/save/Nrbf.h"
 
 namespace nrbf {
 

@@ -1,4 +1,4 @@
-#include "save/NrbfWriter.h"
+#include "Scripts/save/NrbfWriter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "save/Nrbf.h"
+#include "Scripts/save/Nrbf.h"
 
 namespace nrbf {
 

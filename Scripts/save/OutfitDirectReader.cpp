@@ -1,4 +1,4 @@
-#include "save/OutfitDirectReader.h"
+#include "Scripts/save/OutfitDirectReader.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "save/Nrbf.h"
-#include "save/NrbfReader.h"
-#include "save/OutfitListNames.h"
+#include "Scripts/save/Nrbf.h"
+#include "Scripts/save/NrbfReader.h"
+#include "Scripts/save/OutfitListNames.h"
 
 namespace save {
 namespace {

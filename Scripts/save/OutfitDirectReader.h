@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "save/OutfitFile.h"
+#include "Scripts/save/OutfitFile.h"
 
 namespace save {
 

@@ -1,14 +1,14 @@
-#include "save/OutfitFile.h"
+#include "Scripts/save/OutfitFile.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
 
-#include "save/NrbfReader.h"
-#include "save/NrbfWriter.h"
-#include "save/OutfitDirectReader.h"
-#include "save/OutfitListNames.h"
+#include "Scripts/save/NrbfReader.h"
+#include "Scripts/save/NrbfWriter.h"
+#include "Scripts/save/OutfitDirectReader.h"
+#include "Scripts/save/OutfitListNames.h"
 
 namespace save {
 namespace {

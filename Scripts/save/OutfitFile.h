@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "save/OutfitData.h"
+#include "Scripts/save/OutfitData.h"
 
 namespace save {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AdService.h"
-#include "RegionalAdService.h"
+#include "Scripts/AdService.h"
+#include "Scripts/RegionalAdService.h"
 #include "engine/Headless.h"
 #include "services/ads/LocalAdNetworks.h"
 

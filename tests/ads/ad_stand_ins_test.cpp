@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Main.h"
+#include "Scripts/Main.h"
 
 #include "services/ads/AdViews.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "FindCompetitor.h"
+#include "Scripts/FindCompetitor.h"
 #include "battle_scene.h"
-#include "crownCount.h"
+#include "Scripts/crownCount.h"
 #include "engine/Headless.h"
 
 enum class Outcome { Win, Loss, Draw };

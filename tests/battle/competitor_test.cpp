@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Couple.h"
-#include "Liora.h"
+#include "Scripts/Couple.h"
+#include "Scripts/Liora.h"
 #include "battle_fixture.h"
 
 namespace {

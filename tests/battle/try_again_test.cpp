@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Couple.h"
-#include "Liora.h"
-#include "RateGame.h"
+#include "Scripts/Couple.h"
+#include "Scripts/Liora.h"
+#include "Scripts/RateGame.h"
 #include "battle_fixture.h"
 #include "platform/Animation.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "LeaderboardManager.h"
-#include "crownCount.h"
+#include "Scripts/LeaderboardManager.h"
+#include "Scripts/crownCount.h"
 #include "engine/Headless.h"
 #include "services/gameservices/LocalGameServices.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameRuntime.h"
-#include "Liora.h"
+#include "Scripts/Liora.h"
 
 namespace {
 

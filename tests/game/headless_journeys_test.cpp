@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "FindCompetitor.h"
+#include "Scripts/FindCompetitor.h"
 #include "GameRuntime.h"
-#include "Liora.h"
-#include "RateGame.h"
-#include "crownCount.h"
-#include "main slide/CardDeckInterface.h"
-#include "main slide/ClickSlider.h"
+#include "Scripts/Liora.h"
+#include "Scripts/RateGame.h"
+#include "Scripts/crownCount.h"
+#include "Scripts/main slide/CardDeckInterface.h"
+#include "Scripts/main slide/ClickSlider.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameRuntime.h"
-#include "music/AudioManager.h"
+#include "Scripts/music/AudioManager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "GameRuntime.h"
-#include "Liora.h"
+#include "Scripts/Liora.h"
 #include "services/ads/AdViews.h"
 #include "services/gameservices/LeaderboardScreen.h"
 

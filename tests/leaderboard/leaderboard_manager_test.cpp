@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "LeaderboardManager.h"
+#include "Scripts/LeaderboardManager.h"
 #include "engine/Headless.h"
 #include "services/gameservices/LocalGameServices.h"
 

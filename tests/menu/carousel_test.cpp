@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "deck_scene.h"
-#include "main slide/RingCardDeck.h"
+#include "Scripts/main slide/RingCardDeck.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Headless.h"
-#include "main slide/CardDeckInterface.h"
+#include "Scripts/main slide/CardDeckInterface.h"
 
 struct DeckSetup {
   std::string deckType = "RingCardDeck";

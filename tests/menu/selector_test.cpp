@@ -6,7 +6,7 @@
 #include <string>
 
 #include "deck_scene.h"
-#include "main slide/ClickSlider.h"
+#include "Scripts/main slide/ClickSlider.h"
 #include "platform/Graphics.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "Main.h"
-#include "RateGame.h"
+#include "Scripts/Main.h"
+#include "Scripts/RateGame.h"
 #include "engine/Headless.h"
 #include "platform/Animation.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "save/NrbfWriter.h"
-#include "save/OutfitData.h"
+#include "Scripts/save/NrbfWriter.h"
+#include "Scripts/save/OutfitData.h"
 
 namespace save_test {
 

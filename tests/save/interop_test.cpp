@@ -13,7 +13,7 @@
 
 #include "ListStream.h"
 #include "peer/DotNetPeer.h"
-#include "save/OutfitFile.h"
+#include "Scripts/save/OutfitFile.h"
 
 namespace {
 

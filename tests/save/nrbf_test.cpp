@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "save/NrbfReader.h"
-#include "save/NrbfWriter.h"
+#include "Scripts/save/NrbfReader.h"
+#include "Scripts/save/NrbfWriter.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ListStream.h"
-#include "save/NrbfWriter.h"
-#include "save/OutfitDirectReader.h"
-#include "save/OutfitFile.h"
+#include "Scripts/save/NrbfWriter.h"
+#include "Scripts/save/OutfitDirectReader.h"
+#include "Scripts/save/OutfitFile.h"
 
 namespace {
 

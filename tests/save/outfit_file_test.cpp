@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ListStream.h"
-#include "save/OutfitFile.h"
+#include "Scripts/save/OutfitFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PanelToggle.h"
+#include "Scripts/PanelToggle.h"
 #include "engine/Headless.h"
 
 TEST(PanelToggle, ShowsOnePageOfItsGroupAndOpensAndClosesItsTarget) {

@@ -11,7 +11,7 @@
 #include "engine/Headless.h"
 #include "engine/StringTable.h"
 #include "engine/sdl/SceneRenderer.h"
-#include "main slide/CardDeckInterface.h"
+#include "Scripts/main slide/CardDeckInterface.h"
 #include "services/ads/AdViews.h"
 #include "services/gameservices/LeaderboardScreen.h"
 

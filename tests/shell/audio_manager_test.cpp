@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Headless.h"
-#include "music/AudioManager.h"
+#include "Scripts/music/AudioManager.h"
 #include "services/haptics/RecordingHaptics.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "music/AudioManager.h"
-#include "music/Music.h"
-#include "music/SoundScript.h"
+#include "Scripts/music/AudioManager.h"
+#include "Scripts/music/Music.h"
+#include "Scripts/music/SoundScript.h"
 #include "platform/Graphics.h"
 #include "shell_scenes.h"
 

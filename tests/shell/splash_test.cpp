@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SplashScene.h"
+#include "Scripts/SplashScene.h"
 #include "shell_scenes.h"
 
 namespace {

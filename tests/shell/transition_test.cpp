@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "ActivateBtn.h"
-#include "AdService.h"
-#include "FullscreenSprite.h"
-#include "SceneTransition.h"
+#include "Scripts/ActivateBtn.h"
+#include "Scripts/AdService.h"
+#include "Scripts/FullscreenSprite.h"
+#include "Scripts/SceneTransition.h"
 #include "platform/Graphics.h"
 #include "shell_scenes.h"
 

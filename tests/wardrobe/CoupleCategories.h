@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Couple.h"
+#include "Scripts/Couple.h"
 
 struct CoupleCategory {
   std::string_view name;

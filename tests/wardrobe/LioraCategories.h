@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Liora.h"
+#include "Scripts/Liora.h"
 
 struct LioraCategory {
   std::string_view name;

@@ -7,7 +7,7 @@
 #include "CoupleCategories.h"
 #include "LioraCategories.h"
 #include "WardrobeTest.h"
-#include "crownCount.h"
+#include "Scripts/crownCount.h"
 
 namespace {
 

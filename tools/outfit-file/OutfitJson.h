@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "save/OutfitData.h"
+#include "Scripts/save/OutfitData.h"
 
 namespace outfit_file {
 

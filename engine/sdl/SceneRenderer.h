@@ -93,7 +93,6 @@ class SceneRenderer {
   bool Visible(const Quad& quad, const Item& item) const;
   void DrawSpriteRenderer(const SpriteRenderer& sprite, const Item& item);
   void DrawImage(const Image& image, const Item& item);
-  struct PlacedText;
   std::optional<PlacedText> PlaceText(const Text& text);
   void DrawText(const Text& text, const Item& item);
   void DrawParticles(const ParticleSystem& particles, const Item& item);

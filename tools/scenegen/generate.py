@@ -489,6 +489,7 @@ SUBMIT_Y = -235
 # button move down a little on compact screens to leave the doll more room.
 DRESS_COMPACT_ZOOM = 0.63
 DRESS_TALL_ZOOM = 1.3
+RIBBON_TALL_ZOOM = 1.05
 BOTTOM_COMPACT = {"shift": (0, -100)}
 DOLL_ORDER_BASE = 40  # doll parts draw above the lists, so the face-off covers them
 TOP_BAR_ORDER = 36  # just above the face-off's backdrop (35)
@@ -693,11 +694,16 @@ class DressUp:
         ])
 
         def ribbon(name, x, words):
-            return zoomed(obj(name, pos=[x, face_y - 360], size=[440, 150], active=False, comps=[
+            y = face_y - 360
+            # On tall screens the ribbon follows the doll down but grows less than the world,
+            # so its ends stay on the screen beside a doll near the edge.
+            return pin(obj(name, pos=[x, y], size=[440, 150], active=False, comps=[
                 image(UI["battle"]["winnerRibbon"], 57, raycastTarget=False)], children=[
                 # Narrow enough to stay on screen where the world zooms in (tall screens).
                 obj("Label", pos=[0, 8], size=[290, 90], comps=[text(words, 52, FONT_LIGHT, 58)])]),
-                cz, tz)
+                compact={"shift": ((cz - 1) * x, (cz - 1) * y), "scale": cz},
+                tall={"shift": ((RIBBON_TALL_ZOOM - 1) * x, (tz - 1) * y),
+                      "scale": RIBBON_TALL_ZOOM})
         win = obj("WinPopUp", size=[860, 900], active=False, comps=[
             image(UI["panels"]["popup"], 62), comp("Anchor"),
             comp("PanelToggle", target="Canvas/WinPopUp"),

@@ -22,7 +22,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kLaunches = 30;
+// Kills that must land while the game runs, and the most launches tried to get them.
+constexpr int kKills = 20;
+constexpr int kMaxLaunches = 90;
 
 // Switches flipped for a while in the menu, then looks saved (and some deleted) in Liora, again
 // and again, as fast as steady frames allow: about 4 s of real time.
@@ -117,18 +119,28 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
   const auto fullRunMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started)
                              .count();
-  std::uniform_int_distribution<long> delayMs(20, std::max<long>(40, fullRunMs * 9 / 10));
+  // The machine's load changes while the test runs, so the range follows what the launches do:
+  // one that ended before its kill narrows it, one killed while running widens it again.
+  const long longest = std::max<long>(40, fullRunMs * 9 / 10);
+  long latest = longest;
 
   pid_t previous = timed;
   int killedWhileRunning = 0;
-  for (int launch = 1; launch <= kLaunches; ++launch) {
+  int launch = 1;
+  for (; killedWhileRunning < kKills && launch <= kMaxLaunches; ++launch) {
     const pid_t pid = Launch(data, script, log);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    const long delay = std::uniform_int_distribution<long>(20, latest)(random);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     ::kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    killedWhileRunning += WIFSIGNALED(status);
+    if (WIFSIGNALED(status)) {
+      ++killedWhileRunning;
+      latest = std::min(longest, latest + latest / 10);
+    } else {
+      latest = std::max<long>(40, delay * 8 / 10);
+    }
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << ReadAll(log);
     const bool reachedItsData = ReadAll(log).find("Data folder:") != std::string::npos;
@@ -142,7 +154,7 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
     }
     previous = pid;
   }
-  EXPECT_GT(killedWhileRunning, kLaunches / 2);  // the kills landed while the game ran
+  EXPECT_EQ(killedWhileRunning, kKills);  // the kills landed while the game ran
 
   // One launch to its end: it clears every leftover, and all it finds is readable.
   ASSERT_EQ(std::system(("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 '" +
@@ -152,7 +164,7 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
                             .c_str()),
             0)
       << ReadAll(log);
-  ExpectCompleteFiles(data, kLaunches + 1);
+  ExpectCompleteFiles(data, launch);
   EXPECT_TRUE(TemporaryFiles(data).empty()) << TemporaryFiles(data).front().first;
   fs::remove_all(root);
 }

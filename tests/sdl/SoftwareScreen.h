@@ -8,6 +8,7 @@
 
 #include "engine/Headless.h"
 #include "engine/sdl/SceneRenderer.h"
+#include "tests/sdl/SoftwareTarget.h"
 
 class SoftwareScreen {
  public:
@@ -17,7 +18,7 @@ class SoftwareScreen {
       : assetsRoot_(assetsRoot),
         height_(height),
         rt_(Options(assetsRoot, height)),
-        target_(height) {}
+        target_(W, height) {}
 
   // A black screen with the engine's current scene drawn on it.
   void Draw() {
@@ -49,19 +50,7 @@ class SoftwareScreen {
   const int height_;
   HeadlessRuntime rt_;
   // Declared before the caches, so it ends after them: they free their textures through it.
-  struct Target {
-    explicit Target(int height)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, W, height, 32, SDL_PIXELFORMAT_RGBA32)),
-          renderer(SDL_CreateSoftwareRenderer(surface)) {}
-    SDL_Surface* surface;
-    SDL_Renderer* renderer;
-    Target(const Target&) = delete;
-    Target& operator=(const Target&) = delete;
-    ~Target() {
-      SDL_DestroyRenderer(renderer);
-      SDL_FreeSurface(surface);
-    }
-  } target_;
+  SoftwareTarget target_;
   SDL_Renderer* const renderer_ = target_.renderer;
   TextureCache textures_{renderer_, assetsRoot_, rt_.log()};
   TextCache texts_{renderer_, TextCache::FindFont(assetsRoot_, false),

@@ -11,15 +11,11 @@
 #include <vector>
 
 #include "engine/Headless.h"
+#include "tests/sdl/SoftwareTarget.h"
 
 namespace {
-struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~Target() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
+struct Target : SoftwareTarget {
+  Target() : SoftwareTarget(64, 64) {}
 };
 }  // namespace
 

@@ -10,19 +10,15 @@
 #include <fstream>
 
 #include "engine/Headless.h"
+#include "tests/sdl/SoftwareTarget.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const std::string kAssets = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
 
-struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~Target() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
+struct Target : SoftwareTarget {
+  Target() : SoftwareTarget(64, 64) {}
 };
 
 struct TempFolder {

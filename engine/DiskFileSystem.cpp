@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -85,14 +86,35 @@ bool DiskFileSystem::WriteAtomically(const std::string& path, std::string_view b
       path, [bytes](const PieceSink& sink) { sink(bytes); }, error);
 }
 
+bool DiskFileSystem::WriteSecretAtomically(const std::string& path, std::string_view bytes,
+                                           std::string* error) {
+  return Write(
+      path, [bytes](const PieceSink& sink) { sink(bytes); }, true, error);
+}
+
 bool DiskFileSystem::WriteAtomicallyInPieces(const std::string& path,
                                              const std::function<void(const PieceSink&)>& produce,
                                              std::string* error) {
+  return Write(path, produce, false, error);
+}
+
+bool DiskFileSystem::Write(const std::string& path,
+                           const std::function<void(const PieceSink&)>& produce, bool ownerOnly,
+                           std::string* error) {
   const std::string temporary = path + std::string(kTemporaryMark) + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0666);
   if (fd < 0) {
     // Nothing was made, so whatever holds the temporary name stays.
     Explain(error, path, "cannot create the temporary file " + temporary + ": " + SystemReason());
+    return false;
+  }
+  // A leftover under the same name keeps its old rights through O_CREAT; a secret must not.
+  if (ownerOnly && ::fchmod(fd, 0600) != 0) {
+    const std::string reason = SystemReason();
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    Explain(error, path, "cannot restrict the temporary file " + temporary + ": " + reason);
     return false;
   }
   // Each reason is taken at once, before anything else can change errno.

@@ -28,6 +28,9 @@ class DiskFileSystem : public IFileSystem {
   bool WriteAtomicallyInPieces(const std::string& path,
                                const std::function<void(const PieceSink&)>& produce,
                                std::string* error) override;
+  // Made with the owner's read and write rights only, whatever the umask.
+  bool WriteSecretAtomically(const std::string& path, std::string_view bytes,
+                             std::string* error) override;
   std::optional<std::string> MoveAside(const std::string& path, std::string* error) override;
 
   // Removes, at the top of the data folder, the temporary files of writes cut short: those
@@ -36,5 +39,7 @@ class DiskFileSystem : public IFileSystem {
   std::vector<std::string> RemoveStaleTemporaryFiles() const;
 
  private:
+  bool Write(const std::string& path, const std::function<void(const PieceSink&)>& produce,
+             bool ownerOnly, std::string* error);
   std::string dataPath_;
 };

@@ -39,6 +39,12 @@ class IFileSystem {
     produce([&bytes](std::string_view piece) { bytes += piece; });
     return WriteAtomically(path, bytes, error);
   }
+  // The same for a secret (a sign-in token): the file is readable by its owner alone from the
+  // moment it exists. Where files have no owners this is an ordinary write.
+  virtual bool WriteSecretAtomically(const std::string& path, std::string_view bytes,
+                                     std::string* error) {
+    return WriteAtomically(path, bytes, error);
+  }
   // Renames the file to a free name next to it; returns the new path.
   virtual std::optional<std::string> MoveAside(const std::string& path, std::string* error) = 0;
 };

@@ -1,10 +1,8 @@
 #include "services/gameservices/OnlineGameServices.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <utility>
-
 
 namespace {
 using nlohmann::json;
@@ -162,15 +160,10 @@ void OnlineGameServices::Register() {
     const json stored{
         {"url", url_}, {"id", account.id}, {"token", account.token}, {"name", account.name}};
     std::string error;
-    if (!engine_.files().WriteAtomically(AccountPath(), stored.dump(), &error)) {
+    // The token is the player's only key: readable by the player alone.
+    if (!engine_.files().WriteSecretAtomically(AccountPath(), stored.dump(), &error)) {
       // Without the file the next launch registers again; this run still plays signed in.
       engine_.log().Warning("Game services: cannot write " + AccountPath() + ": " + error);
-    } else {
-      // The token is the player's only key: readable by the player alone.
-      std::error_code ignored;
-      std::filesystem::permissions(
-          AccountPath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-          ignored);
     }
     account_ = std::move(account);
     engine_.log().Info("Game services: registered as " + account_->name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/ScratchFolder.h"
 #include "engine/DiskFileSystem.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +26,9 @@ constexpr rlim_t kDiskLimit = 64 * 1024;
 
 class DiskFileSystemTest : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("dressup-disk-" + std::to_string(::getpid()));
+  ScratchFolder scratch{"dressup-disk"};
+  const fs::path& dir = scratch.path();
   DiskFileSystem files{dir.string()};
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::string Path(const std::string& name = "settings.json") const {
     return (dir / name).string();
   }
@@ -196,4 +194,25 @@ TEST_F(DiskFileSystemTest, AFileWrittenInPiecesIsTheirSumAndAProducerThatGivesUp
                std::invalid_argument);
   EXPECT_EQ(ReadBack("settings.json"), "{\"a\": 1}");
   EXPECT_EQ(Names(), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(DiskFileSystemTest, ASecretIsReadableByItsOwnerAloneWhateverWasThereBefore) {
+  const auto rights = [this](const std::string& name) {
+    return fs::status(dir / name).permissions() & fs::perms::all;
+  };
+  const mode_t umaskBefore = ::umask(0);  // the most permissive a player's session may set
+  std::ofstream(Path("account.json")) << "old";
+  fs::permissions(Path("account.json"), fs::perms::all);
+  // A leftover temporary file under this process's name keeps its rights through O_CREAT.
+  const std::string leftover = Path("account.json") + ".tmp-" + std::to_string(::getpid());
+  std::ofstream(leftover) << "left";
+  fs::permissions(leftover, fs::perms::all);
+  std::string error;
+  ASSERT_TRUE(files.WriteSecretAtomically(Path("account.json"), "token", &error)) << error;
+  ASSERT_TRUE(files.WriteAtomically(Path("settings.json"), "{}", &error)) << error;
+  ::umask(umaskBefore);
+  EXPECT_EQ(ReadBack("account.json"), "token");
+  EXPECT_EQ(rights("account.json"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(rights("settings.json") & fs::perms::others_read, fs::perms::none);
+  EXPECT_EQ(Names(), (std::set<std::string>{"account.json", "settings.json"}));
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 
+#include "tests/ScratchFolder.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "engine/Headless.h"
@@ -32,13 +33,9 @@ bool FinishesPromptly(std::future<T>& done, const std::string& fifo) {
 
 class FileErrorsTest : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("dressup-file-errors-" + std::to_string(::getpid()));
+  ScratchFolder scratch{"dressup-file-errors"};
+  const fs::path& dir = scratch.path();
   RecordingLog log;
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::string Path(const std::string& name = "settings.json") const {
     return (dir / name).string();
   }

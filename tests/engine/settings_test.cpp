@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/ScratchFolder.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "engine/Headless.h"
@@ -11,13 +12,9 @@ namespace fs = std::filesystem;
 
 class FileSettingsTest : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() / ("dressup-settings-" + std::to_string(::getpid()));
+  ScratchFolder scratch{"dressup-settings"};
+  const fs::path& dir = scratch.path();
   RecordingLog log;
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   std::string Path() const { return (dir / "settings.json").string(); }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -98,6 +99,9 @@ TEST_F(OnlineGameServicesTest, SignInRegistersOnceAndLaterLaunchesUseTheStoredAc
   const auto stored = nlohmann::json::parse(ReadFile(services->AccountPath()));
   EXPECT_EQ(stored["id"], "7");
   EXPECT_EQ(stored["token"], kToken);
+  EXPECT_EQ(
+      std::filesystem::status(services->AccountPath()).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
   Make();  // the next launch
   bool ok = false;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "tests/ScratchFolder.h"
 #include "ListStream.h"
 #include "Scripts/save/OutfitFile.h"
 #include "Scripts/save/OutfitStore.h"
@@ -23,16 +24,6 @@ using save_test::SampleOutfits;
 
 class OutfitStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("outfit-store-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    path_ = (folder_ / "outfits_planner.save").string();
-    files_ = std::make_unique<DiskFileSystem>(folder_.string());
-  }
-  void TearDown() override { fs::remove_all(folder_); }
   save::LoadedOutfits Load() { return save::LoadOutfits(*files_, path_); }
   bool Save(const std::vector<save::OutfitData>& outfits, std::string& error) {
     return save::SaveOutfits(*files_, path_, outfits, error);
@@ -53,9 +44,10 @@ class OutfitStoreTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
-  std::string path_;
-  std::unique_ptr<DiskFileSystem> files_;
+  ScratchFolder scratch_{"outfit-store"};
+  const fs::path& folder_ = scratch_.path();
+  std::string path_ = scratch_ / "outfits_planner.save";
+  std::unique_ptr<DiskFileSystem> files_ = std::make_unique<DiskFileSystem>(folder_.string());
 };
 
 TEST_F(OutfitStoreTest, SavesAndLoadsTheList) {

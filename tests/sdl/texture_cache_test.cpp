@@ -1,6 +1,7 @@
 // The texture cache: one rasterisation per picture at its largest drawn size, art made ahead on
 // workers, the disk cache between launches, and what the budget keeps.
 
+#include "tests/ScratchFolder.h"
 #include "engine/sdl/TextureCache.h"
 
 #include <SDL.h>
@@ -19,14 +20,6 @@ const std::string kAssets = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
 
 struct Target : SoftwareTarget {
   Target() : SoftwareTarget(64, 64) {}
-};
-
-struct TempFolder {
-  fs::path path =
-      fs::temp_directory_path() / ("texcache-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  TempFolder() { fs::remove_all(path); }
-  ~TempFolder() { fs::remove_all(path); }
 };
 
 SDL_Point SizeOf(SDL_Texture* t) {
@@ -92,13 +85,13 @@ TEST(TextureCache, PreparedArtIsMadeOnWorkersAtItsOwnSizeThenAtTheDrawnOne) {
 }
 
 TEST(TextureCache, ASecondLaunchReadsArtFromTheDiskCacheAtItsRememberedSize) {
-  TempFolder folder;
+  ScratchFolder folder("texcache");
   Target target;
   RecordingLog log;
   TextureCacheOptions options;
   options.workerThreads = 1;
   options.waitForArt = true;
-  options.diskCacheFolder = folder.path.string();
+  options.diskCacheFolder = folder.path().string();
   {
     TextureCache first(target.renderer, kAssets, log, options);
     first.Prepare("Doll", {{"art/dress.svg", 400, 800}});
@@ -116,7 +109,7 @@ TEST(TextureCache, ASecondLaunchReadsArtFromTheDiskCacheAtItsRememberedSize) {
   EXPECT_EQ(second.diskHits(), 2);
 
   // A damaged entry is made again (and stored again), with a log line.
-  for (const auto& entry : fs::directory_iterator(folder.path))
+  for (const auto& entry : fs::directory_iterator(folder.path()))
     if (entry.path().extension() == ".art") std::ofstream(entry.path(), std::ios::trunc) << "ART1x";
   TextureCache third(target.renderer, kAssets, log, options);
   third.Prepare("Doll", {{"art/hair.svg", 10, 10}});

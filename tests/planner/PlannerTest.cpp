@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "Scripts/save/OutfitStore.h"
-#include "wardrobe/LioraCategories.h"
+#include "wardrobe/LioraCategoryFields.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "PlannerTest.h"
 #include "Scripts/save/OutfitData.h"
-#include "wardrobe/LioraCategories.h"
+#include "wardrobe/LioraCategoryFields.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "LioraCategories.h"
+#include "LioraCategoryFields.h"
 #include "WardrobeTest.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FlightProbe.h"
-#include "LioraCategories.h"
+#include "LioraCategoryFields.h"
 #include "WardrobeTest.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LioraCategories.h"
+#include "LioraCategoryFields.h"
 #include "WardrobeTest.h"
 
 namespace {

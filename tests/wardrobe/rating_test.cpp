@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CoupleCategories.h"
-#include "LioraCategories.h"
+#include "LioraCategoryFields.h"
 #include "WardrobeTest.h"
 #include "Scripts/crownCount.h"
 

@@ -1,6 +1,7 @@
 // libFuzzer target for outfit-file's JSON lines: any text is refused with the line that is
 // wrong, or read as outfits that write back as the same lines; the fast reading of the written
-// shape agrees with the JSON library's reading in every result and error.
+// shape, in place and in parts, agrees with the JSON library's reading in every result and
+// error; the lines written on helper threads are the lines written on one.
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "tools/outfit-file/OutfitJson.h"
+#include "tools/outfit-file/ParallelLinesWriter.h"
 
 namespace {
 
@@ -44,6 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool inPlaceOk = outfit_file::ReadJsonLines(
       std::string_view(reinterpret_cast<const char*>(data), size), inPlace, inPlaceError);
   if (inPlaceOk != ok || inPlaceError != error || inPlace != outfits) std::abort();
+  // In parts cut after any newline (the first byte picks how small), on two threads.
+  std::vector<std::vector<save::OutfitData>> parts;
+  std::string partsError;
+  const bool partsOk = outfit_file::ReadJsonLinesInParts(
+      std::string_view(reinterpret_cast<const char*>(data), size),
+      {.threads = 2, .leastPartBytes = size == 0 ? 1 : 1 + data[0] % 64u}, parts, partsError);
+  std::vector<save::OutfitData> joined;
+  for (const auto& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  if (partsOk != ok || partsError != error || joined != outfits) std::abort();
 
   if (!ok) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
@@ -52,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out;
   outfit_file::WriteJsonLines(outfits, out);
   if (out.str() != LibraryDump(outfits)) std::abort();
+  std::ostringstream inJobs;
+  outfit_file::ParallelJsonLinesWriter writer(inJobs, 2, 1 + outfits.size() % 3);
+  writer.Write(outfits);
+  writer.Finish();
+  if (inJobs.str() != out.str()) std::abort();
   std::istringstream back(out.str());
   std::vector<save::OutfitData> reread;
   if (!outfit_file::ReadJsonLines(back, reread, error) || reread != outfits) std::abort();

@@ -187,12 +187,14 @@ constexpr std::size_t kPieceBytes = 256 * 1024;
 // Encodes into `writer`, calling `written` after each record of the list's variable part so
 // the caller can pass on what is there.
 template <typename AfterRecord>
-void Encode(const std::vector<OutfitData>& outfits, const EncodeOptions& options,
-            nrbf::Writer& writer, AfterRecord&& written) {
+void Encode(OutfitParts parts, const EncodeOptions& options, nrbf::Writer& writer,
+            AfterRecord&& written) {
+  std::size_t total = 0;
+  for (const auto part : parts) total += part.size();
   constexpr std::size_t kMostOutfits = INT32_MAX - kFirstOutfitId;
-  if (outfits.size() > kMostOutfits) throw std::invalid_argument("too many outfits to save");
-  const auto count = static_cast<std::int32_t>(outfits.size());
-  const std::int32_t capacity = options.capacity.value_or(GrownCapacity(outfits.size()));
+  if (total > kMostOutfits) throw std::invalid_argument("too many outfits to save");
+  const auto count = static_cast<std::int32_t>(total);
+  const std::int32_t capacity = options.capacity.value_or(GrownCapacity(total));
   if (capacity < count) throw std::invalid_argument("capacity below the number of outfits");
   const std::string& simpleName = options.librarySimpleName;
   if (simpleName.empty() || simpleName.find_first_of(",=[]") != std::string::npos) {
@@ -216,14 +218,18 @@ void Encode(const std::vector<OutfitData>& outfits, const EncodeOptions& options
   }
   writer.Nulls(capacity - count);
 
-  for (std::int32_t k = 0; k < count; ++k) {
-    if (k == 0) {
-      writer.ClassWithMembersAndTypes(kFirstOutfitId, OutfitLayout());
-    } else {
-      writer.ClassWithId(kFirstOutfitId + k, kFirstOutfitId);
+  std::int32_t k = 0;
+  for (const auto part : parts) {
+    for (const OutfitData& outfit : part) {
+      if (k == 0) {
+        writer.ClassWithMembersAndTypes(kFirstOutfitId, OutfitLayout());
+      } else {
+        writer.ClassWithId(kFirstOutfitId + k, kFirstOutfitId);
+      }
+      writer.Int32s(OutfitFields(outfit));
+      written();
+      ++k;
     }
-    writer.Int32s(OutfitFields(outfits[static_cast<std::size_t>(k)]));
-    written();
   }
   writer.MessageEnd();
 }
@@ -239,21 +245,30 @@ std::size_t EncodedSizeBound(std::size_t outfits, const EncodeOptions& options) 
 std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options) {
   nrbf::Writer writer;
   writer.Reserve(EncodedSizeBound(outfits.size(), options));
-  Encode(outfits, options, writer, [] {});
+  const std::span<const OutfitData> whole(outfits);
+  Encode({&whole, 1}, options, writer, [] {});
   return writer.Take();
 }
 
-void EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options,
+void EncodeOutfits(OutfitParts parts, const EncodeOptions& options,
                    const std::function<void(std::string_view piece)>& sink) {
+  std::size_t total = 0;
+  for (const auto part : parts) total += part.size();
   nrbf::Writer writer;
-  writer.Reserve(std::min(EncodedSizeBound(outfits.size(), options), kPieceBytes + 1024));
-  Encode(outfits, options, writer, [&] {
+  writer.Reserve(std::min(EncodedSizeBound(total, options), kPieceBytes + 1024));
+  Encode(parts, options, writer, [&] {
     if (writer.Bytes().size() >= kPieceBytes) {
       sink(writer.Bytes());
       writer.Clear();
     }
   });
   sink(writer.Bytes());
+}
+
+void EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options,
+                   const std::function<void(std::string_view piece)>& sink) {
+  const std::span<const OutfitData> whole(outfits);
+  EncodeOutfits({&whole, 1}, options, sink);
 }
 
 DecodeResult DecodeOutfits(std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,15 @@ struct EncodeOptions {
 std::string EncodeOutfits(const std::vector<OutfitData>& outfits,
                           const EncodeOptions& options = {});
 
+// A list held in consecutive parts (read in pieces, say), in list order.
+using OutfitParts = std::span<const std::span<const OutfitData>>;
+
 // The same stream handed to `sink` in pieces of a few hundred KB, in order, so a large list is
 // never held whole as bytes. Throws as above before the first piece.
 void EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options,
+                   const std::function<void(std::string_view piece)>& sink);
+// The same for a list held in parts, which is encoded as their concatenation.
+void EncodeOutfits(OutfitParts parts, const EncodeOptions& options,
                    const std::function<void(std::string_view piece)>& sink);
 
 struct DecodeResult {

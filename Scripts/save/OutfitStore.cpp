@@ -38,16 +38,22 @@ std::string SystemError() {
 }  // namespace
 
 bool SaveOutfits(IFileSystem& files, const std::string& path,
-                 const std::vector<OutfitData>& outfits, std::string& error) {
+                 std::span<const std::span<const OutfitData>> parts, std::string& error) {
   try {
     return files.WriteAtomicallyInPieces(
-        path, [&outfits](const IFileSystem::PieceSink& sink) { EncodeOutfits(outfits, {}, sink); },
+        path, [parts](const IFileSystem::PieceSink& sink) { EncodeOutfits(parts, {}, sink); },
         &error);
   } catch (const std::invalid_argument& refused) {
     // Refused before the first piece: nothing was written.
     error = Describe(path, std::string("cannot save: ") + refused.what());
     return false;
   }
+}
+
+bool SaveOutfits(IFileSystem& files, const std::string& path,
+                 const std::vector<OutfitData>& outfits, std::string& error) {
+  const std::span<const OutfitData> whole(outfits);
+  return SaveOutfits(files, path, {&whole, 1}, error);
 }
 
 LoadedOutfits LoadOutfits(IFileSystem& files, const std::string& path) {

@@ -17,6 +17,9 @@ namespace save {
 // any, is then unchanged. The stream goes to the file as it is encoded, never held whole.
 bool SaveOutfits(IFileSystem& files, const std::string& path,
                  const std::vector<OutfitData>& outfits, std::string& error);
+// The same for a list held in consecutive parts, saved as their concatenation.
+bool SaveOutfits(IFileSystem& files, const std::string& path,
+                 std::span<const std::span<const OutfitData>> parts, std::string& error);
 
 enum class LoadStatus { Missing, Loaded, Unreadable };
 

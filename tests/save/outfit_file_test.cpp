@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,17 @@ TEST(OutfitFileTest, EncodingInPiecesGivesTheSameStream) {
     });
     EXPECT_EQ(joined, EncodeOutfits(SampleOutfits(c.count), c.options));
     EXPECT_EQ(pieces > 1, joined.size() > 300 * 1024) << pieces << " pieces";
+
+    // The same list held in parts, empty ones too, is the same stream.
+    const std::vector<save::OutfitData> outfits = SampleOutfits(c.count);
+    const std::span<const save::OutfitData> whole(outfits);
+    const std::size_t third = outfits.size() / 3, one = outfits.empty() ? 0 : 1;
+    const std::span<const save::OutfitData> parts[] = {whole.first(0), whole.first(third),
+                                                       whole.subspan(third, one), whole.first(0),
+                                                       whole.subspan(third + one)};
+    std::string fromParts;
+    EncodeOutfits(parts, c.options, [&](std::string_view piece) { fromParts += piece; });
+    EXPECT_EQ(fromParts, joined);
   }
   EXPECT_THROW(EncodeOutfits(SampleOutfits(3), {.capacity = 2}, [](std::string_view) { FAIL(); }),
                std::invalid_argument);

@@ -1,12 +1,16 @@
 #include "OutfitJson.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "tools/outfit-file/DecimalText.h"
@@ -32,12 +36,6 @@ constexpr auto kPrefix = MakePrefix<F>();
 
 constexpr auto kFields = std::make_index_sequence<save::kOutfitFieldCount>{};
 
-constexpr std::size_t kLongestLine = [] {
-  std::size_t size = 2;  // "}\n"
-  for (auto name : save::kOutfitFieldNames) size += name.size() + 4 + 11;
-  return size;
-}();
-
 constexpr std::size_t kBlockBytes = 1 << 18;
 
 template <std::size_t F>
@@ -56,8 +54,13 @@ char* WriteLine(char* at, const save::OutfitData& outfit, std::index_sequence<F.
 
 }  // namespace
 
+char* FormatJsonLines(std::span<const save::OutfitData> outfits, char* out) {
+  for (const auto& outfit : outfits) out = WriteLine(out, outfit, kFields);
+  return out;
+}
+
 JsonLinesWriter::JsonLinesWriter(std::ostream& out)
-    : out_(out), buffer_(kBlockBytes + kLongestLine + kInt32TextRoom) {}
+    : out_(out), buffer_(kBlockBytes + kLongestJsonLine + kInt32TextRoom) {}
 
 // Written directly in the one shape a line has (keys in declared order, no spaces), the same
 // bytes a JSON library's compact dump gives, without a tree per line.
@@ -162,11 +165,10 @@ constexpr std::size_t kLookAhead = 32;
 // Reads lines into `outfits`, counting them for the error messages.
 class LineReader {
  public:
-  LineReader(std::vector<save::OutfitData>& outfits, std::string& error, bool fast)
-      : outfits_(outfits), error_(error), fast_(fast) {}
+  LineReader(std::vector<save::OutfitData>& outfits, bool fast) : outfits_(outfits), fast_(fast) {}
 
   // Reads the lines of [at, end), each ending with a newline; kLookAhead bytes after `end`
-  // must be readable.
+  // must be readable. On false, Reason() says what is wrong with line LinesRead().
   bool Lines(const char* at, const char* end) {
     while (at < end) {
       ++number_;
@@ -196,27 +198,32 @@ class LineReader {
     return Lines(copy.data(), copy.data() + size);
   }
 
+  std::uint64_t LinesRead() const { return number_; }
+  const std::string& Reason() const { return reason_; }
+  std::string Error() const { return LineError(number_, reason_); }
+
+  static std::string LineError(std::uint64_t line, const std::string& reason) {
+    return "line " + std::to_string(line) + ": " + reason;
+  }
+
  private:
   bool GeneralLine(std::string_view text) {
     if (text.find_first_not_of(" \t\r") == std::string_view::npos) return true;
     save::OutfitData outfit;
-    if (!ParseLine(text, outfit, error_)) {
-      error_ = "line " + std::to_string(number_) + ": " + error_;
-      return false;
-    }
+    if (!ParseLine(text, outfit, reason_)) return false;
     outfits_.push_back(outfit);
     return true;
   }
 
   std::vector<save::OutfitData>& outfits_;
-  std::string& error_;
   const bool fast_;
   std::uint64_t number_ = 0;
+  std::string reason_;
 };
 
 bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error,
                bool fast) {
-  LineReader reader(outfits, error, fast);
+  LineReader reader(outfits, fast);
   // Read in large blocks; a line cut by the end of a block is moved to the front and completed
   // by the next read. The buffer grows only for a line longer than itself.
   std::vector<char> buffer(kBlockBytes + kLookAhead);
@@ -234,7 +241,10 @@ bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::st
       kept = size;
       continue;
     }
-    if (!reader.Lines(begin, begin + complete)) return false;
+    if (!reader.Lines(begin, begin + complete)) {
+      error = reader.Error();
+      return false;
+    }
     std::memmove(begin, begin + complete, size - complete);
     kept = size - complete;
   }
@@ -242,8 +252,65 @@ bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::st
     error = "cannot read standard input";
     return false;
   }
-  return reader.LastLines({buffer.data(), kept});
+  if (!reader.LastLines({buffer.data(), kept})) {
+    error = reader.Error();
+    return false;
+  }
+  return true;
 }
+
+// A text in memory is read in place up to the end of its last line that leaves room to look
+// ahead; the lines after it are read from a copy.
+std::size_t InPlaceEnd(std::string_view text) {
+  if (text.size() <= kLookAhead) return 0;
+  const std::size_t newline = text.rfind('\n', text.size() - kLookAhead - 1);
+  return newline == std::string_view::npos ? 0 : newline + 1;
+}
+
+// Reads the whole lines of text[begin, end).
+bool ReadRange(LineReader& reader, std::string_view text, std::size_t inPlaceEnd, std::size_t begin,
+               std::size_t end) {
+  const std::size_t split = std::clamp(inPlaceEnd, begin, end);
+  return reader.Lines(text.data() + begin, text.data() + split) &&
+         reader.LastLines(text.substr(split, end - split));
+}
+
+// No outfit line is shorter than this: the fifteen quoted keys, a digit each, braces, commas
+// and a newline.
+constexpr std::size_t kShortestLine = [] {
+  std::size_t size = 3 + (save::kOutfitFieldCount - 1);
+  for (auto name : save::kOutfitFieldNames) size += name.size() + 4;
+  return size;
+}();
+
+// A stretch of whole lines of the text and what reading it gave.
+struct TextPart {
+  std::size_t begin = 0, end = 0;
+  std::vector<save::OutfitData> outfits;
+  bool ok = true;
+  std::uint64_t lines = 0;  // read, up to and including a wrong one
+  std::string reason;
+};
+
+// Splits the text after newlines into parts of about `bytes` each.
+std::vector<TextPart> SplitAtLines(std::string_view text, std::size_t bytes) {
+  std::vector<TextPart> parts;
+  for (std::size_t begin = 0; begin < text.size();) {
+    std::size_t end = text.size();
+    if (text.size() - begin > bytes) {
+      const std::size_t newline = text.find('\n', begin + bytes - 1);
+      if (newline != std::string_view::npos) end = newline + 1;
+    }
+    parts.emplace_back().begin = begin;
+    parts.back().end = end;
+    begin = end;
+  }
+  return parts;
+}
+
+// More parts than threads, so that a thread slowed down on a busy machine leaves its share of
+// the later parts to the others.
+constexpr std::size_t kPartsPerThread = 4;
 
 }  // namespace
 
@@ -253,15 +320,64 @@ bool ReadJsonLines(std::istream& in, std::vector<save::OutfitData>& outfits, std
 
 bool ReadJsonLines(std::string_view text, std::vector<save::OutfitData>& outfits,
                    std::string& error) {
-  LineReader reader(outfits, error, true);
-  // Lines that end well before the text does are read in place; the last few, whose
-  // look-ahead would pass its end, from a copy.
-  std::size_t inPlace = 0;
-  if (text.size() > kLookAhead) {
-    const std::size_t newline = text.rfind('\n', text.size() - kLookAhead - 1);
-    if (newline != std::string_view::npos) inPlace = newline + 1;
+  LineReader reader(outfits, true);
+  if (!ReadRange(reader, text, InPlaceEnd(text), 0, text.size())) {
+    error = reader.Error();
+    return false;
   }
-  return reader.Lines(text.data(), text.data() + inPlace) && reader.LastLines(text.substr(inPlace));
+  return true;
+}
+
+bool ReadJsonLinesInParts(std::string_view text, const PartReading& reading,
+                          std::vector<std::vector<save::OutfitData>>& parts, std::string& error) {
+  const std::size_t threads = std::max<std::size_t>(reading.threads, 1);
+  const std::size_t partBytes = std::max<std::size_t>(
+      {reading.leastPartBytes, text.size() / (threads * kPartsPerThread) + 1, 1});
+  std::vector<TextPart> pieces = SplitAtLines(text, partBytes);
+  const std::size_t inPlaceEnd = InPlaceEnd(text);
+
+  std::atomic<std::size_t> next{0};
+  // Parts after a wrong line are not needed: the earliest wrong line is the error.
+  std::atomic<std::size_t> firstWrong{pieces.size()};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+      if (i > firstWrong.load()) continue;
+      TextPart& part = pieces[i];
+      // Room for the most lines the part can hold, so its list never moves; reserved pages
+      // that are never used cost nothing.
+      part.outfits.reserve((part.end - part.begin) / kShortestLine + 1);
+      LineReader reader(part.outfits, true);
+      part.ok = ReadRange(reader, text, inPlaceEnd, part.begin, part.end);
+      part.lines = reader.LinesRead();
+      if (part.ok) continue;
+      part.reason = reader.Reason();
+      for (std::size_t wrong = firstWrong.load(); i < wrong;) {
+        if (firstWrong.compare_exchange_weak(wrong, i)) break;
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < std::min(threads, pieces.size()); ++t) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: those there are do the rest
+      }
+    }
+    work();
+  }
+
+  std::uint64_t linesBefore = 0;
+  for (TextPart& part : pieces) {
+    if (!part.ok) {
+      error = LineReader::LineError(linesBefore + part.lines, part.reason);
+      return false;
+    }
+    linesBefore += part.lines;
+    parts.push_back(std::move(part.outfits));
+  }
+  return true;
 }
 
 bool ReadJsonLinesThroughLibrary(std::istream& in, std::vector<save::OutfitData>& outfits,

@@ -1,6 +1,7 @@
 // The text form of outfit-file: the lines written are a JSON library's compact dump, and every
 // line is read as the JSON library reads it, with the same error for what it refuses.
 #include "OutfitJson.h"
+#include "tools/outfit-file/ParallelLinesWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,17 @@ ReadResult Read(const std::string& text) {
   std::istringstream in(text);
   ReadResult r;
   r.ok = outfit_file::ReadJsonLines(in, r.outfits, r.error);
+  return r;
+}
+
+// Reads the text in parts and joins them; `partCount` is how many parts there were.
+ReadResult ReadInParts(std::string_view text, outfit_file::PartReading reading,
+                       std::size_t* partCount = nullptr) {
+  std::vector<std::vector<save::OutfitData>> parts;
+  ReadResult r;
+  r.ok = outfit_file::ReadJsonLinesInParts(text, reading, parts, r.error);
+  for (const auto& part : parts) r.outfits.insert(r.outfits.end(), part.begin(), part.end());
+  if (partCount != nullptr) *partCount = parts.size();
   return r;
 }
 
@@ -211,6 +223,102 @@ TEST(OutfitJson, FastReadingAgreesWithTheLibraryReading) {
       EXPECT_EQ(inPlace.ok, library.ok);
       EXPECT_EQ(inPlace.error, library.error);
       EXPECT_EQ(inPlace.outfits, library.outfits);
+      // In parts as small as can be, each line its own part: the same again.
+      ReadResult inParts = ReadInParts(text, {.threads = 2, .leastPartBytes = 1});
+      EXPECT_EQ(inParts.ok, library.ok);
+      EXPECT_EQ(inParts.error, library.error);
+      EXPECT_EQ(inParts.outfits, library.outfits);
+    }
+  }
+}
+
+// A text read in parts on several threads gives what reading it in one piece gives: the same
+// outfits in the same order, and the error of the earliest wrong line with its number counted
+// over the whole text, wherever the parts are cut.
+TEST(OutfitJson, ReadingInPartsGivesWhatReadingInOnePieceGives) {
+  std::string text;
+  std::vector<save::OutfitData> written;
+  for (int i = 0; i < 400; ++i) {
+    written.push_back(Numbered(i));
+    text += Canonical(written.back()) + (i % 5 == 0 ? "\r\n" : "\n");
+    if (i % 37 == 0) text += " \t\n";
+    if (i % 53 == 0) {
+      text += "{ " + Canonical(Numbered(i)).substr(1) + "\n";  // another shape
+      written.push_back(Numbered(i));
+    }
+  }
+  text += Canonical(Numbered(7));  // no newline at the end
+  written.push_back(Numbered(7));
+
+  const auto lineStart = [&text](int line) {
+    std::size_t at = 0;
+    for (int n = 1; n < line; ++n) at = text.find('\n', at) + 1;
+    return at;
+  };
+  // Wrong lines early, late, last and one after another: the earliest one is the error.
+  const std::string early = text.substr(0, lineStart(40)) + "nope\n" + text.substr(lineStart(40));
+  const std::string twoWrong = early.substr(0, lineStart(300)) + WithValue("skinIndex", "1.5") +
+                               "\n" + early.substr(lineStart(300));
+  const std::string lastWrong = text + "\n{}";
+  const std::string adjacent =
+      text.substr(0, lineStart(200)) + "[]\n{}\n" + text.substr(lineStart(200));
+
+  const outfit_file::PartReading readings[] = {
+      {.threads = 1, .leastPartBytes = 1},   {.threads = 2, .leastPartBytes = 1},
+      {.threads = 3, .leastPartBytes = 777}, {.threads = 4, .leastPartBytes = 5000},
+      {.threads = 8, .leastPartBytes = 1},   {.threads = 8},  // one part: the text is small
+  };
+  for (const auto& reading : readings) {
+    SCOPED_TRACE(std::to_string(reading.threads) + " threads, parts of at least " +
+                 std::to_string(reading.leastPartBytes));
+    std::size_t parts = 0;
+    ReadResult r = ReadInParts(text, reading, &parts);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.outfits, written);
+    // Split where it should be, so the cases above read across parts.
+    EXPECT_EQ(parts > 1, reading.leastPartBytes < text.size()) << parts;
+    for (const std::string& wrong : {early, twoWrong, lastWrong, adjacent}) {
+      const ReadResult whole = Read(wrong);
+      ASSERT_FALSE(whole.ok);
+      const ReadResult inParts = ReadInParts(wrong, reading);
+      EXPECT_FALSE(inParts.ok);
+      EXPECT_EQ(inParts.error, whole.error);
+    }
+  }
+  EXPECT_EQ(Read(early).error, "line 40: not JSON");
+  EXPECT_EQ(Read(twoWrong).error, "line 40: not JSON");
+
+  // Nothing at all, and only blank lines: no parts with outfits, no error.
+  for (const std::string blank : {"", "\n", " \n\t\n\r\n"}) {
+    ReadResult r = ReadInParts(blank, {.threads = 3, .leastPartBytes = 1});
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.outfits.empty());
+  }
+}
+
+// The lines formatted on helper threads are the bytes of the one writer, in order, whatever the
+// batches it is given and the size of its jobs; with no helper it formats them itself.
+TEST(OutfitJson, ParallelWriterWritesWhatTheOneWriterWrites) {
+  std::vector<save::OutfitData> outfits;
+  for (int i = 0; i < 5000; ++i) outfits.push_back(Numbered(i * 31));
+
+  struct Case {
+    unsigned threads;
+    std::size_t jobOutfits, batch;
+  } cases[] = {{0, 100, 1024}, {1, 1, 7}, {3, 64, 1024}, {4, 1000, 1}, {8, 4096, 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " threads, jobs of " + std::to_string(c.jobOutfits) +
+                 ", batches of " + std::to_string(c.batch));
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, outfits.size()}) {
+      std::ostringstream out;
+      outfit_file::ParallelJsonLinesWriter writer(out, c.threads, c.jobOutfits);
+      const std::span<const save::OutfitData> all(outfits.data(), count);
+      for (std::size_t at = 0; at < count; at += c.batch)
+        writer.Write(all.subspan(at, std::min(c.batch, count - at)));
+      writer.Finish();
+      std::ostringstream one;
+      outfit_file::WriteJsonLines(all, one);
+      EXPECT_EQ(out.str(), one.str()) << count << " outfits";
     }
   }
 }

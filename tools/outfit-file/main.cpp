@@ -3,14 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "OutfitJson.h"
 #include "Scripts/save/OutfitStore.h"
+#include "tools/outfit-file/ParallelLinesWriter.h"
 #include "engine/DiskFileSystem.h"
 
 namespace {
@@ -21,10 +25,16 @@ int Usage() {
   return 2;
 }
 
+// Threads for the text of a large list: its lines are independent, and more threads than this
+// gain little against the cost of the rest.
+unsigned HelperThreads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+}
+
 int ToJson(const std::string& path) {
   // Written as the file is read, a batch at a time: a large list is never held whole, neither
   // as outfits nor as text.
-  outfit_file::JsonLinesWriter writer(std::cout);
+  outfit_file::ParallelJsonLinesWriter writer(std::cout, HelperThreads());
   std::string error;
   const auto status = save::VisitOutfitsInFile(
       path, [&writer](std::span<const save::OutfitData> batch) { writer.Write(batch); }, error);
@@ -44,14 +54,6 @@ int ToJson(const std::string& path) {
   }
   return 0;
 }
-
-// No outfit line is shorter than this: the fifteen quoted keys, a digit each, braces, commas
-// and a newline.
-constexpr std::size_t kShortestLine = [] {
-  std::size_t size = 3 + (save::kOutfitFieldCount - 1);
-  for (auto name : save::kOutfitFieldNames) size += name.size() + 4;
-  return size;
-}();
 
 // Standard input mapped, from where it stands, when it is a regular file: read in place, not
 // copied.
@@ -85,29 +87,29 @@ class MappedInput {
 };
 
 int FromJson(const std::string& path, bool allowEmpty) {
-  std::vector<save::OutfitData> outfits;
+  std::vector<std::vector<save::OutfitData>> parts;
   std::string error;
   const MappedInput input;
-  if (input.Mapped()) {
-    // Room for as many outfits as the text can hold, so a large list is not copied again each
-    // time it grows. Memory reserved but never used costs nothing.
-    outfits.reserve(input.Text().size() / kShortestLine + 1);
-  }
-  if (!(input.Mapped() ? outfit_file::ReadJsonLines(input.Text(), outfits, error)
-                       : outfit_file::ReadJsonLines(std::cin, outfits, error))) {
+  const bool read = input.Mapped()
+                        ? outfit_file::ReadJsonLinesInParts(
+                              input.Text(), {.threads = HelperThreads()}, parts, error)
+                        : outfit_file::ReadJsonLines(std::cin, parts.emplace_back(), error);
+  if (!read) {
     std::cerr << "outfit-file: standard input, " << error << '\n';
     return 1;
   }
+  const std::vector<std::span<const save::OutfitData>> list(parts.begin(), parts.end());
+  const bool empty = std::all_of(list.begin(), list.end(), [](auto part) { return part.empty(); });
   // Empty input is most often a failed step before this one in a pipe; writing it would wipe
   // every saved outfit.
-  if (outfits.empty() && !allowEmpty) {
+  if (empty && !allowEmpty) {
     std::cerr << "outfit-file: standard input holds no outfit; " << path
               << " is left as it was (--allow-empty writes an empty list)\n";
     return 1;
   }
   // Written the way the game writes its data folder, here the file's own folder.
   DiskFileSystem files(std::filesystem::path(path).parent_path().string());
-  if (!save::SaveOutfits(files, path, outfits, error)) {
+  if (!save::SaveOutfits(files, path, list, error)) {
     std::cerr << "outfit-file: " << error << '\n';
     return 1;
   }

@@ -55,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<save::OutfitData> joined;
   for (const auto& part : parts) joined.insert(joined.end(), part.begin(), part.end());
   if (partsOk != ok || partsError != error || joined != outfits) std::abort();
+  // The outfits counted before reading are those read.
+  const outfit_file::PartsReader counted(
+      std::string_view(reinterpret_cast<const char*>(data), size),
+      {.threads = 1, .leastPartBytes = 1});
+  if (ok && counted.OutfitLines() != outfits.size()) std::abort();
 
   if (!ok) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();

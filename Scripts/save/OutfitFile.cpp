@@ -184,13 +184,12 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 256 * 1024;
 
-// Encodes into `writer`, calling `written` after each record of the list's variable part so
-// the caller can pass on what is there.
-template <typename AfterRecord>
-void Encode(OutfitParts parts, const EncodeOptions& options, nrbf::Writer& writer,
-            AfterRecord&& written) {
-  std::size_t total = 0;
-  for (const auto part : parts) total += part.size();
+// Encodes `total` outfits, taken from `nextPart` a part at a time, into `writer`, calling
+// `written` after each record of the list's variable part so the caller can pass on what is
+// there.
+template <typename NextPart, typename AfterRecord>
+void Encode(std::size_t total, NextPart&& nextPart, const EncodeOptions& options,
+            nrbf::Writer& writer, AfterRecord&& written) {
   constexpr std::size_t kMostOutfits = INT32_MAX - kFirstOutfitId;
   if (total > kMostOutfits) throw std::invalid_argument("too many outfits to save");
   const auto count = static_cast<std::int32_t>(total);
@@ -219,8 +218,11 @@ void Encode(OutfitParts parts, const EncodeOptions& options, nrbf::Writer& write
   writer.Nulls(capacity - count);
 
   std::int32_t k = 0;
-  for (const auto part : parts) {
-    for (const OutfitData& outfit : part) {
+  while (const std::optional<std::span<const OutfitData>> part = nextPart()) {
+    if (part->size() > static_cast<std::size_t>(count - k)) {
+      throw std::invalid_argument("the list's parts hold more outfits than it counts");
+    }
+    for (const OutfitData& outfit : *part) {
       if (k == 0) {
         writer.ClassWithMembersAndTypes(kFirstOutfitId, OutfitLayout());
       } else {
@@ -231,7 +233,22 @@ void Encode(OutfitParts parts, const EncodeOptions& options, nrbf::Writer& write
       ++k;
     }
   }
+  if (k != count) throw std::invalid_argument("the list's parts hold fewer outfits than it counts");
   writer.MessageEnd();
+}
+
+// The parts in turn, then nothing.
+auto PartsInTurn(OutfitParts parts) {
+  return [parts, next = std::size_t{0}]() mutable -> std::optional<std::span<const OutfitData>> {
+    if (next == parts.size()) return std::nullopt;
+    return parts[next++];
+  };
+}
+
+std::size_t TotalSize(OutfitParts parts) {
+  std::size_t total = 0;
+  for (const auto part : parts) total += part.size();
+  return total;
 }
 
 // Headers take about 600 bytes and twice the library's name; each outfit 5 for its slot and 69
@@ -246,23 +263,26 @@ std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOp
   nrbf::Writer writer;
   writer.Reserve(EncodedSizeBound(outfits.size(), options));
   const std::span<const OutfitData> whole(outfits);
-  Encode({&whole, 1}, options, writer, [] {});
+  Encode(outfits.size(), PartsInTurn({&whole, 1}), options, writer, [] {});
   return writer.Take();
 }
 
-void EncodeOutfits(OutfitParts parts, const EncodeOptions& options,
+void EncodeOutfits(std::size_t count, const NextOutfitPart& nextPart, const EncodeOptions& options,
                    const std::function<void(std::string_view piece)>& sink) {
-  std::size_t total = 0;
-  for (const auto part : parts) total += part.size();
   nrbf::Writer writer;
-  writer.Reserve(std::min(EncodedSizeBound(total, options), kPieceBytes + 1024));
-  Encode(parts, options, writer, [&] {
+  writer.Reserve(std::min(EncodedSizeBound(count, options), kPieceBytes + 1024));
+  Encode(count, nextPart, options, writer, [&] {
     if (writer.Bytes().size() >= kPieceBytes) {
       sink(writer.Bytes());
       writer.Clear();
     }
   });
   sink(writer.Bytes());
+}
+
+void EncodeOutfits(OutfitParts parts, const EncodeOptions& options,
+                   const std::function<void(std::string_view piece)>& sink) {
+  EncodeOutfits(TotalSize(parts), PartsInTurn(parts), options, sink);
 }
 
 void EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options,

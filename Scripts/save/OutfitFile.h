@@ -42,6 +42,14 @@ void EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& 
 void EncodeOutfits(OutfitParts parts, const EncodeOptions& options,
                    const std::function<void(std::string_view piece)>& sink);
 
+// The same for a list still being made while it is written: `count` outfits in all, handed
+// over a part at a time by `nextPart`, which gives nothing once they are all given. Parts that
+// hold more or fewer outfits than `count` make it throw std::invalid_argument when that shows,
+// which may be after some pieces; an exception from `nextPart` comes out as it is.
+using NextOutfitPart = std::function<std::optional<std::span<const OutfitData>>()>;
+void EncodeOutfits(std::size_t count, const NextOutfitPart& nextPart, const EncodeOptions& options,
+                   const std::function<void(std::string_view piece)>& sink);
+
 struct DecodeResult {
   bool ok = false;
   std::vector<OutfitData> outfits;

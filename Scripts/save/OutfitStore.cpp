@@ -37,23 +37,35 @@ std::string SystemError() {
 
 }  // namespace
 
-bool SaveOutfits(IFileSystem& files, const std::string& path,
-                 std::span<const std::span<const OutfitData>> parts, std::string& error) {
+namespace {
+
+bool SaveEncoded(IFileSystem& files, const std::string& path,
+                 const std::function<void(const IFileSystem::PieceSink&)>& encode,
+                 std::string& error) {
   try {
-    return files.WriteAtomicallyInPieces(
-        path, [parts](const IFileSystem::PieceSink& sink) { EncodeOutfits(parts, {}, sink); },
-        &error);
+    return files.WriteAtomicallyInPieces(path, encode, &error);
   } catch (const std::invalid_argument& refused) {
-    // Refused before the first piece: nothing was written.
+    // Refused by the encoder; the temporary file, if any, is removed.
     error = Describe(path, std::string("cannot save: ") + refused.what());
     return false;
   }
 }
 
+}  // namespace
+
+bool SaveOutfits(IFileSystem& files, const std::string& path, std::size_t count,
+                 const std::function<std::optional<std::span<const OutfitData>>()>& nextPart,
+                 std::string& error) {
+  return SaveEncoded(
+      files, path,
+      [&](const IFileSystem::PieceSink& sink) { EncodeOutfits(count, nextPart, {}, sink); }, error);
+}
+
 bool SaveOutfits(IFileSystem& files, const std::string& path,
                  const std::vector<OutfitData>& outfits, std::string& error) {
-  const std::span<const OutfitData> whole(outfits);
-  return SaveOutfits(files, path, {&whole, 1}, error);
+  return SaveEncoded(
+      files, path,
+      [&outfits](const IFileSystem::PieceSink& sink) { EncodeOutfits(outfits, {}, sink); }, error);
 }
 
 LoadedOutfits LoadOutfits(IFileSystem& files, const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,9 +18,12 @@ namespace save {
 // any, is then unchanged. The stream goes to the file as it is encoded, never held whole.
 bool SaveOutfits(IFileSystem& files, const std::string& path,
                  const std::vector<OutfitData>& outfits, std::string& error);
-// The same for a list held in consecutive parts, saved as their concatenation.
-bool SaveOutfits(IFileSystem& files, const std::string& path,
-                 std::span<const std::span<const OutfitData>> parts, std::string& error);
+// The same for a list still being made while it is written: `count` outfits, handed over a
+// part at a time by `nextPart` (see EncodeOutfits). An exception from `nextPart` comes out as
+// it is, once the temporary file is removed; the earlier file is then unchanged too.
+bool SaveOutfits(IFileSystem& files, const std::string& path, std::size_t count,
+                 const std::function<std::optional<std::span<const OutfitData>>()>& nextPart,
+                 std::string& error);
 
 enum class LoadStatus { Missing, Loaded, Unreadable };
 

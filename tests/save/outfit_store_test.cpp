@@ -7,6 +7,8 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <span>
 #include <string>
 
@@ -101,6 +103,44 @@ TEST_F(OutfitStoreTest, ReportsAFolderThatCannotBeWritten) {
   EXPECT_FALSE(Save(SampleOutfits(1), error));
   EXPECT_EQ(error.rfind(path_ + ": ", 0), 0u) << error;
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
+
+// A list still being made while it is written (handed over a part at a time) is saved as the
+// whole list would be. When its making fails, or its parts do not add up to the count it was
+// saved with, after pieces went to the disk, the old file stays and no temporary file is left.
+TEST_F(OutfitStoreTest, AListMadeWhileWrittenIsSavedOrLeavesTheOldFile) {
+  std::string error;
+  ASSERT_TRUE(Save(SampleOutfits(3), error)) << error;
+  const std::string old = ReadBytes(path_);
+  const std::vector<save::OutfitData> outfits = SampleOutfits(12000);
+  // Parts of 5,000 (370 KB of stream each, more than a piece), the last one `lastPart` long.
+  auto inParts = [&outfits](std::size_t lastPart, int failAfter = -1) {
+    return [&outfits, lastPart, failAfter, at = std::size_t{0},
+            given = 0]() mutable -> std::optional<std::span<const save::OutfitData>> {
+      if (given++ == failAfter) throw std::runtime_error("the making failed");
+      if (at >= 10000 + lastPart) return std::nullopt;
+      const std::size_t size = at < 10000 ? 5000 : lastPart;
+      const std::span<const save::OutfitData> part(outfits.data() + at, size);
+      at += size;
+      return part;
+    };
+  };
+
+  EXPECT_THROW(save::SaveOutfits(*files_, path_, 12000, inParts(2000, 2), error),
+               std::runtime_error);
+  EXPECT_EQ(ReadBytes(path_), old);
+  EXPECT_EQ(FolderContents(), std::vector<fs::path>{"outfits_planner.save"});
+
+  for (const auto& [lastPart, what] : {std::pair{std::size_t{1999}, "fewer"}, {2001, "more"}}) {
+    EXPECT_FALSE(save::SaveOutfits(*files_, path_, 12000, inParts(lastPart), error));
+    EXPECT_EQ(error,
+              path_ + ": cannot save: the list's parts hold " + what + " outfits than it counts");
+    EXPECT_EQ(ReadBytes(path_), old);
+    EXPECT_EQ(FolderContents(), std::vector<fs::path>{"outfits_planner.save"});
+  }
+
+  ASSERT_TRUE(save::SaveOutfits(*files_, path_, 12000, inParts(2000), error)) << error;
+  EXPECT_EQ(ReadBytes(path_), save::EncodeOutfits(outfits));
 }
 
 // Visiting a file's outfits in batches gives what loading it gives, for every kind of file:

@@ -275,37 +275,34 @@ bool ReadRange(LineReader& reader, std::string_view text, std::size_t inPlaceEnd
          reader.LastLines(text.substr(split, end - split));
 }
 
-// No outfit line is shorter than this: the fifteen quoted keys, a digit each, braces, commas
-// and a newline.
-constexpr std::size_t kShortestLine = [] {
-  std::size_t size = 3 + (save::kOutfitFieldCount - 1);
-  for (auto name : save::kOutfitFieldNames) size += name.size() + 4;
-  return size;
-}();
-
-// A stretch of whole lines of the text and what reading it gave.
-struct TextPart {
-  std::size_t begin = 0, end = 0;
-  std::vector<save::OutfitData> outfits;
-  bool ok = true;
-  std::uint64_t lines = 0;  // read, up to and including a wrong one
-  std::string reason;
-};
-
-// Splits the text after newlines into parts of about `bytes` each.
-std::vector<TextPart> SplitAtLines(std::string_view text, std::size_t bytes) {
-  std::vector<TextPart> parts;
+// Splits the text after newlines into stretches of about `bytes` each: their ends.
+std::vector<std::size_t> SplitAtLines(std::string_view text, std::size_t bytes) {
+  std::vector<std::size_t> ends;
   for (std::size_t begin = 0; begin < text.size();) {
     std::size_t end = text.size();
     if (text.size() - begin > bytes) {
       const std::size_t newline = text.find('\n', begin + bytes - 1);
       if (newline != std::string_view::npos) end = newline + 1;
     }
-    parts.emplace_back().begin = begin;
-    parts.back().end = end;
+    ends.push_back(end);
     begin = end;
   }
-  return parts;
+  return ends;
+}
+
+// Lines that are not blank: each is an outfit, or the error.
+std::size_t CountOutfitLines(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t newline = text.find('\n', at);
+    if (newline == std::string_view::npos) newline = text.size();
+    if (text[at] == '{' ||
+        text.substr(at, newline - at).find_first_not_of(" \t\r") != std::string_view::npos) {
+      ++count;
+    }
+    at = newline + 1;
+  }
+  return count;
 }
 
 // More parts than threads, so that a thread slowed down on a busy machine leaves its share of
@@ -328,56 +325,110 @@ bool ReadJsonLines(std::string_view text, std::vector<save::OutfitData>& outfits
   return true;
 }
 
-bool ReadJsonLinesInParts(std::string_view text, const PartReading& reading,
-                          std::vector<std::vector<save::OutfitData>>& parts, std::string& error) {
+struct PartsReader::Part {
+  std::size_t begin = 0, end = 0;
+  std::size_t outfitLines = 0;
+  std::vector<save::OutfitData> outfits;
+  bool read = false;  // under the reader's mutex
+  bool ok = true;
+  std::uint64_t lines = 0;  // read, up to and including a wrong one
+  std::string reason;
+};
+
+PartsReader::PartsReader(std::string_view text, const PartReading& reading)
+    : text_(text), inPlaceEnd_(InPlaceEnd(text)) {
   const std::size_t threads = std::max<std::size_t>(reading.threads, 1);
   const std::size_t partBytes = std::max<std::size_t>(
       {reading.leastPartBytes, text.size() / (threads * kPartsPerThread) + 1, 1});
-  std::vector<TextPart> pieces = SplitAtLines(text, partBytes);
-  const std::size_t inPlaceEnd = InPlaceEnd(text);
-
-  std::atomic<std::size_t> next{0};
-  // Parts after a wrong line are not needed: the earliest wrong line is the error.
-  std::atomic<std::size_t> firstWrong{pieces.size()};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < pieces.size();) {
-      if (i > firstWrong.load()) continue;
-      TextPart& part = pieces[i];
-      // Room for the most lines the part can hold, so its list never moves; reserved pages
-      // that are never used cost nothing.
-      part.outfits.reserve((part.end - part.begin) / kShortestLine + 1);
-      LineReader reader(part.outfits, true);
-      part.ok = ReadRange(reader, text, inPlaceEnd, part.begin, part.end);
-      part.lines = reader.LinesRead();
-      if (part.ok) continue;
-      part.reason = reader.Reason();
-      for (std::size_t wrong = firstWrong.load(); i < wrong;) {
-        if (firstWrong.compare_exchange_weak(wrong, i)) break;
-      }
-    }
-  };
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < std::min(threads, pieces.size()); ++t) {
-      try {
-        helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: those there are do the rest
-      }
-    }
-    work();
+  std::size_t begin = 0;
+  for (const std::size_t end : SplitAtLines(text, partBytes)) {
+    parts_.emplace_back();
+    parts_.back().begin = begin;
+    parts_.back().end = end;
+    begin = end;
   }
-
-  std::uint64_t linesBefore = 0;
-  for (TextPart& part : pieces) {
-    if (!part.ok) {
-      error = LineReader::LineError(linesBefore + part.lines, part.reason);
-      return false;
+  firstWrong_ = parts_.size();
+  // The calling thread is one of the threads: it takes the parts.
+  for (std::size_t t = 1; t < threads && t <= parts_.size(); ++t) {
+    try {
+      helpers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those there are do the rest
     }
-    linesBefore += part.lines;
-    parts.push_back(std::move(part.outfits));
   }
-  return true;
+  CountParts();
+  for (const Part& part : parts_) outfitLines_ += part.outfitLines;
+}
+
+PartsReader::~PartsReader() {
+  stopped_ = true;
+  helpers_.clear();
+}
+
+// Counts parts until none is left, then waits for the others' counts: reading a part starts
+// from its count.
+void PartsReader::CountParts() {
+  for (std::size_t i; (i = nextToCount_.fetch_add(1)) < parts_.size();) {
+    Part& part = parts_[i];
+    part.outfitLines = CountOutfitLines(text_.substr(part.begin, part.end - part.begin));
+    std::lock_guard lock(mutex_);
+    if (++counted_ == parts_.size()) changed_.notify_all();
+  }
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return counted_ == parts_.size(); });
+}
+
+void PartsReader::Work() {
+  CountParts();
+  for (std::size_t i; (i = nextToRead_.fetch_add(1)) < parts_.size();) {
+    // Parts after a wrong line are not needed: the earliest wrong line is the error.
+    if (!stopped_ && i <= firstWrong_) Read(i);
+    {
+      std::lock_guard lock(mutex_);
+      parts_[i].read = true;
+    }
+    changed_.notify_all();
+  }
+}
+
+void PartsReader::Read(std::size_t index) {
+  Part& part = parts_[index];
+  // Room for every outfit the part holds, so its list is filled in place.
+  part.outfits.reserve(part.outfitLines);
+  LineReader reader(part.outfits, true);
+  part.ok = ReadRange(reader, text_, inPlaceEnd_, part.begin, part.end);
+  part.lines = reader.LinesRead();
+  if (part.ok) return;
+  part.reason = reader.Reason();
+  for (std::size_t wrong = firstWrong_.load(); index < wrong;) {
+    if (firstWrong_.compare_exchange_weak(wrong, index)) break;
+  }
+}
+
+std::vector<save::OutfitData>* PartsReader::Next() {
+  if (taken_ == parts_.size() || !error_.empty()) return nullptr;
+  Part& part = parts_[taken_];
+  if (helpers_.empty()) {
+    Read(taken_);
+  } else {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&part] { return part.read; });
+  }
+  if (!part.ok) {
+    error_ = LineReader::LineError(linesTaken_ + part.lines, part.reason);
+    return nullptr;
+  }
+  linesTaken_ += part.lines;
+  ++taken_;
+  return &part.outfits;
+}
+
+bool ReadJsonLinesInParts(std::string_view text, const PartReading& reading,
+                          std::vector<std::vector<save::OutfitData>>& parts, std::string& error) {
+  PartsReader reader(text, reading);
+  while (std::vector<save::OutfitData>* part = reader.Next()) parts.push_back(std::move(*part));
+  error = reader.Error();
+  return error.empty();
 }
 
 bool ReadJsonLinesThroughLibrary(std::istream& in, std::vector<save::OutfitData>& outfits,

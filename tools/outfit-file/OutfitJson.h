@@ -1,10 +1,15 @@
 #pragma once
 // The outfit-file tool's text form: one JSON object per outfit per line, keyed by field name.
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <iosfwd>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "Scripts/save/OutfitData.h"
@@ -49,14 +54,53 @@ bool ReadJsonLines(std::string_view text, std::vector<save::OutfitData>& outfits
                    std::string& error);
 
 struct PartReading {
-  unsigned threads = 1;
+  unsigned threads = 1;  // the calling thread among them
   // No part is shorter than this but the last, so a small text is read in one.
   std::size_t leastPartBytes = 1 << 20;
 };
 
-// The same reading of a whole text in memory, split after newlines into parts read on up to
-// `threads` threads. The outfits are appended to `parts`, a list per part in text order; the
-// error is the one a reading in one piece gives, of the earliest wrong line.
+// The same reading of a whole text in memory, split after newlines into parts that helper
+// threads read while the caller takes them in text order. Every line that is not blank is an
+// outfit or the error, so the outfits are counted first: a list can be written out while the
+// text is still being read.
+class PartsReader {
+ public:
+  PartsReader(std::string_view text, const PartReading& reading);
+  PartsReader(const PartsReader&) = delete;
+  PartsReader& operator=(const PartsReader&) = delete;
+  // Stops the helpers; parts not yet taken are not read.
+  ~PartsReader();
+
+  // The lines that are not blank: the outfits the text holds, when every line reads.
+  std::size_t OutfitLines() const { return outfitLines_; }
+  // The next part's outfits once they are read; the caller may move them out. Null after the
+  // last part, or at a part with a wrong line: then Error() is the error of the text's
+  // earliest wrong line, as a reading in one piece gives it.
+  std::vector<save::OutfitData>* Next();
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct Part;
+  void CountParts();
+  void Work();
+  void Read(std::size_t index);
+
+  const std::string_view text_;
+  const std::size_t inPlaceEnd_;
+  std::vector<Part> parts_;
+  std::size_t outfitLines_ = 0;
+  std::atomic<std::size_t> nextToCount_{0}, nextToRead_{0}, firstWrong_{0};
+  std::atomic<bool> stopped_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t counted_ = 0;  // parts counted, under mutex_
+  std::size_t taken_ = 0;
+  std::uint64_t linesTaken_ = 0;
+  std::string error_;
+  std::vector<std::jthread> helpers_;
+};
+
+// The same reading, every part taken: the outfits are appended to `parts`, a list per part.
 bool ReadJsonLinesInParts(std::string_view text, const PartReading& reading,
                           std::vector<std::vector<save::OutfitData>>& parts, std::string& error);
 

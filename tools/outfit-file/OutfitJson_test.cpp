@@ -275,6 +275,8 @@ TEST(OutfitJson, ReadingInPartsGivesWhatReadingInOnePieceGives) {
     ReadResult r = ReadInParts(text, reading, &parts);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.outfits, written);
+    // Counted before they are read, blank lines left out.
+    EXPECT_EQ(outfit_file::PartsReader(text, reading).OutfitLines(), written.size());
     // Split where it should be, so the cases above read across parts.
     EXPECT_EQ(parts > 1, reading.leastPartBytes < text.size()) << parts;
     for (const std::string& wrong : {early, twoWrong, lastWrong, adjacent}) {
@@ -284,7 +286,14 @@ TEST(OutfitJson, ReadingInPartsGivesWhatReadingInOnePieceGives) {
       EXPECT_FALSE(inParts.ok);
       EXPECT_EQ(inParts.error, whole.error);
     }
+    // A reader left after its first part stops its helpers without reading the rest.
+    outfit_file::PartsReader firstOnly(text, reading);
+    const std::vector<save::OutfitData>* first = firstOnly.Next();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(std::equal(first->begin(), first->end(), written.begin()));
   }
+  EXPECT_EQ(outfit_file::PartsReader(early, {.threads = 3, .leastPartBytes = 1}).OutfitLines(),
+            written.size() + 1);
   EXPECT_EQ(Read(early).error, "line 40: not JSON");
   EXPECT_EQ(Read(twoWrong).error, "line 40: not JSON");
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -86,33 +87,65 @@ class MappedInput {
   std::size_t offset_ = 0;
 };
 
-int FromJson(const std::string& path, bool allowEmpty) {
-  std::vector<std::vector<save::OutfitData>> parts;
+int WrongInput(const std::string& error) {
+  std::cerr << "outfit-file: standard input, " << error << '\n';
+  return 1;
+}
+
+// Empty input is most often a failed step before this one in a pipe; writing it would wipe
+// every saved outfit.
+int NoOutfit(const std::string& path) {
+  std::cerr << "outfit-file: standard input holds no outfit; " << path
+            << " is left as it was (--allow-empty writes an empty list)\n";
+  return 1;
+}
+
+int NotSaved(const std::string& error) {
+  std::cerr << "outfit-file: " << error << '\n';
+  return 1;
+}
+
+// Written the way the game writes its data folder, here the file's own folder.
+DiskFileSystem FolderOf(const std::string& path) {
+  return DiskFileSystem(std::filesystem::path(path).parent_path().string());
+}
+
+// Thrown to end the write at the input's first wrong line; the reader has its error.
+struct WrongLine {};
+
+// The file is written while the text is read: its outfits are counted first, then each part
+// is encoded as soon as it is read, so the writing overlaps the reading of later parts. A wrong
+// line ends the write, which removes the temporary file and leaves the old one as it was.
+int FromMappedText(std::string_view text, const std::string& path, bool allowEmpty) {
+  outfit_file::PartsReader reader(text, {.threads = HelperThreads()});
+  if (reader.OutfitLines() == 0 && !allowEmpty) return NoOutfit(path);
+  auto nextPart = [&reader]() -> std::optional<std::span<const save::OutfitData>> {
+    if (const auto* part = reader.Next()) return *part;
+    if (!reader.Error().empty()) throw WrongLine{};
+    return std::nullopt;
+  };
+  DiskFileSystem files = FolderOf(path);
   std::string error;
+  try {
+    if (save::SaveOutfits(files, path, reader.OutfitLines(), nextPart, error)) return 0;
+  } catch (const WrongLine&) {
+    return WrongInput(reader.Error());
+  }
+  // A wrong line is reported before a failed write, as when the text is read before writing.
+  while (reader.Next() != nullptr) {
+  }
+  return reader.Error().empty() ? NotSaved(error) : WrongInput(reader.Error());
+}
+
+int FromJson(const std::string& path, bool allowEmpty) {
   const MappedInput input;
-  const bool read = input.Mapped()
-                        ? outfit_file::ReadJsonLinesInParts(
-                              input.Text(), {.threads = HelperThreads()}, parts, error)
-                        : outfit_file::ReadJsonLines(std::cin, parts.emplace_back(), error);
-  if (!read) {
-    std::cerr << "outfit-file: standard input, " << error << '\n';
-    return 1;
-  }
-  const std::vector<std::span<const save::OutfitData>> list(parts.begin(), parts.end());
-  const bool empty = std::all_of(list.begin(), list.end(), [](auto part) { return part.empty(); });
-  // Empty input is most often a failed step before this one in a pipe; writing it would wipe
-  // every saved outfit.
-  if (empty && !allowEmpty) {
-    std::cerr << "outfit-file: standard input holds no outfit; " << path
-              << " is left as it was (--allow-empty writes an empty list)\n";
-    return 1;
-  }
-  // Written the way the game writes its data folder, here the file's own folder.
-  DiskFileSystem files(std::filesystem::path(path).parent_path().string());
-  if (!save::SaveOutfits(files, path, list, error)) {
-    std::cerr << "outfit-file: " << error << '\n';
-    return 1;
-  }
+  if (input.Mapped()) return FromMappedText(input.Text(), path, allowEmpty);
+  std::vector<save::OutfitData> outfits;
+  std::string error;
+  if (!outfit_file::ReadJsonLines(std::cin, outfits, error)) return WrongInput(error);
+  if (outfits.empty() && !allowEmpty) return NoOutfit(path);
+  DiskFileSystem files = FolderOf(path);
+  if (!save::SaveOutfits(files, path, outfits, error)) return NotSaved(error);
   return 0;
 }
 

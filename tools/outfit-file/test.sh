@@ -6,6 +6,14 @@ data=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure: non-zero exit with one line on stderr that holds `pattern`.
+expect_error() {
+  local what=$1 pattern=$2
+  shift 2
+  if "$@" >"$work/out" 2>"$work/err"; then fail "$what: exit status 0"; fi
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: stderr is not one line: $(cat "$work/err")"
+  grep -q -- "$pattern" "$work/err" || fail "$what: stderr lacks '$pattern': $(cat "$work/err")"
+}
 
 # Every file written by .NET shows as its golden lines, byte for byte (each a compact JSON
 # dump, keys in declared order).
@@ -32,6 +40,26 @@ cmp "$work/from-pipe.save" "$data/three.save" || fail "from-json of a pipe diffe
 "$tool" to-json "$work/rest.save" | cmp - <(tail -n +2 "$golden/three.json") ||
   fail "from-json did not start where the shell left standard input"
 
+# A larger input (about 9 MB) is read in parts and written while it is read: the same file,
+# and a wrong line far in still names its line, leaves the old file and no temporary file, and
+# is reported before a folder that cannot be written.
+yes "$(cat "$golden/three.json")" | head -n 30000 >"$work/many.json" || true
+"$tool" from-json "$work/many.save" <"$work/many.json"
+"$tool" to-json "$work/many.save" | cmp - "$work/many.json" || fail "from-json of many lines lost something"
+{
+  head -n 25000 "$work/many.json"
+  echo '{"hairIndex":1}'
+  tail -n 5000 "$work/many.json"
+} >"$work/late.json"
+cp "$data/three.save" "$work/keep.save"
+expect_error "a wrong line far in" "standard input, line 25001: missing field" \
+  "$tool" from-json "$work/keep.save" <"$work/late.json"
+cmp "$work/keep.save" "$data/three.save" || fail "a wrong line far in changed the save file"
+[ -z "$(find "$work" -name '*.tmp-*')" ] || fail "a temporary file was left: $(find "$work" -name '*.tmp-*')"
+expect_error "a wrong line and no folder" "standard input, line 25001" \
+  "$tool" from-json "$work/none/x.save" <"$work/late.json"
+expect_error "no folder" "cannot create" "$tool" from-json "$work/none/x.save" <"$work/many.json"
+
 # A file written by .NET: three outfits, fields in declaration order.
 "$tool" to-json "$data/three.save" >"$work/three.json"
 [ "$(wc -l <"$work/three.json")" -eq 3 ] || fail "three.save gave $(wc -l <"$work/three.json") lines"
@@ -44,13 +72,6 @@ cmp "$work/copy.save" "$data/three.save" || fail "from-json did not reproduce th
 "$tool" to-json "$data/empty.save" | cmp - /dev/null || fail "empty.save is not empty"
 
 # Unreadable input: non-zero exit with one line on stderr, and no file written.
-expect_error() {
-  local what=$1 pattern=$2
-  shift 2
-  if "$@" >"$work/out" 2>"$work/err"; then fail "$what: exit status 0"; fi
-  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: stderr is not one line: $(cat "$work/err")"
-  grep -q -- "$pattern" "$work/err" || fail "$what: stderr lacks '$pattern': $(cat "$work/err")"
-}
 expect_error "missing file" "no such file" "$tool" to-json "$work/none.save"
 printf 'not a save file' >"$work/bad.save"
 expect_error "garbage file" "not a saved outfit list" "$tool" to-json "$work/bad.save"

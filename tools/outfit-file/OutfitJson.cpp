@@ -361,7 +361,11 @@ PartsReader::PartsReader(std::string_view text, const PartReading& reading)
 }
 
 PartsReader::~PartsReader() {
-  stopped_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+  changed_.notify_all();
   helpers_.clear();
 }
 
@@ -389,6 +393,17 @@ void PartsReader::Work() {
     }
     changed_.notify_all();
   }
+  // Then frees the parts the caller is finished with, so that their memory is given back here
+  // while the caller goes on, not by the caller at the end.
+  for (std::size_t i; (i = nextToFree_.fetch_add(1)) < parts_.size();) {
+    std::vector<save::OutfitData> finished;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this, i] { return finishedWith_ > i || stopped_; });
+      if (finishedWith_ <= i) return;
+      finished.swap(parts_[i].outfits);
+    }
+  }
 }
 
 void PartsReader::Read(std::size_t index) {
@@ -406,6 +421,13 @@ void PartsReader::Read(std::size_t index) {
 }
 
 std::vector<save::OutfitData>* PartsReader::Next() {
+  if (!helpers_.empty()) {
+    {
+      std::lock_guard lock(mutex_);
+      finishedWith_ = taken_;
+    }
+    changed_.notify_all();
+  }
   if (taken_ == parts_.size() || !error_.empty()) return nullptr;
   Part& part = parts_[taken_];
   if (helpers_.empty()) {

@@ -73,9 +73,10 @@ class PartsReader {
 
   // The lines that are not blank: the outfits the text holds, when every line reads.
   std::size_t OutfitLines() const { return outfitLines_; }
-  // The next part's outfits once they are read; the caller may move them out. Null after the
-  // last part, or at a part with a wrong line: then Error() is the error of the text's
-  // earliest wrong line, as a reading in one piece gives it.
+  // The next part's outfits once they are read, theirs to use (or move out) until the next
+  // call, which lets the helpers free them. Null after the last part, or at a part with a
+  // wrong line: then Error() is the error of the text's earliest wrong line, as a reading in
+  // one piece gives it.
   std::vector<save::OutfitData>* Next();
   const std::string& Error() const { return error_; }
 
@@ -89,11 +90,12 @@ class PartsReader {
   const std::size_t inPlaceEnd_;
   std::vector<Part> parts_;
   std::size_t outfitLines_ = 0;
-  std::atomic<std::size_t> nextToCount_{0}, nextToRead_{0}, firstWrong_{0};
+  std::atomic<std::size_t> nextToCount_{0}, nextToRead_{0}, nextToFree_{0}, firstWrong_{0};
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t counted_ = 0;  // parts counted, under mutex_
+  std::size_t counted_ = 0;       // parts counted, under mutex_
+  std::size_t finishedWith_ = 0;  // parts before it are no longer used, under mutex_
   std::size_t taken_ = 0;
   std::uint64_t linesTaken_ = 0;
   std::string error_;

@@ -38,6 +38,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, ILog&
 }
 
 TextureCache::~TextureCache() {
+  uploading_.reset();
   for (auto& [key, entry] : entries_)
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   for (ArtResult& r : ready_) SDL_FreeSurface(r.surface);
@@ -103,46 +104,60 @@ SDL_Texture* TextureCache::Get(const std::string& path, float pixelWidth, float 
     if (!options_.waitForArt || !e.pendingJob) return e.texture;
     workers_.Complete(path);
     for (ArtResult& r : workers_.TakeFinished()) ready_.push_back(std::move(r));
-    while (!ready_.empty()) {
-      Accept(ready_.front());
-      ready_.pop_front();
-    }
+    for (bool arrived = false; !ready_.empty(); ready_.pop_front())
+      Advance(ready_.front(), true, arrived);
     if (failed_.count(path)) return nullptr;
   }
   return EntryOf(path).texture;
 }
 
-void TextureCache::Accept(ArtResult& result) {
+void TextureCache::JobDone(Entry& e, const ArtJob& job) {
+  if (e.pendingJob && job.boxWidth == e.pending.w && job.boxHeight == e.pending.h)
+    e.pendingJob = false;
+}
+
+// Bookkeeping of a result taken up for upload. False when it brings no texture (it failed, or
+// the texture there is as good); its surface is then freed.
+bool TextureCache::Arrive(ArtResult& result) {
   const std::string& path = result.job.path;
   Entry& e = EntryOf(path);
-  if (e.pendingJob && result.job.boxWidth == e.pending.w && result.job.boxHeight == e.pending.h)
-    e.pendingJob = false;
   if (!result.warning.empty()) log_.Warning(result.warning);
   if (!result.surface) {
+    JobDone(e, result.job);
     if (failed_.insert(path).second) log_.Error(result.error);
-    return;
+    return false;
   }
   if (result.rasterised)
     ++rasterisations_;
   else if (IsVector(path))
     ++diskHits_;
-  SDL_Surface* surface = result.surface;
-  result.surface = nullptr;
   const Size box{result.job.boxWidth, result.job.boxHeight};
   const bool better =
       !e.texture || (e.guess && !result.job.guess) || box.w * box.h > e.box.w * e.box.h;
   if (!better) {
-    SDL_FreeSurface(surface);
-    return;
+    JobDone(e, result.job);
+    SDL_FreeSurface(result.surface);
+    result.surface = nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  const Size size{surface->w, surface->h};
-  SDL_FreeSurface(surface);
-  if (!texture) {
-    if (failed_.insert(path).second)
-      log_.Error("Sprite texture could not be made: " + path + " (" + SDL_GetError() + ")");
-    return;
-  }
+  return better;
+}
+
+void TextureCache::UploadFailed(ArtResult& result, const std::string& why) {
+  const std::string& path = result.job.path;
+  JobDone(EntryOf(path), result.job);
+  SDL_FreeSurface(result.surface);
+  result.surface = nullptr;
+  if (failed_.insert(path).second)
+    log_.Error("Sprite texture could not be made: " + path + " (" + why + ")");
+}
+
+void TextureCache::Install(ArtResult& result, SDL_Texture* texture) {
+  const std::string& path = result.job.path;
+  Entry& e = EntryOf(path);
+  JobDone(e, result.job);
+  const Size size{result.surface->w, result.surface->h};
+  SDL_FreeSurface(result.surface);
+  result.surface = nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   if (e.texture) {
     bytes_ -= static_cast<size_t>(e.size.w) * e.size.h * 4;
@@ -151,7 +166,7 @@ void TextureCache::Accept(ArtResult& result) {
   }
   e.texture = texture;
   e.size = size;
-  e.box = box;
+  e.box = {result.job.boxWidth, result.job.boxHeight};
   e.guess = result.job.guess;
   bytes_ += static_cast<size_t>(size.w) * size.h * 4;
   if (result.coverage != ArtCoverage::Mixed) coverage_[texture] = result.coverage;
@@ -162,24 +177,50 @@ void TextureCache::Accept(ArtResult& result) {
   }
 }
 
+bool TextureCache::Advance(ArtResult& result, bool whole, bool& arrived) {
+  if (!uploading_) {
+    if (!Arrive(result)) return true;
+    SDL_Surface* surface = result.surface;
+    if (whole || static_cast<size_t>(surface->pitch) * surface->h <= options_.uploadBandBytes) {
+      if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface)) {
+        Install(result, texture);
+        arrived = true;
+      } else {
+        UploadFailed(result, SDL_GetError());
+      }
+      return true;
+    }
+    uploading_ = std::make_unique<BandedUpload>(renderer_, surface, options_.uploadBandBytes);
+  }
+  while (!uploading_->Step() && whole) {
+  }
+  if (!uploading_->done()) return false;
+  if (SDL_Texture* texture = uploading_->Take()) {
+    Install(result, texture);
+    arrived = true;
+  } else {
+    UploadFailed(result, uploading_->error());
+  }
+  uploading_.reset();
+  return true;
+}
+
 bool TextureCache::UploadFinished() {
   const auto start = std::chrono::steady_clock::now();
-  bool any = false;
+  bool worked = false, arrived = false;
   for (;;) {
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (any && !options_.waitForArt && spent > options_.uploadMsPerFrame) break;
-    if (!ready_.empty()) {
-      Accept(ready_.front());
-      ready_.pop_front();
-    } else if (std::optional<ArtResult> r = workers_.TakeOne()) {
-      Accept(*r);
-    } else {
-      break;
+    if (worked && !options_.waitForArt && spent >= options_.uploadMsPerFrame) break;
+    if (ready_.empty()) {
+      std::optional<ArtResult> r = workers_.TakeOne();
+      if (!r) break;
+      ready_.push_back(std::move(*r));
     }
-    any = true;
+    worked = true;
+    if (Advance(ready_.front(), options_.waitForArt, arrived)) ready_.pop_front();
   }
-  return any;
+  return arrived;
 }
 
 bool TextureCache::Busy() const {

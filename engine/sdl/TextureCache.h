@@ -6,8 +6,9 @@
 // The art of a scene is made ahead: `Prepare` is told what the next scene shows (while the
 // current one still plays its transition) and worker threads rasterise it at the sizes it was
 // last drawn (remembered in the disk cache's folder) or, the first time, at the art's own size.
-// The main thread only uploads finished surfaces, a bounded amount per frame. A sprite drawn
-// before its texture is ready shows the size already made, or nothing yet; with `waitForArt`
+// The main thread only uploads finished surfaces, a bounded amount per frame: a large one in
+// bands over several frames, drawn only once every band is in. A sprite drawn before its
+// texture is ready shows the size already made, or nothing yet; with `waitForArt`
 // (scripted runs and tests, which must give the same frames every time) drawing waits instead.
 //
 // The cache holds at most the declared art of the scene shown and of the next one, plus what
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "engine/sdl/ArtWorkers.h"
+#include "engine/sdl/BandedUpload.h"
 #include "platform/Log.h"
 
 struct SDL_Renderer;
@@ -34,7 +36,8 @@ struct TextureCacheOptions {
   bool waitForArt = true;       // drawing waits for missing art instead of leaving it out
   std::string diskCacheFolder;  // rasterised art between launches; empty: none
   size_t minimumBudgetBytes = size_t{64} << 20;
-  double uploadMsPerFrame = 4;  // finished surfaces uploaded per frame (at least one)
+  double uploadMsPerFrame = 4;  // finished surfaces uploaded per frame (at least one band)
+  size_t uploadBandBytes = size_t{1} << 20;  // a larger surface goes up in bands of about this
 };
 
 // Art a scene declares: its path and its size in local units.
@@ -65,8 +68,8 @@ class TextureCache {
   void Prepare(const std::string& scene, const std::vector<DeclaredArt>& art);
   // `scene` is shown now: its art and the next scene's are what the cache keeps.
   void SceneShown(const std::string& scene);
-  // Uploads finished surfaces (within the per-frame allowance); true when one arrived, which
-  // changes what is shown.
+  // Uploads finished surfaces (within the per-frame allowance); true when a texture arrived,
+  // which changes what is shown.
   bool UploadFinished();
   // Art still being made.
   bool Busy() const;
@@ -98,7 +101,13 @@ class TextureCache {
   };
   Entry& EntryOf(const std::string& path);
   void Request(const std::string& path, Entry& entry, Size size, bool guess, bool urgent);
-  void Accept(ArtResult& result);
+  // Takes a finished result on: all the way with `whole`, else one band of a large surface.
+  // True once it is done with (its texture arrived, or it brought none); `arrived` tells which.
+  bool Advance(ArtResult& result, bool whole, bool& arrived);
+  bool Arrive(ArtResult& result);
+  void Install(ArtResult& result, SDL_Texture* texture);
+  void UploadFailed(ArtResult& result, const std::string& why);
+  void JobDone(Entry& entry, const ArtJob& job);
   void Drop(const std::string& path, Entry& entry);
   void LoadSizes();
   void RebuildKept();
@@ -116,8 +125,9 @@ class TextureCache {
   int rasterisations_ = 0;
   int diskHits_ = 0;
   std::unordered_map<std::string, Entry> entries_;
-  std::deque<ArtResult> ready_;     // finished, not yet uploaded
-  std::list<std::string> recency_;  // most recent first; only entries with a texture
+  std::deque<ArtResult> ready_;              // finished, not yet uploaded
+  std::unique_ptr<BandedUpload> uploading_;  // of the front of `ready_`, when in bands
+  std::list<std::string> recency_;           // most recent first; only entries with a texture
   std::unordered_set<std::string> failed_;
   std::unordered_map<std::string, Size> drawnSizes_;  // the largest drawn size of each asset
   std::unordered_map<std::string, std::vector<DeclaredArt>> declared_;  // by scene

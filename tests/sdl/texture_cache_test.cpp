@@ -12,6 +12,7 @@
 
 #include "engine/Headless.h"
 #include "tests/sdl/SoftwareTarget.h"
+#include "tests/sdl/TexturePixels.h"
 
 namespace fs = std::filesystem;
 
@@ -182,4 +183,43 @@ TEST(TextureCache, LargeArtIsEstimatedSmallerAndMadeAgainAtTheSizeItIsDrawn) {
   Settle(cache);
   EXPECT_EQ(cache.rasterisations(), made) << "art made at its drawn size is not made again smaller";
   EXPECT_LT(cache.bytes(), size_t{12} << 20);
+}
+
+// A large picture goes up a band of rows per frame: until every band is in, the frame still gets
+// the size made before, and the first time it gets the new one that is whole.
+TEST(TextureCache, APictureUploadedInBandsIsDrawnOnlyWhenComplete) {
+  Target target;
+  RecordingLog log;
+  TextureCache onePiece(target.renderer, kAssets, log);
+  SDL_Texture* made = onePiece.Get("art/dress.svg", 60, 120);
+  const SDL_Point size = SizeOf(made);
+  const std::vector<uint32_t> reference = TexturePixels(target.renderer, made);
+  ASSERT_EQ(reference.size(), static_cast<size_t>(size.x) * size.y);
+  ASSERT_GE(size.y, 120);
+
+  TextureCacheOptions options;
+  options.workerThreads = 1;
+  options.waitForArt = false;
+  options.uploadMsPerFrame = 0;               // one band per frame
+  options.uploadBandBytes = size.x * 4 * 16;  // 16 rows of the large one; the small one in one
+  TextureCache cache(target.renderer, kAssets, log, options);
+  cache.Get("art/dress.svg", 20, 40);
+  Settle(cache);
+  SDL_Texture* small = cache.Get("art/dress.svg", 20, 40);
+  ASSERT_LE(SizeOf(small).x, 21);
+
+  SDL_Texture* shown = cache.Get("art/dress.svg", 60, 120);
+  int framesWithBandsLeft = 0;
+  for (int frame = 0; frame < 5000 && shown == small; ++frame) {
+    const bool arrived = cache.UploadFinished();
+    shown = cache.Get("art/dress.svg", 60, 120);
+    EXPECT_EQ(arrived, shown != small) << "a frame is drawn again when, and only when, it arrived";
+    if (shown == small && cache.Busy()) ++framesWithBandsLeft;
+    if (shown == small) SDL_Delay(1);
+  }
+  ASSERT_EQ(SizeOf(shown).x, size.x);
+  EXPECT_TRUE(TexturePixels(target.renderer, shown) == reference) << "drawn before it was whole";
+  EXPECT_GE(framesWithBandsLeft, (size.y + 15) / 16 - 1) << "a band of 16 rows per frame";
+  EXPECT_EQ(cache.bytes(), static_cast<size_t>(size.x) * size.y * 4)
+      << "the small one is gone once the large one is in";
 }

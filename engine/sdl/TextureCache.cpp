@@ -190,7 +190,10 @@ bool TextureCache::Advance(ArtResult& result, bool whole, bool& arrived) {
       }
       return true;
     }
+    // Making the texture costs the GL driver several milliseconds for a screen-sized one: the
+    // frame's allowance decides whether the first band follows at once.
     uploading_ = std::make_unique<BandedUpload>(renderer_, surface, options_.uploadBandBytes);
+    if (!whole && uploading_->error().empty()) return false;
   }
   while (!uploading_->Step() && whole) {
   }

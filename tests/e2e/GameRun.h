@@ -1,6 +1,6 @@
 #pragma once
-// Starts the game executable offscreen (dummy video and audio drivers, a steady frame duration,
-// a fixed seed) with a data folder and a screenshot folder of its own.
+// Starts the game executable offscreen (dummy video and audio drivers, a steady frame duration
+// unless told otherwise, a fixed seed) with a data folder and a screenshot folder of its own.
 
 #include <filesystem>
 #include <string>
@@ -29,8 +29,12 @@ class GameSandbox {
     environment_.emplace_back(name, value);
   }
   void ClearEnvironment() { environment_.clear(); }
+  // Later runs step by the real time that passed, as a player's game does, instead of a steady
+  // frame duration: art then arrives when the workers have made it, not at once.
+  void PlayInRealTime() { realTime_ = true; }
 
  private:
   std::filesystem::path root_, data_, shots_;
   std::vector<std::pair<std::string, std::string>> environment_;
+  bool realTime_ = false;
 };

@@ -68,6 +68,26 @@ TEST(Doll, SpritesStackInSortingOrderAndAMissingSpriteIsLoggedOnce) {
   EXPECT_EQ(run.Count("Missing sprite 'art/missing.svg'"), 1) << run.log;
 }
 
+// Played in real time, the doll's pictures (over a megabyte each) go up to the renderer in bands
+// over several frames; once there they show exactly as in a run that waits for its art.
+TEST(Doll, InRealTimeLargeSpritesArriveWhole) {
+  GameSandbox box;
+  const char* script = "3 screenshot doll\n3.1 quit\n";
+  ASSERT_EQ(box.Run("doll", script).exitCode, 0);
+  const Picture waited = Shot(box, "doll");
+  box.PlayInRealTime();
+  GameRun run = box.Run("doll", script);
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_FALSE(run.Logged("could not be made")) << run.log;
+  const Picture doll = Shot(box, "doll");
+  ASSERT_EQ(doll.pixels.size(), waited.pixels.size());
+  int differing = 0;
+  for (size_t i = 0; i < doll.pixels.size(); ++i)
+    differing += doll.pixels[i].Distance(waited.pixels[i]) > 0;
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(doll.At(540, 995).Near("#2050d0")) << "the dress is there";
+}
+
 TEST(Input, TapsAndClicksPressButtonsAndDragsScrollAClippedList) {
   struct Case {
     const char* press;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <httplib.h>
@@ -61,11 +62,27 @@ bool Running(pid_t pid) {
   return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
 }
 
+// How long a process asked to stop may take before it is killed outright.
+constexpr auto kStopGrace = std::chrono::seconds(10);
+
 void Kill(pid_t& pid, int signal) {
   if (pid <= 0) return;
   kill(pid, signal);
   kill(pid, SIGCONT);  // a paused process takes its signal only once it runs again
-  waitpid(pid, nullptr, 0);
+  // A process that does not end on its signal must not hang the test run: it is killed, and
+  // said so, since a service that does not stop when asked is a fault worth a look.
+  const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::fprintf(stderr,
+                   "ServiceStack: process %d did not end within %lld s of signal %d; killed\n",
+                   static_cast<int>(pid), static_cast<long long>(kStopGrace.count()), signal);
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   pid = -1;
 }
 }  // namespace

@@ -195,9 +195,8 @@ bool TextureCache::Advance(ArtResult& result, bool whole, bool& arrived) {
     uploading_ = std::make_unique<BandedUpload>(renderer_, surface, options_.uploadBandBytes);
     if (!whole && uploading_->error().empty()) return false;
   }
-  while (!uploading_->Step() && whole) {
-  }
-  if (!uploading_->done()) return false;
+  // Only a frame's upload gets here (`whole` went up in one piece above): one band per call.
+  if (!uploading_->Step()) return false;
   if (SDL_Texture* texture = uploading_->Take()) {
     Install(result, texture);
     arrived = true;

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "OutfitJson.h"
 #include "Scripts/save/OutfitStore.h"
-#include "tools/outfit-file/ParallelLinesWriter.h"
 #include "engine/DiskFileSystem.h"
+#include "tools/outfit-file/OutfitJson.h"
+#include "tools/outfit-file/ParallelLinesWriter.h"
 
 namespace {
 

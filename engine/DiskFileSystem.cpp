@@ -13,6 +13,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "engine/FlushWhileWriting.h"
 #include "engine/RegularFile.h"
 
 namespace fs = std::filesystem;
@@ -119,15 +120,26 @@ bool DiskFileSystem::Write(const std::string& path,
   }
   // Each reason is taken at once, before anything else can change errno.
   std::string failure;
+  FlushWhileWriting flush(fd);
   try {
     produce([&](std::string_view piece) {
-      if (failure.empty() && !WriteAll(fd, piece)) failure = "cannot write: " + SystemReason();
+      if (!failure.empty()) return;
+      if (!WriteAll(fd, piece)) {
+        failure = "cannot write: " + SystemReason();
+        return;
+      }
+      flush.Wrote(piece.size());
+      if (const int reason = flush.Failure(); reason != 0)
+        failure = std::string("cannot flush: ") + std::strerror(reason);
     });
   } catch (...) {
+    flush.Stop();
     ::close(fd);
     ::unlink(temporary.c_str());
     throw;
   }
+  if (const int reason = flush.Stop(); reason != 0 && failure.empty())
+    failure = std::string("cannot flush: ") + std::strerror(reason);
   if (failure.empty() && ::fsync(fd) != 0) failure = "cannot flush: " + SystemReason();
   if (::close(fd) != 0 && failure.empty()) failure = "cannot close: " + SystemReason();
   if (failure.empty()) {

@@ -9,11 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tests/ScratchFolder.h"
 #include "engine/DiskFileSystem.h"
@@ -194,6 +198,66 @@ TEST_F(DiskFileSystemTest, AFileWrittenInPiecesIsTheirSumAndAProducerThatGivesUp
                std::invalid_argument);
   EXPECT_EQ(ReadBack("settings.json"), "{\"a\": 1}");
   EXPECT_EQ(Names(), std::set<std::string>{"settings.json"});
+}
+
+// Large enough that it is flushed while it is written (engine/FlushWhileWriting.h), in pieces
+// of uneven sizes with bytes that show any piece lost, repeated or moved.
+std::vector<std::string> LargeInPieces() {
+  std::vector<std::string> pieces;
+  const std::size_t sizes[] = {1, 4096, 300000, 1 << 20, 777, 0, 2 << 20};
+  std::uint32_t next = 12345;
+  for (std::size_t total = 0, k = 0; total < (7u << 20); ++k) {
+    std::string piece(sizes[k % std::size(sizes)], '\0');
+    for (char& c : piece) c = static_cast<char>((next = next * 1103515245u + 12345u) >> 24);
+    total += piece.size();
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+TEST_F(DiskFileSystemTest, ALargeFileFlushedAsItIsWrittenIsTheSameAndOneCutShortLeavesTheOld) {
+  const std::vector<std::string> pieces = LargeInPieces();
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  const auto writeUpTo = [&pieces](std::size_t bytes) {
+    return [&pieces, bytes](const IFileSystem::PieceSink& sink) {
+      std::size_t written = 0;
+      for (const std::string& piece : pieces) {
+        if (written >= bytes) throw std::invalid_argument("refused");
+        sink(piece);
+        written += piece.size();
+      }
+    };
+  };
+  std::string error;
+  ASSERT_TRUE(files.WriteAtomically(Path("looks.save"), "old", &error)) << error;
+  // A producer that gives up well past the first flush.
+  EXPECT_THROW(files.WriteAtomicallyInPieces(Path("looks.save"), writeUpTo(5u << 20), &error),
+               std::invalid_argument);
+  EXPECT_EQ(ReadBack("looks.save"), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"looks.save"});
+  // The disk filling up past the first flush.
+  EXPECT_EXIT(
+      {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = 3u << 20;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string reason;
+        const bool written =
+            files.WriteAtomicallyInPieces(Path("looks.save"), writeUpTo(whole.size()), &reason);
+        const bool told =
+            reason.rfind(Path("looks.save") + ": cannot write: File too large", 0) == 0;
+        ::_exit(!written && told ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(ReadBack("looks.save"), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"looks.save"});
+
+  ASSERT_TRUE(files.WriteAtomicallyInPieces(Path("looks.save"), writeUpTo(whole.size()), &error))
+      << error;
+  EXPECT_TRUE(ReadBack("looks.save") == whole) << "the file differs from its pieces";
+  EXPECT_EQ(Names(), std::set<std::string>{"looks.save"});
 }
 
 TEST_F(DiskFileSystemTest, ASecretIsReadableByItsOwnerAloneWhateverWasThereBefore) {

@@ -5,6 +5,10 @@
 //                          (fsync and rename over the previous file), as a player's disk has it
 //   fromJsonInMemoryOverCat the same into a memory file system (/dev/shm), where the durable
 //                          write costs nothing: the tool's own work
+//   fromJsonOverCatToFile  from-json (disk) against `cat` writing the lines over its previous
+//                          output beside the input, as from-json replaces the previous save file:
+//                          cat then also writes to the disk, though five times the bytes and
+//                          without a sync
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +47,7 @@ void BM_OutfitFileAgainstCat(benchmark::State& state) {
   fs::create_directories(memory, noMemoryFolder);
   const std::string save = (dir / "in.save").string(), json = (dir / "lines.json").string(),
                     out = (dir / "out.save").string(), memoryOut = (memory / "out.save").string(),
-                    tool = OUTFIT_FILE_EXECUTABLE;
+                    catOut = (dir / "cat.out").string(), tool = OUTFIT_FILE_EXECUTABLE;
   std::string error;
   DiskFileSystem files(dir.string());
   if (!save::SaveOutfits(files, save, save_test::SampleOutfits(count), error)) {
@@ -54,7 +58,7 @@ void BM_OutfitFileAgainstCat(benchmark::State& state) {
     state.SkipWithError("to-json failed");
     return;
   }
-  std::vector<double> toJson, fromJson, fromJsonInMemory, cat;
+  std::vector<double> toJson, fromJson, fromJsonInMemory, cat, catToFile;
   for (auto _ : state) {
     cat.push_back(Seconds("cat " + json + " > /dev/null"));
     toJson.push_back(Seconds(tool + " to-json " + save + " > /dev/null"));
@@ -63,6 +67,10 @@ void BM_OutfitFileAgainstCat(benchmark::State& state) {
       fromJsonInMemory.push_back(Seconds(tool + " from-json " + memoryOut + " < " + json));
     }
   }
+  // Apart, so that its writing does not reach the disk while the tool is timed.
+  for (std::size_t run = 0; run < cat.size(); ++run) {
+    catToFile.push_back(Seconds("cat " + json + " > " + catOut));
+  }
   const double catSeconds = Median(cat);
   state.counters["catMs"] = catSeconds * 1000;
   state.counters["toJsonOverCat"] = Median(toJson) / catSeconds;
@@ -70,6 +78,8 @@ void BM_OutfitFileAgainstCat(benchmark::State& state) {
   if (!noMemoryFolder) {
     state.counters["fromJsonInMemoryOverCat"] = Median(fromJsonInMemory) / catSeconds;
   }
+  state.counters["catToFileMs"] = Median(catToFile) * 1000;
+  state.counters["fromJsonOverCatToFile"] = Median(fromJson) / Median(catToFile);
   fs::remove_all(dir);
   fs::remove_all(memory, noMemoryFolder);
 }

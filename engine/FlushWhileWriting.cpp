@@ -5,14 +5,17 @@
 
 #include <unistd.h>
 
+namespace {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
-#define FLUSHES_WHILE_WRITING 1
+constexpr bool kFlushesWhileWriting = true;
+#else
+constexpr bool kFlushesWhileWriting = false;
 #endif
+}  // namespace
 
 void FlushWhileWriting::Wrote(std::size_t bytes) {
-#ifdef FLUSHES_WHILE_WRITING
   written_ += bytes;
-  if (threadless_ || written_ < step_) return;
+  if (!kFlushesWhileWriting || threadless_ || written_ < step_) return;
   std::lock_guard lock(mutex_);
   writtenSoFar_ = written_;
   if (!flusher_.joinable()) {
@@ -24,9 +27,6 @@ void FlushWhileWriting::Wrote(std::size_t bytes) {
     }
   }
   changed_.notify_one();
-#else
-  (void)bytes;
-#endif
 }
 
 int FlushWhileWriting::Stop() {

@@ -40,23 +40,24 @@ cmp "$work/from-pipe.save" "$data/three.save" || fail "from-json of a pipe diffe
 "$tool" to-json "$work/rest.save" | cmp - <(tail -n +2 "$golden/three.json") ||
   fail "from-json did not start where the shell left standard input"
 
-# A larger input (about 9 MB) is read in parts and written while it is read: the same file,
-# and a wrong line far in still names its line, leaves the old file and no temporary file, and
-# is reported before a folder that cannot be written.
-yes "$(cat "$golden/three.json")" | head -n 30000 >"$work/many.json" || true
+# A larger input (about 12 MB) is read in parts and written while it is read: the same file,
+# and a wrong line far in (after the first 2 MB of the save file, which is flushed while the
+# rest is written) still names its line, leaves the old file and no temporary file, and is
+# reported before a folder that cannot be written.
+yes "$(cat "$golden/three.json")" | head -n 40000 >"$work/many.json" || true
 "$tool" from-json "$work/many.save" <"$work/many.json"
 "$tool" to-json "$work/many.save" | cmp - "$work/many.json" || fail "from-json of many lines lost something"
 {
-  head -n 25000 "$work/many.json"
+  head -n 39000 "$work/many.json"
   echo '{"hairIndex":1}'
-  tail -n 5000 "$work/many.json"
+  tail -n 1000 "$work/many.json"
 } >"$work/late.json"
 cp "$data/three.save" "$work/keep.save"
-expect_error "a wrong line far in" "standard input, line 25001: missing field" \
+expect_error "a wrong line far in" "standard input, line 39001: missing field" \
   "$tool" from-json "$work/keep.save" <"$work/late.json"
 cmp "$work/keep.save" "$data/three.save" || fail "a wrong line far in changed the save file"
 [ -z "$(find "$work" -name '*.tmp-*')" ] || fail "a temporary file was left: $(find "$work" -name '*.tmp-*')"
-expect_error "a wrong line and no folder" "standard input, line 25001" \
+expect_error "a wrong line and no folder" "standard input, line 39001" \
   "$tool" from-json "$work/none/x.save" <"$work/late.json"
 expect_error "no folder" "cannot create" "$tool" from-json "$work/none/x.save" <"$work/many.json"
 

@@ -15,7 +15,9 @@ constexpr bool kFlushesWhileWriting = false;
 
 void FlushWhileWriting::Wrote(std::size_t bytes) {
   written_ += bytes;
-  if (!kFlushesWhileWriting || threadless_ || written_ < step_) return;
+  // The flushing thread is woken once a step, not after every piece.
+  if (!kFlushesWhileWriting || threadless_ || written_ - announced_ < step_) return;
+  announced_ = written_;
   std::lock_guard lock(mutex_);
   writtenSoFar_ = written_;
   if (!flusher_.joinable()) {

@@ -38,7 +38,8 @@ class FlushWhileWriting {
   const int fd_;
   const std::size_t step_;
   std::size_t written_ = 0;
-  bool threadless_ = false;  // no thread could be started: the closing fsync does it all
+  std::size_t announced_ = 0;  // written_ when the flushing thread was last told
+  bool threadless_ = false;    // no thread could be started: the closing fsync does it all
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t writtenSoFar_ = 0;  // written_, as the flushing thread sees it

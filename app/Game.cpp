@@ -85,6 +85,19 @@ std::string DataFolder(const AppOptions& o, const IConfig& config, ILog& log) {
   return path;
 }
 
+// Changes of the stored settings that a run staged but did not complete (it was killed) are
+// its newest: they replace the file before it is read.
+void TakeUpStagedSettings(DiskFileSystem& files, const std::string& path, ILog& log) {
+  const auto recovery = files.RecoverStagedWrite(path, &FileSettings::LooksWhole);
+  if (!recovery.error.empty())
+    log.Error("Stored settings: the last run's unfinished write " + recovery.taken +
+              " could not be completed: " + recovery.error);
+  if (!recovery.taken.empty() && recovery.error.empty())
+    log.Info("Stored settings: completed the last run's unfinished write " + recovery.taken);
+  for (const std::string& file : recovery.discarded)
+    log.Info("Stored settings: removed an older or cut-short unfinished write: " + file);
+}
+
 // A page cannot close its tab: quitting there would only leave a frozen picture.
 #ifdef __EMSCRIPTEN__
 constexpr bool kBackKeyQuits = false;
@@ -294,8 +307,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   log.Info("Data folder: " + s->files->PersistentDataPath());
   for (const std::string& stale : s->files->RemoveStaleTemporaryFiles())
     log.Info("Removed a temporary file of an interrupted save: " + stale);
-  s->settings = std::make_unique<FileSettings>(s->files->PersistentDataPath() + "/settings.json",
-                                               *s->files, log);
+  const std::string settingsPath = s->files->PersistentDataPath() + "/settings.json";
+  TakeUpStagedSettings(*s->files, settingsPath, log);
+  s->settings = std::make_unique<FileSettings>(settingsPath, *s->files, log);
   s->settingsLifecycle = std::make_unique<SettingsLifecycle>(*s->settings);
   s->device = std::make_unique<SdlDevice>(
       SdlDeviceOptions{o.lang, o.offline, s->config->GetString("app.id", ""),

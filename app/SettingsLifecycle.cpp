@@ -30,4 +30,5 @@ void SettingsLifecycle::OnEvent(const SDL_Event& event) {
 void SettingsLifecycle::SaveNow() {
   // Unconditional on failure too: this may be the last chance to write.
   if (settings_.dirty()) settings_.Save();
+  settings_.FinishWrites();
 }

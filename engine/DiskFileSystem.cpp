@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "engine/FileSync.h"
 #include "engine/FlushWhileWriting.h"
 #include "engine/RegularFile.h"
 
@@ -33,28 +36,6 @@ void Explain(std::string* error, const std::string& path, const std::string& wha
   if (error) *error = path + ": " + what;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
-// Makes a rename in the folder survive a power cut. Some file systems cannot sync a folder;
-// the file is replaced all the same, so that is no failure.
-void SyncFolderOf(const std::string& path) {
-  const std::string folder = fs::path(path).parent_path().string();
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 bool ProcessRuns(pid_t pid) {
   return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
@@ -73,11 +54,17 @@ bool IsStaleTemporaryName(std::string_view name) {
 }  // namespace
 
 bool DiskFileSystem::Exists(const std::string& path) const {
+#ifndef __EMSCRIPTEN__
+  staged_.Finish(path);
+#endif
   std::error_code ec;
   return fs::status(path, ec).type() != fs::file_type::not_found;
 }
 
 std::optional<std::string> DiskFileSystem::Read(const std::string& path, std::string* error) {
+#ifndef __EMSCRIPTEN__
+  staged_.Finish(path);  // what was written is what is read
+#endif
   return ReadRegularFile(path, error);
 }
 
@@ -99,9 +86,40 @@ bool DiskFileSystem::WriteAtomicallyInPieces(const std::string& path,
   return Write(path, produce, false, error);
 }
 
+bool DiskFileSystem::WriteAtomicallySoon(const std::string& path, std::string_view bytes,
+                                         std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // No threads here; the page writes the data folder back to the browser after the frame.
+  return WriteAtomically(path, bytes, error);
+#else
+  // After a staged write failed, the next is made at once, so that its failure is told.
+  if (!staged_.TakeFailure(path).empty()) return WriteAtomically(path, bytes, error);
+  return staged_.Stage(path, bytes, error);
+#endif
+}
+
+void DiskFileSystem::FinishWrites() {
+#ifndef __EMSCRIPTEN__
+  staged_.FinishAll();
+#endif
+}
+
 bool DiskFileSystem::Write(const std::string& path,
                            const std::function<void(const PieceSink&)>& produce, bool ownerOnly,
                            std::string* error) {
+#ifndef __EMSCRIPTEN__
+  staged_.Finish(path);
+#endif
+  if (!WriteNow(path, produce, ownerOnly, error)) return false;
+#ifndef __EMSCRIPTEN__
+  staged_.ForgetFailed(path);
+#endif
+  return true;
+}
+
+bool DiskFileSystem::WriteNow(const std::string& path,
+                              const std::function<void(const PieceSink&)>& produce, bool ownerOnly,
+                              std::string* error) {
   const std::string temporary = path + std::string(kTemporaryMark) + std::to_string(::getpid());
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0666);
@@ -195,4 +213,58 @@ std::vector<std::string> DiskFileSystem::RemoveStaleTemporaryFiles() const {
     if (fs::remove(it->path(), removeError)) removed.push_back(it->path().string());
   }
   return removed;
+}
+
+namespace {
+struct StagedFile {
+  fs::path path;
+  fs::file_time_type written;
+  unsigned long number = 0;
+};
+
+// "NAME.staged-PID-N" of `name`, left by a run that no longer runs.
+std::optional<StagedFile> LeftStaged(const fs::directory_entry& entry, std::string_view name) {
+  const std::string file = entry.path().filename().string();
+  const std::string prefix = std::string(name) + std::string(StagedWrites::kMark);
+  if (!file.starts_with(prefix)) return std::nullopt;
+  const std::string_view rest = std::string_view(file).substr(prefix.size());
+  pid_t pid = 0;
+  StagedFile staged{entry.path(), {}, 0};
+  auto [dash, pidError] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (pidError != std::errc() || dash == rest.data() + rest.size() || *dash != '-' || pid <= 0)
+    return std::nullopt;
+  auto [end, numberError] = std::from_chars(dash + 1, rest.data() + rest.size(), staged.number);
+  if (numberError != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
+  std::error_code ec;
+  if (ProcessRuns(pid) || !entry.is_regular_file(ec)) return std::nullopt;
+  staged.written = entry.last_write_time(ec);
+  return staged;
+}
+}  // namespace
+
+DiskFileSystem::StagedRecovery DiskFileSystem::RecoverStagedWrite(
+    const std::string& path, const std::function<bool(const std::string&)>& whole) {
+  StagedRecovery recovery;
+  const fs::path target(path);
+  std::vector<StagedFile> left;
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    if (auto staged = LeftStaged(*it, target.filename().string())) left.push_back(*staged);
+  // Newest first: the last one a run staged holds everything the ones before it did.
+  std::sort(left.begin(), left.end(), [](const StagedFile& a, const StagedFile& b) {
+    return a.written != b.written ? a.written > b.written : a.number > b.number;
+  });
+  for (const StagedFile& staged : left) {
+    if (!recovery.taken.empty()) break;
+    auto contents = ReadRegularFile(staged.path.string(), nullptr);
+    if (!contents || !whole(*contents)) continue;
+    recovery.taken = staged.path.string();
+    if (!WriteAtomically(path, *contents, &recovery.error)) return recovery;
+  }
+  for (const StagedFile& staged : left) {
+    std::error_code removeError;
+    if (fs::remove(staged.path, removeError) && staged.path.string() != recovery.taken)
+      recovery.discarded.push_back(staged.path.string());
+  }
+  return recovery;
 }

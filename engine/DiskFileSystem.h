@@ -7,10 +7,15 @@
 // power cut leaves the old content or the new, never a torn file. A file that cannot be read is
 // kept aside as "NAME.unreadable-N" under the first free N, and nothing ever replaces a file
 // kept aside. The temporary file of a write that a kill cut short is removed at the next start.
+// WriteAtomicallySoon stages the contents and completes the write on a thread of its own (see
+// engine/StagedWrites.h); a write of the same file at once waits for it first, so the newest
+// contents always win.
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/StagedWrites.h"
 #include "platform/Storage.h"
 
 class DiskFileSystem : public IFileSystem {
@@ -31,7 +36,22 @@ class DiskFileSystem : public IFileSystem {
   // Made with the owner's read and write rights only, whatever the umask.
   bool WriteSecretAtomically(const std::string& path, std::string_view bytes,
                              std::string* error) override;
+  bool WriteAtomicallySoon(const std::string& path, std::string_view bytes,
+                           std::string* error) override;
+  void FinishWrites() override;
   std::optional<std::string> MoveAside(const std::string& path, std::string* error) override;
+
+  // Takes up a staged write of `path` that a run ended before completing (a kill): the newest
+  // staged file whose contents `whole` accepts is written over `path` (a staged file that a
+  // power cut cut short is not), and every staged file of `path` left by runs that ended is
+  // removed. Call at start-up, before `path` is read.
+  struct StagedRecovery {
+    std::string taken;                   // the staged file written over `path`, if any
+    std::vector<std::string> discarded;  // staged files removed without being taken
+    std::string error;                   // `taken` could not be written; nothing was removed
+  };
+  StagedRecovery RecoverStagedWrite(const std::string& path,
+                                    const std::function<bool(const std::string&)>& whole);
 
   // Removes, at the top of the data folder, the temporary files of writes cut short: those
   // whose process no longer runs, and those of earlier releases ("NAME.save.tmp", which held no
@@ -41,5 +61,10 @@ class DiskFileSystem : public IFileSystem {
  private:
   bool Write(const std::string& path, const std::function<void(const PieceSink&)>& produce,
              bool ownerOnly, std::string* error);
+  bool WriteNow(const std::string& path, const std::function<void(const PieceSink&)>& produce,
+                bool ownerOnly, std::string* error);
   std::string dataPath_;
+#ifndef __EMSCRIPTEN__
+  mutable StagedWrites staged_;  // finished before `path` is looked at
+#endif
 };

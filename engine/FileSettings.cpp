@@ -66,11 +66,21 @@ void FileSettings::DeleteKey(const std::string& key) {
   if (values_.erase(key) > 0) ++changes_;
 }
 
+bool FileSettings::LooksWhole(const std::string& text) {
+  return nlohmann::json::parse(text, nullptr, false).is_object();
+}
+
 void FileSettings::Save() {
+  Write(false);
+}
+
+void FileSettings::Write(bool soon) {
   nlohmann::json json = nlohmann::json::object();
   for (auto& [k, v] : values_) json[k] = v;
+  const std::string text = json.dump(2) + "\n";
   std::string error;
-  if (files_.WriteAtomically(path_, json.dump(2) + "\n", &error)) {
+  if (soon ? files_.WriteAtomicallySoon(path_, text, &error)
+           : files_.WriteAtomically(path_, text, &error)) {
     savedChanges_ = changes_;
   } else {
     failedChanges_ = changes_;
@@ -79,5 +89,9 @@ void FileSettings::Save() {
 }
 
 void FileSettings::SaveIfChanged() {
-  if (dirty() && changes_ != failedChanges_) Save();
+  if (dirty() && changes_ != failedChanges_) Write(true);
+}
+
+void FileSettings::FinishWrites() {
+  files_.FinishWrites();
 }

@@ -21,12 +21,18 @@ class FileSettings : public IStoredSettings {
   void Save() override;
   // Saves when something changed since the last write; called once per frame, so a burst of
   // changes within a frame is one write. A write that failed is tried again only after the next
-  // change (or by Save), so a full disk is not hammered every frame.
+  // change (or by Save), so a full disk is not hammered every frame. The changes survive a kill
+  // once this returns; the sync to the disk completes after it (IFileSystem::WriteAtomicallySoon).
   void SaveIfChanged();
+  // Waits until the changes saved last last through a power cut.
+  void FinishWrites();
+  // Whether `text` is a whole settings file (a write cut short is not).
+  static bool LooksWhole(const std::string& text);
   bool dirty() const { return changes_ != savedChanges_; }
 
  private:
   void Load();
+  void Write(bool soon);
   void KeepAside(const std::string& problem, bool keptSome);
 
   std::string path_;

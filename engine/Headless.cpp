@@ -163,6 +163,14 @@ bool FaultyFileSystem::WriteAtomicallyInPieces(const std::string& path,
   return false;
 }
 
+bool FaultyFileSystem::WriteAtomicallySoon(const std::string& path, std::string_view bytes,
+                                           std::string* error) {
+  ++writes_;
+  if (failure_.empty()) return DiskFileSystem::WriteAtomicallySoon(path, bytes, error);
+  if (error) *error = path + ": cannot write: " + failure_;
+  return false;
+}
+
 HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
     : options_(std::move(options)), random_(options_.seed) {
   if (options_.assetsRoot.empty()) options_.assetsRoot = DefaultAssets();

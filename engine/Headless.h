@@ -130,6 +130,8 @@ class FaultyFileSystem : public DiskFileSystem {
   bool WriteAtomicallyInPieces(const std::string& path,
                                const std::function<void(const PieceSink&)>& produce,
                                std::string* error) override;
+  bool WriteAtomicallySoon(const std::string& path, std::string_view bytes,
+                           std::string* error) override;
   // Every write from now on fails with `reason` in its error; an empty reason ends that.
   void FailWrites(std::string reason = "No space left on device") { failure_ = std::move(reason); }
   int writes() const { return writes_; }

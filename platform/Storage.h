@@ -45,6 +45,16 @@ class IFileSystem {
                                      std::string* error) {
     return WriteAtomically(path, bytes, error);
   }
+  // The same write for a file written often while the game plays (the stored settings): the
+  // contents survive a kill of the process once this returns, and a power cut a moment later;
+  // what makes them last through a power cut runs after the call, so a frame does not wait for
+  // the disk. (This default writes at once.)
+  virtual bool WriteAtomicallySoon(const std::string& path, std::string_view bytes,
+                                   std::string* error) {
+    return WriteAtomically(path, bytes, error);
+  }
+  // Waits until every write begun with WriteAtomicallySoon lasts through a power cut.
+  virtual void FinishWrites() {}
   // Renames the file to a free name next to it; returns the new path.
   virtual std::optional<std::string> MoveAside(const std::string& path, std::string* error) = 0;
 };

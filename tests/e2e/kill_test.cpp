@@ -1,6 +1,7 @@
 // The real game killed with SIGKILL at random moments while it saves looks and flips switches:
 // every stored file is always a complete old or new content (nothing is ever found unreadable
-// and kept aside), and no temporary file outlives the launch after the one that left it.
+// and kept aside), and no temporary or staged file outlives the launch after the one that left
+// it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -70,11 +71,15 @@ pid_t Launch(const fs::path& data, const fs::path& script, const fs::path& log) 
   ::_exit(126);
 }
 
-// Temporary files in the data folder with the pid they name (0: a name without one).
+// Temporary and staged files in the data folder with the pid they name (0: a name without one).
 std::vector<std::pair<std::string, long>> TemporaryFiles(const fs::path& data) {
   std::vector<std::pair<std::string, long>> found;
   for (const auto& entry : fs::directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
+    if (const size_t staged = name.rfind(".staged-"); staged != std::string::npos) {
+      found.emplace_back(name, std::stol(name.substr(staged + 8)));  // NAME.staged-PID-N
+      continue;
+    }
     const size_t mark = name.rfind(".tmp");
     if (mark == std::string::npos) continue;
     const std::string rest = name.substr(mark + 4);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <filesystem>
@@ -279,4 +280,99 @@ TEST_F(DiskFileSystemTest, ASecretIsReadableByItsOwnerAloneWhateverWasThereBefor
   EXPECT_EQ(rights("account.json"), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_NE(rights("settings.json") & fs::perms::others_read, fs::perms::none);
   EXPECT_EQ(Names(), (std::set<std::string>{"account.json", "settings.json"}));
+}
+
+TEST_F(DiskFileSystemTest, WritesMadeSoonEndInTheNewestContentsWhateverComesBetween) {
+  {
+    DiskFileSystem files(dir.string());
+    std::string error;
+    for (int n = 0; n < 40; ++n)
+      ASSERT_TRUE(files.WriteAtomicallySoon(Path(), "soon " + std::to_string(n), &error)) << error;
+    // A write at once waits for the staged ones, so they can never land after it.
+    ASSERT_TRUE(files.WriteAtomically(Path(), "now", &error)) << error;
+    EXPECT_EQ(ReadBack("settings.json"), "now");
+    ASSERT_TRUE(files.WriteAtomicallySoon(Path(), "last", &error)) << error;
+    ASSERT_TRUE(files.WriteAtomicallySoon(Path("other.json"), "other", &error)) << error;
+    EXPECT_EQ(*files.Read(Path(), &error), "last") << "what was written is what is read";
+    files.FinishWrites();
+    EXPECT_EQ(ReadBack("settings.json"), "last");
+    EXPECT_EQ(ReadBack("other.json"), "other");
+  }
+  // The empty files made ahead for the next writes go with the file system.
+  EXPECT_EQ(Names(), (std::set<std::string>{"settings.json", "other.json"}));
+}
+
+TEST_F(DiskFileSystemTest, AStagedWriteThatCannotCompleteIsToldByTheNextAndNeverComesBackLater) {
+  std::string error;
+  {
+    DiskFileSystem files(dir.string());
+    // The target is a folder: the staged file is made, its rename fails.
+    fs::create_directories(dir / "settings.json" / "in-the-way");
+    ASSERT_TRUE(files.WriteAtomicallySoon(Path(), "first", &error)) << error;
+    files.FinishWrites();
+    int stagedWithContents = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+      stagedWithContents += entry.is_regular_file() && ReadBack(entry.path().filename()) == "first";
+    EXPECT_EQ(stagedWithContents, 1) << "the staged file stays, the newest contents there are";
+    EXPECT_FALSE(files.WriteAtomicallySoon(Path(), "second", &error));
+    EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+
+    fs::remove_all(dir / "settings.json");
+    ASSERT_TRUE(files.WriteAtomicallySoon(Path(), "third", &error)) << error;
+    files.FinishWrites();
+    EXPECT_EQ(ReadBack("settings.json"), "third");
+  }
+  EXPECT_EQ(Names(), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(DiskFileSystemTest, TheNewestWholeStagedWriteOfAnEndedRunIsTakenUpAtTheNextStart) {
+  const std::string dead = "4194305";  // past the kernel's largest pid
+  const std::string alive = std::to_string(::getppid());
+  auto whole = [](const std::string& text) { return !text.empty() && text.back() == '}'; };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> staged;  // name, contents; oldest first
+    std::string taken;                                        // "" when none is
+    std::string target;                                       // afterwards
+    std::set<std::string> left;
+  };
+  const std::string mark = "settings.json.staged-";
+  const std::vector<Case> cases = {
+      {"the newest wins",
+       {{mark + dead + "-0", "{1}"}, {mark + dead + "-1", "{2}"}},
+       mark + dead + "-1",
+       "{2}",
+       {}},
+      {"a newest one cut short by a power cut gives way to the one before",
+       {{mark + dead + "-4", "{4}"}, {mark + dead + "-5", "{5"}, {mark + dead + "-6", ""}},
+       mark + dead + "-4",
+       "{4}",
+       {}},
+      {"nothing whole: the old file stays", {{mark + dead + "-2", "{"}}, "", "old", {}},
+      {"a running game's and other names are not touched",
+       {{mark + alive + "-0", "{alive}"},
+        {mark + "12ab-0", "{odd}"},
+        {"settings.json.staged-" + dead, "{no number}"},
+        {"other.json.staged-" + dead + "-0", "{other}"}},
+       "",
+       "old",
+       {mark + alive + "-0", mark + "12ab-0", "settings.json.staged-" + dead,
+        "other.json.staged-" + dead + "-0"}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    std::ofstream(Path()) << "old";
+    auto when = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& [name, contents] : c.staged) {
+      std::ofstream(dir / name) << contents;
+      fs::last_write_time(dir / name, when += std::chrono::seconds(1));
+    }
+    const auto recovery = files.RecoverStagedWrite(Path(), whole);
+    EXPECT_EQ(recovery.taken, c.taken.empty() ? "" : Path(c.taken)) << c.what;
+    EXPECT_TRUE(recovery.error.empty()) << c.what << ": " << recovery.error;
+    EXPECT_EQ(ReadBack("settings.json"), c.target) << c.what;
+    std::set<std::string> left = Names();
+    left.erase("settings.json");
+    EXPECT_EQ(left, c.left) << c.what;
+  }
 }

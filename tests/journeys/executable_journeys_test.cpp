@@ -458,17 +458,36 @@ TEST(Journey, ASwitchFlippedOneFrameBeforeTheProcessIsKilledIsThereAtRelaunch) {
   GameRun killed = j.Play("12-killed-after-a-switch", {}, 128 + 9);
   EXPECT_TRUE(LoggedInOrder(killed, {"Consent accepted", "Killed by script"})) << killed.log;
   EXPECT_FALSE(killed.Logged("Frames:"));  // no clean quit ran
-  auto settings = j.Settings();
-  EXPECT_EQ(settings.value("MusicMuted", 0), 1);
-  EXPECT_EQ(settings.value("AdConsentChoice", -1), 1);
 
+  // (The changes may still be staged beside settings.json: the relaunch takes them up.)
   GameRun relaunched = j.Play("12-relaunch-after-the-kill");
   EXPECT_FALSE(relaunched.Logged("Consent dialog shown"));
+  EXPECT_EQ(j.Settings().value("AdConsentChoice", -1), 1);
   // The relaunched screen shows the switch as it was killed: one tap turns the music back on.
   Picture off = j.Shot("01-settings-relaunched"), on = j.Shot("02-music-on-again");
   EXPECT_GT(ChangedPixels(off, on, kToggles[0]), kArea(kToggles[0]) / 8);
   EXPECT_LT(ChangedPixels(off, on, kToggles[1]), kArea(kToggles[1]) / 100);
   EXPECT_EQ(j.Settings().value("MusicMuted", 1), 0);
+}
+
+TEST(Journey, ASwitchFlippedWhileTheDiskStallsIsThereAfterAKill) {
+  Journey j("12-killed-while-the-disk-stalls");
+  // Syncing the stored settings to the disk never ends: the frames must go on all the same, and
+  // the switch must be there after the kill.
+  j.sandbox().SetEnvironment("LD_PRELOAD", STALLED_SYNC);
+  j.sandbox().SetEnvironment("STALLED_SYNC_NAMES", "settings.json");
+  j.sandbox().SetEnvironment("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+  GameRun killed = j.Play("12-killed-after-a-switch", {}, 128 + 9);
+  EXPECT_TRUE(LoggedInOrder(killed, {"Consent accepted", "Killed by script"})) << killed.log;
+
+  j.sandbox().ClearEnvironment();
+  GameRun relaunched = j.Play("12-relaunch-after-the-kill");
+  EXPECT_TRUE(relaunched.Logged("Stored settings: completed the last run's unfinished write"))
+      << relaunched.log;
+  EXPECT_FALSE(relaunched.Logged("Consent dialog shown"));
+  auto settings = j.Settings();
+  EXPECT_EQ(settings.value("AdConsentChoice", -1), 1);
+  EXPECT_EQ(settings.value("MusicMuted", 1), 0) << "turned on again after the relaunch";
 }
 
 TEST(Journey, OneStoredKeyWithoutAnIntegerLosesOnlyThatKey) {

@@ -48,8 +48,8 @@ class DiskFlood {
 
 void BM_SettingChangedInAFrame(benchmark::State& state) {
   const bool staged = state.range(0) != 0, flooded = state.range(1) != 0;
-  const fs::path dir = fs::temp_directory_path() / ("dressup-bench-settings-" +
-                                                    std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("dressup-bench-settings-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   {
     DiskFileSystem files(dir.string());

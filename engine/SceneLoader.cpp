@@ -1,7 +1,10 @@
 #include "engine/SceneLoader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +17,22 @@ using nlohmann::json;
 
 namespace scene_loader {
 namespace {
+
+// A JSON number that is a whole number within int64_t (2 and 2.0 alike); none for anything
+// else, among them whole numbers too large to convert.
+std::optional<int64_t> WholeNumber(const json& v) {
+  if (v.is_number_unsigned()) {
+    const uint64_t n = v.get<uint64_t>();
+    if (n > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(n);
+  }
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (!v.is_number()) return std::nullopt;
+  const double d = v.get<double>();
+  // 2^63 is exact as a double; every whole double below it and from -2^63 up converts.
+  if (std::floor(d) != d || d < -0x1p63 || d >= 0x1p63) return std::nullopt;
+  return static_cast<int64_t>(d);
+}
 
 struct PendingComponent {
   Component* component;
@@ -132,9 +151,8 @@ class Builder {
     };
     switch (f.kind) {
       case FieldKind::Int:
-        if (v.is_number_integer() ||
-            (v.is_number() && std::floor(v.get<double>()) == v.get<double>()))
-          f.set(c, static_cast<int64_t>(v.get<double>()));
+        if (const std::optional<int64_t> whole = WholeNumber(v))
+          f.set(c, *whole);
         else
           bad("an integer");
         break;

@@ -166,6 +166,13 @@ TEST_F(ScenesTest, MalformedSceneDataIsLoggedWithFileObjectAndFieldAndNeverCrash
        "object 'A', field Probe.nope: no such field"},
       {R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":"x"}]}]})",
        "Probe.counter: expected an integer"},
+      // Whole numbers beyond what an integer field can take.
+      {R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":5.5e56}]}]})",
+       "Probe.counter: expected an integer"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":-1e19}]}]})",
+       "Probe.counter: expected an integer"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Probe","counter":18446744073709551615}]}]})",
+       "Probe.counter: expected an integer"},
       {R"({"objects":[{"name":"A","components":[{"type":"Probe","other":"Missing/Path"}]}]})",
        "no object at path 'Missing/Path'"},
       {R"({"objects":[{"name":"A","components":[{"type":"Probe","peer":"A/B"}]}]})",

@@ -341,6 +341,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
 #endif
   // A scripted run with a steady frame duration must draw the same frames on every machine.
   textureOptions.waitForArt = o.fixedDt > 0;
+  textureOptions.softwareRenderer = video.software();
 #ifndef __EMSCRIPTEN__
   // (A browser's data folder is read whole from IndexedDB before the game starts and written
   // back after each change: megabytes of rasterised art there would slow both.)

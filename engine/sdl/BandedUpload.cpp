@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-BandedUpload::BandedUpload(SDL_Renderer* renderer, const SDL_Surface* surface, size_t bandBytes)
+BandedUpload::BandedUpload(SDL_Renderer* renderer, const SDL_Surface* surface, size_t bandBytes,
+                           SDL_TextureAccess access)
     : surface_(surface),
       rowsPerBand_(static_cast<int>(std::clamp<size_t>(bandBytes / std::max(1, surface->pitch), 1,
                                                        std::max(1, surface->h)))) {
-  texture_ = SDL_CreateTexture(renderer, surface->format->format, SDL_TEXTUREACCESS_STATIC,
-                               surface->w, surface->h);
+  texture_ = SDL_CreateTexture(renderer, surface->format->format, access, surface->w, surface->h);
   if (!texture_) error_ = SDL_GetError();
 }
 

@@ -12,7 +12,8 @@
 class BandedUpload {
  public:
   // `surface` stays the caller's and must outlive the upload.
-  BandedUpload(SDL_Renderer* renderer, const SDL_Surface* surface, size_t bandBytes);
+  BandedUpload(SDL_Renderer* renderer, const SDL_Surface* surface, size_t bandBytes,
+               SDL_TextureAccess access = SDL_TEXTUREACCESS_STATIC);
   ~BandedUpload();
   BandedUpload(const BandedUpload&) = delete;
   BandedUpload& operator=(const BandedUpload&) = delete;

@@ -24,7 +24,12 @@ bool Intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, TextCache& texts,
                              int width, int height)
-    : renderer_(renderer), textures_(textures), texts_(texts), width_(width), height_(height) {}
+    : renderer_(renderer),
+      textures_(textures),
+      texts_(texts),
+      perspective_(renderer),
+      width_(width),
+      height_(height) {}
 
 void SceneRenderer::Draw(const Engine& engine, std::optional<Color> background) {
   DrawItems(engine, nullptr, background);
@@ -266,6 +271,12 @@ void SceneRenderer::ApplyClip(const Item& item) {
   clipNow_ = item.clip;
   clipSet_ = true;
   SDL_RenderSetClipRect(renderer_, &clipNow_);
+}
+
+SDL_Rect SceneRenderer::Screen() const {
+  SDL_Rect screen{0, 0, width_, height_}, shown = screen;
+  if (clipSet_ && !SDL_IntersectRect(&screen, &clipNow_, &shown)) return SDL_Rect{0, 0, 0, 0};
+  return shown;
 }
 
 void SceneRenderer::FillBackground() {
@@ -531,8 +542,11 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
                         static_cast<SDL_RendererFlip>(flip));
     return;
   }
-  // Turned or in perspective: textured triangles.
+  // Turned or in perspective: mapped by hand where the software renderer draws (its triangles
+  // cost several times as much), else textured triangles.
   FillBackground();
+  if (texture && perspective_.Draw(texture, u0, u1, 1 - v0, 1 - v1, q.corners, Screen(), tint))
+    return;
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/sdl/PerspectiveCopy.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/TextureCache.h"
 #include "platform/Engine.h"
@@ -105,6 +106,8 @@ class SceneRenderer {
   bool DrawPerspectiveGrid(SDL_Texture* texture, const Quad& quad, float u0, float u1, float v0,
                            float v1, SDL_Color tint);
   void ApplyClip(const Item& item);
+  // The part of the screen drawn on now (inside the clip rectangle when one is set).
+  SDL_Rect Screen() const;
   void FillBackground();
   // A covering background's blurred copy that fills a screen wider than the portrait column.
   void DrawBackdrop(const GameObject& object, const std::string& path, const Quad& quad,
@@ -113,6 +116,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   TextureCache& textures_;
   TextCache& texts_;
+  PerspectiveCopy perspective_;
   int width_, height_;
   const Camera* camera_ = nullptr;
   std::vector<Item> items_;

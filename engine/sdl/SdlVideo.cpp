@@ -134,6 +134,11 @@ std::string SdlVideo::rendererName() const {
   return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
 }
 
+bool SdlVideo::software() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 bool SdlVideo::vsynced() const {
   SDL_RendererInfo info;
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -149,8 +154,9 @@ void SdlVideo::BeginFrame(bool capture) {
                                    screen_.width, screen_.height);
     capturing_ = capture_ && SDL_SetRenderTarget(renderer_, capture_) == 0;
   }
-  // Bars (only ever a rounding pixel: the logical screen has the window's aspect) stay black; the scene renderer fills the logical screen with the camera's
-  // background where the scene's own backdrop does not cover it.
+  // Bars (only ever a rounding pixel: the logical screen has the window's aspect) stay black; the
+  // scene renderer fills the logical screen with the camera's background where the scene's own
+  // backdrop does not cover it.
   int outputW = 0, outputH = 0;
   SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
   SDL_Rect viewport;

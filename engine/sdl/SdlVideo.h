@@ -48,6 +48,8 @@ class SdlVideo {
   // Asks for a new window size (a script's resize); Refit then follows it.
   void Resize(int width, int height);
   std::string rendererName() const;
+  // SDL's software renderer draws (on the CPU, into the window's surface).
+  bool software() const;
   // Whether presenting waits for the display (never without a real display).
   bool vsynced() const;
 

@@ -177,12 +177,24 @@ void TextureCache::Install(ArtResult& result, SDL_Texture* texture) {
   }
 }
 
+SDL_Texture* TextureCache::MakeTexture(const SDL_Surface* surface) {
+  if (!options_.softwareRenderer)
+    return SDL_CreateTextureFromSurface(renderer_, const_cast<SDL_Surface*>(surface));
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, surface->format->format,
+                                           SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+  if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  return texture;
+}
+
 bool TextureCache::Advance(ArtResult& result, bool whole, bool& arrived) {
   if (!uploading_) {
     if (!Arrive(result)) return true;
     SDL_Surface* surface = result.surface;
     if (whole || static_cast<size_t>(surface->pitch) * surface->h <= options_.uploadBandBytes) {
-      if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface)) {
+      if (SDL_Texture* texture = MakeTexture(surface)) {
         Install(result, texture);
         arrived = true;
       } else {
@@ -192,7 +204,9 @@ bool TextureCache::Advance(ArtResult& result, bool whole, bool& arrived) {
     }
     // Making the texture costs the GL driver several milliseconds for a screen-sized one: the
     // frame's allowance decides whether the first band follows at once.
-    uploading_ = std::make_unique<BandedUpload>(renderer_, surface, options_.uploadBandBytes);
+    uploading_ = std::make_unique<BandedUpload>(
+        renderer_, surface, options_.uploadBandBytes,
+        options_.softwareRenderer ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC);
     if (!whole && uploading_->error().empty()) return false;
   }
   // Only a frame's upload gets here (`whole` went up in one piece above): one band per call.

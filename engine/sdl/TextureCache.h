@@ -38,6 +38,9 @@ struct TextureCacheOptions {
   size_t minimumBudgetBytes = size_t{64} << 20;
   double uploadMsPerFrame = 4;  // finished surfaces uploaded per frame (at least one band)
   size_t uploadBandBytes = size_t{1} << 20;  // a larger surface goes up in bands of about this
+  // SDL's software renderer draws: textures are made streaming, which keeps their pixels
+  // readable for drawing in perspective by hand (see PerspectiveCopy).
+  bool softwareRenderer = false;
 };
 
 // Art a scene declares: its path and its size in local units.
@@ -105,6 +108,7 @@ class TextureCache {
   // True once it is done with (its texture arrived, or it brought none); `arrived` tells which.
   bool Advance(ArtResult& result, bool whole, bool& arrived);
   bool Arrive(ArtResult& result);
+  SDL_Texture* MakeTexture(const SDL_Surface* surface);
   void Install(ArtResult& result, SDL_Texture* texture);
   void UploadFailed(ArtResult& result, const std::string& why);
   void JobDone(Entry& entry, const ArtJob& job);

@@ -14,11 +14,15 @@ class SoftwareScreen {
  public:
   static constexpr int W = 1080, H = 1920;
 
-  explicit SoftwareScreen(const std::string& assetsRoot, int height = H)
+  // `textures`: how the cache makes its textures (the game sets `softwareRenderer` for the
+  // software renderer, which these tests draw with; the default is what the GL path gets).
+  explicit SoftwareScreen(const std::string& assetsRoot, int height = H,
+                          TextureCacheOptions textures = {})
       : assetsRoot_(assetsRoot),
         height_(height),
         rt_(Options(assetsRoot, height)),
-        target_(W, height) {}
+        target_(W, height),
+        textures_(renderer_, assetsRoot_, rt_.log(), textures) {}
 
   // A black screen with the engine's current scene drawn on it.
   void Draw() {
@@ -52,7 +56,7 @@ class SoftwareScreen {
   // Declared before the caches, so it ends after them: they free their textures through it.
   SoftwareTarget target_;
   SDL_Renderer* const renderer_ = target_.renderer;
-  TextureCache textures_{renderer_, assetsRoot_, rt_.log()};
+  TextureCache textures_;
   TextCache texts_{renderer_, TextCache::FindFont(assetsRoot_, false),
                    TextCache::FindFont(assetsRoot_, true), rt_.log()};
   SceneRenderer sceneRenderer_{renderer_, textures_, texts_, W, height_};

@@ -31,8 +31,16 @@ std::string CardScene(float turnDegrees) {
       "components": [ { "type": "SpriteRenderer", "sprite": "art/dress.svg" } ] } ] })";
 }
 
-int DrawCard(float turnDegrees, int* rasterisations = nullptr) {
-  SoftwareScreen screen(kAssets);
+// The cache as the GL path makes it, and as the software renderer's (whose quads in perspective
+// are then mapped by hand instead of drawn as SDL's triangles).
+TextureCacheOptions CacheFor(bool software) {
+  TextureCacheOptions options;
+  options.softwareRenderer = software;
+  return options;
+}
+
+int DrawCard(float turnDegrees, bool software, int* rasterisations = nullptr) {
+  SoftwareScreen screen(kAssets, H, CacheFor(software));
   HeadlessRuntime& rt = screen.runtime();
   EXPECT_TRUE(rt.LoadScene(CardScene(turnDegrees)))
       << (rt.log().lines().empty() ? "" : rt.log().lines().back().text);
@@ -83,14 +91,18 @@ TEST(SceneRenderer, EqualOrdersDrawFarToNearInPerspectiveAndInHierarchyOrderOthe
 }
 
 TEST(SceneRenderer, TurnedCardsDrawInPerspectiveFromOneRasterisation) {
-  int rasterisations = 0;
-  int flat = DrawCard(0, &rasterisations);
-  EXPECT_GT(flat, 100);
-  EXPECT_EQ(rasterisations, 1);  // three frames, one size: one rasterisation
-  int turned = DrawCard(60);
-  // Turned by 60 degrees a card shows about half its width (a little more or less in perspective).
-  EXPECT_NEAR(turned, flat / 2, flat * 0.12);
-  EXPECT_EQ(DrawCard(180), flat);  // seen from behind, mirrored
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "mapped by hand" : "SDL's triangles");
+    int rasterisations = 0;
+    int flat = DrawCard(0, software, &rasterisations);
+    EXPECT_GT(flat, 100);
+    EXPECT_EQ(rasterisations, 1);  // three frames, one size: one rasterisation
+    int turned = DrawCard(60, software);
+    // Turned by 60 degrees a card shows about half its width (a little more or less in
+    // perspective).
+    EXPECT_NEAR(turned, flat / 2, flat * 0.12);
+    EXPECT_EQ(DrawCard(180, software), flat);  // seen from behind, mirrored
+  }
 }
 
 // A card close to a perspective camera, turned a little and reaching past the screen's right
@@ -98,23 +110,26 @@ TEST(SceneRenderer, TurnedCardsDrawInPerspectiveFromOneRasterisation) {
 // sides from row to row, without a seam where one large triangle meets the other, and no part
 // of it is missing.
 TEST(SceneRenderer, ALargeCardInPerspectiveIsDrawnWholeWithStraightEdges) {
-  SoftwareScreen screen(kAssets);
-  HeadlessRuntime& rt = screen.runtime();
-  ASSERT_TRUE(rt.LoadScene(R"({ "objects": [
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "mapped by hand" : "SDL's triangles");
+    SoftwareScreen screen(kAssets, H, CacheFor(software));
+    HeadlessRuntime& rt = screen.runtime();
+    ASSERT_TRUE(rt.LoadScene(R"({ "objects": [
     { "name": "Camera", "position": [0, 0, -10],
       "components": [ { "type": "Camera", "orthographic": false, "fieldOfView": 60, "background": "#000000" } ] },
     { "name": "Card", "position": [1.6, 0, -4.5], "rotation": [0, 35, 0],
       "components": [ { "type": "SpriteRenderer", "sprite": "art/dress.svg" } ] } ] })"));
-  rt.Step();
-  screen.Draw();
-  // The dress is a trapezoid: its run along a row grows steadily from its top to its hem (its
-  // slanted top and bottom edges aside).
-  std::vector<int> runs;
-  for (int y = 0; y < H; y += 8)
-    if (int run = BlueRun(screen, y); run > 0) runs.push_back(run);
-  ASSERT_GT(runs.size(), 40u);
-  int worstStep = 0;
-  for (size_t i = runs.size() / 4; i < runs.size() * 3 / 4; ++i)
-    worstStep = std::max(worstStep, std::abs((runs[i + 1] - runs[i]) - (runs[i] - runs[i - 1])));
-  EXPECT_LT(worstStep, 12);
+    rt.Step();
+    screen.Draw();
+    // The dress is a trapezoid: its run along a row grows steadily from its top to its hem (its
+    // slanted top and bottom edges aside).
+    std::vector<int> runs;
+    for (int y = 0; y < H; y += 8)
+      if (int run = BlueRun(screen, y); run > 0) runs.push_back(run);
+    ASSERT_GT(runs.size(), 40u);
+    int worstStep = 0;
+    for (size_t i = runs.size() / 4; i < runs.size() * 3 / 4; ++i)
+      worstStep = std::max(worstStep, std::abs((runs[i + 1] - runs[i]) - (runs[i] - runs[i - 1])));
+    EXPECT_LT(worstStep, 12);
+  }
 }

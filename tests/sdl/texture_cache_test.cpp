@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "engine/Headless.h"
+#include "engine/sdl/PerspectiveCopy.h"
 #include "tests/sdl/SoftwareTarget.h"
 #include "tests/sdl/TexturePixels.h"
 
@@ -222,4 +224,47 @@ TEST(TextureCache, APictureUploadedInBandsIsDrawnOnlyWhenComplete) {
   EXPECT_GE(framesWithBandsLeft, (size.y + 15) / 16 - 1) << "a band of 16 rows per frame";
   EXPECT_EQ(cache.bytes(), static_cast<size_t>(size.x) * size.y * 4)
       << "the small one is gone once the large one is in";
+}
+
+// For the software renderer the cache makes its textures streaming, in one piece or in bands:
+// their pixels are then readable (PerspectiveCopy maps the cards from them) and must be the
+// picture's own. The GL path keeps static textures, as before.
+TEST(TextureCache, TexturesAreReadableExactlyWhenTheSoftwareRendererDraws) {
+  Target target;
+  RecordingLog log;
+  TextureCache gl(target.renderer, kAssets, log);
+  SDL_Texture* reference = gl.Get("art/dress.svg", 60, 120);
+  const std::vector<uint32_t> pixels = TexturePixels(target.renderer, reference);
+  int access = -1;
+  SDL_QueryTexture(reference, nullptr, &access, nullptr, nullptr);
+  EXPECT_EQ(access, SDL_TEXTUREACCESS_STATIC);
+  EXPECT_FALSE(PerspectiveCopy::Readable(target.renderer, reference));
+
+  for (size_t bandBytes : {size_t{1} << 20, size_t{60 * 4 * 16}}) {
+    SCOPED_TRACE(bandBytes < 4096 ? "in bands" : "in one piece");
+    TextureCacheOptions options;
+    options.softwareRenderer = true;
+    options.workerThreads = 1;
+    options.waitForArt = false;
+    options.uploadBandBytes = bandBytes;
+    TextureCache cache(target.renderer, kAssets, log, options);
+    cache.Get("art/dress.svg", 60, 120);
+    Settle(cache);
+    SDL_Texture* made = cache.Get("art/dress.svg", 60, 120);
+    ASSERT_TRUE(PerspectiveCopy::Readable(target.renderer, made));
+    void* locked = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(SDL_LockTexture(made, nullptr, &locked, &pitch), 0);
+    const SDL_Point size = SizeOf(made);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(size.x) * size.y);
+    bool same = true;
+    for (int y = 0; y < size.y; ++y)
+      same =
+          same && std::equal(pixels.begin() + static_cast<ptrdiff_t>(y) * size.x,
+                             pixels.begin() + static_cast<ptrdiff_t>(y + 1) * size.x,
+                             reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(locked) +
+                                                               static_cast<ptrdiff_t>(y) * pitch));
+    SDL_UnlockTexture(made);
+    EXPECT_TRUE(same) << "the locked pixels are the picture's";
+  }
 }

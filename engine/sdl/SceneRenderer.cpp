@@ -508,6 +508,8 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
       SDL_RenderFillRectF(renderer_, &dst);
       return;
     }
+    if (u0 == 0 && u1 == 1 && v0 == 0 && v1 == 1)
+      texture = textures_.AtDrawnSize(texture, dst.w, dst.h);
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     // A texture made at the drawn size is placed on whole pixels, so it is copied, not scaled.

@@ -1,7 +1,7 @@
 #pragma once
 // Photos drawn by the scene renderer into a texture of the logical screen's size, off the
-// screen, read back (the portrait column of a wide screen) and encoded as PNG; what becomes of the picture is up to `keep` (a file in
-// the pictures folder on the desktop, a download in a browser).
+// screen, read back (the portrait column of a wide screen) and encoded as PNG; what becomes of the
+// picture is up to `keep` (a file in the pictures folder on the desktop, a download in a browser).
 
 #include <functional>
 #include <vector>

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/sdl/PerspectiveCopy.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +18,9 @@ constexpr float kGrowth = 1.19f;     // art that outgrows its texture is made th
 constexpr long kRecentFrames = 120;  // drawn this recently: kept whatever the budget
 constexpr size_t kRemakeSmallerBytes = size_t{1} << 20;
 constexpr float kMaxEstimateBytes = 2 << 20;  // art never drawn yet is first made at most this big
+constexpr long kSteadyFrames = 3;  // drawn at one size this many frames running: copied at it
+constexpr size_t kMaxCopies = 8;   // sizes of one picture (a panel stretched to several strips)
+constexpr float kSnap = 1.5f;      // drawn this close to a texture's size it is copied 1:1
 
 bool IsVector(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
@@ -39,8 +44,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, ILog&
 
 TextureCache::~TextureCache() {
   uploading_.reset();
-  for (auto& [key, entry] : entries_)
+  for (auto& [key, entry] : entries_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (Copy& c : entry.copies) SDL_DestroyTexture(c.texture);
+  }
   for (ArtResult& r : ready_) SDL_FreeSurface(r.surface);
   for (ArtResult& r : workers_.TakeFinished()) SDL_FreeSurface(r.surface);
   if (softDot_) SDL_DestroyTexture(softDot_);
@@ -160,11 +167,15 @@ void TextureCache::Install(ArtResult& result, SDL_Texture* texture) {
   result.surface = nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   if (e.texture) {
+    DropCopies(e, frame_ + 1);
+    e.candidates.clear();
     bytes_ -= static_cast<size_t>(e.size.w) * e.size.h * 4;
     coverage_.erase(e.texture);
+    owners_.erase(e.texture);
     SDL_DestroyTexture(e.texture);
   }
   e.texture = texture;
+  owners_[texture] = path;
   e.size = size;
   e.box = {result.job.boxWidth, result.job.boxHeight};
   e.guess = result.job.guess;
@@ -294,8 +305,11 @@ size_t TextureCache::budget() const {
 }
 
 void TextureCache::Drop(const std::string& path, Entry& entry) {
+  DropCopies(entry, frame_ + 1);
+  entry.candidates.clear();
   bytes_ -= static_cast<size_t>(entry.size.w) * entry.size.h * 4;
   coverage_.erase(entry.texture);
+  owners_.erase(entry.texture);
   SDL_DestroyTexture(entry.texture);
   entry.texture = nullptr;
   entry.size = {};
@@ -326,8 +340,111 @@ void TextureCache::SettleEstimates() {
   }
 }
 
+void TextureCache::DropCopies(Entry& e, long unusedSince) {
+  auto unused = [&](const Copy& c) { return c.lastFrame < unusedSince; };
+  for (Copy& c : e.copies)
+    if (unused(c)) {
+      bytes_ -= static_cast<size_t>(c.size.w) * c.size.h * 4;
+      coverage_.erase(c.texture);
+      SDL_DestroyTexture(c.texture);
+    }
+  e.copies.erase(std::remove_if(e.copies.begin(), e.copies.end(), unused), e.copies.end());
+}
+
+SDL_Texture* TextureCache::AtDrawnSize(SDL_Texture* texture, float width, float height) {
+  if (!options_.softwareRenderer) return texture;
+  auto owner = owners_.find(texture);
+  if (owner == owners_.end()) return texture;
+  Entry& e = entries_.at(owner->second);
+  const Size size{static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+  // Already copied 1:1, or larger than the texture (it is being made larger, or is meant to be
+  // drawn blurred): nothing to gain.
+  if ((std::abs(width - e.size.w) < kSnap && std::abs(height - e.size.h) < kSnap) ||
+      size.w > e.size.w || size.h > e.size.h || size.w < 1 || size.h < 1)
+    return texture;
+  for (Copy& c : e.copies)
+    if (c.size.w == size.w && c.size.h == size.h) {
+      c.lastFrame = frame_;
+      return c.texture;
+    }
+  auto candidate = std::find_if(e.candidates.begin(), e.candidates.end(), [&](const Candidate& c) {
+    return c.size.w == size.w && c.size.h == size.h;
+  });
+  if (candidate == e.candidates.end()) {
+    // Sizes drawn only once (an item growing as it flies) are forgotten after a frame.
+    std::erase_if(e.candidates, [&](const Candidate& c) { return c.lastFrame < frame_ - 1; });
+    e.candidates.push_back({size, frame_, frame_});
+    return texture;
+  }
+  if (candidate->lastFrame < frame_ - 1) candidate->firstFrame = frame_;
+  candidate->lastFrame = frame_;
+  const bool steady = frame_ - candidate->firstFrame + 1 >= kSteadyFrames;
+  const bool allowed =
+      copiedThisFrame_ == 0 ||
+      copiedThisFrame_ + static_cast<size_t>(size.w) * size.h <= options_.copyPixelsPerFrame;
+  if (!steady || !allowed || e.pendingJob) return texture;
+  e.candidates.erase(candidate);
+  SDL_Texture* copy = MakeCopy(e, size);
+  return copy ? copy : texture;
+}
+
+SDL_Texture* TextureCache::MakeCopy(Entry& e, Size size) {
+  if (!PerspectiveCopy::Readable(renderer_, e.texture)) return nullptr;
+  if (e.copies.size() >= kMaxCopies) {
+    auto oldest =
+        std::min_element(e.copies.begin(), e.copies.end(),
+                         [](const Copy& a, const Copy& b) { return a.lastFrame < b.lastFrame; });
+    std::swap(*oldest, e.copies.back());
+    const Copy gone = e.copies.back();
+    e.copies.pop_back();
+    bytes_ -= static_cast<size_t>(gone.size.w) * gone.size.h * 4;
+    coverage_.erase(gone.texture);
+    SDL_DestroyTexture(gone.texture);
+  }
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+  if (!copy) return nullptr;
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  bool made = false;
+  if (SDL_LockTexture(e.texture, nullptr, &from, &fromPitch) == 0) {
+    if (SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0) {
+      SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(from, e.size.w, e.size.h, 32,
+                                                               fromPitch, SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to, size.w, size.h, 32, toPitch,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+      // The filter the renderer scales this texture with (it stretches into a picture of the
+      // drawn size, then blends that): the copy shows what the scaled draw did.
+      SDL_ScaleMode filter = SDL_ScaleModeLinear;
+      SDL_GetTextureScaleMode(e.texture, &filter);
+      made = source && target &&
+             (filter == SDL_ScaleModeNearest
+                  ? SDL_SoftStretch(source, nullptr, target, nullptr)
+                  : SDL_SoftStretchLinear(source, nullptr, target, nullptr)) == 0;
+      SDL_FreeSurface(source);
+      SDL_FreeSurface(target);
+      SDL_UnlockTexture(copy);
+    }
+    SDL_UnlockTexture(e.texture);
+  }
+  if (!made) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  if (auto it = coverage_.find(e.texture); it != coverage_.end()) coverage_[copy] = it->second;
+  e.copies.push_back({copy, size, frame_});
+  bytes_ += static_cast<size_t>(size.w) * size.h * 4;
+  copiedThisFrame_ += static_cast<size_t>(size.w) * size.h;
+  ++copiesMade_;
+  return copy;
+}
+
 void TextureCache::EndFrame() {
   SettleEstimates();
+  copiedThisFrame_ = 0;
+  for (auto& [path, e] : entries_)
+    if (!e.copies.empty()) DropCopies(e, frame_ - kRecentFrames);
   const size_t limit = budget();
   // First what is neither declared by the scenes at hand nor drawn lately, oldest first; then,
   // only if that is not enough, anything not drawn in this frame.

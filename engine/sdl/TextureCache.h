@@ -39,8 +39,10 @@ struct TextureCacheOptions {
   double uploadMsPerFrame = 4;  // finished surfaces uploaded per frame (at least one band)
   size_t uploadBandBytes = size_t{1} << 20;  // a larger surface goes up in bands of about this
   // SDL's software renderer draws: textures are made streaming, which keeps their pixels
-  // readable for drawing in perspective by hand (see PerspectiveCopy).
+  // readable for drawing in perspective by hand (see PerspectiveCopy) and for copies at the
+  // size a picture is steadily drawn at (see AtDrawnSize).
   bool softwareRenderer = false;
+  size_t copyPixelsPerFrame = size_t{1} << 20;  // copies made per frame (at least one)
 };
 
 // Art a scene declares: its path and its size in local units.
@@ -60,6 +62,13 @@ class TextureCache {
   // The texture of asset `path` for drawing at about `pixelWidth` x `pixelHeight`; null when the
   // asset cannot be loaded (logged once per asset) or is not made yet.
   SDL_Texture* Get(const std::string& path, float pixelWidth, float pixelHeight);
+  // What to draw for `texture` (from Get) drawn upright at `width` x `height` pixels. The
+  // software renderer scales a picture on every draw, at about six times the cost of a 1:1
+  // copy: a picture drawn smaller than its texture at the same size for a few frames in a row
+  // (a doll part at rest, a panel stretched to a strip) gets a copy at that size, made once
+  // from the texture, counted in the budget and dropped with it or after two seconds unused.
+  // Returns that copy, or `texture` itself (always without `softwareRenderer`).
+  SDL_Texture* AtDrawnSize(SDL_Texture* texture, float width, float height);
   // A white disc with soft edges, for particles without a sprite.
   SDL_Texture* SoftDot();
   // Every pixel of the texture is opaque (it may be drawn without blending), or transparent
@@ -84,11 +93,21 @@ class TextureCache {
   size_t bytes() const { return bytes_; }
   size_t budget() const;
   int rasterisations() const { return rasterisations_; }
+  int copiesMade() const { return copiesMade_; }
   int diskHits() const { return diskHits_; }
 
  private:
   struct Size {
     int w = 0, h = 0;
+  };
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    Size size;
+    long lastFrame = -1;
+  };
+  struct Candidate {  // a size the texture is drawn at, not copied yet
+    Size size;
+    long firstFrame = 0, lastFrame = 0;
   };
   struct Entry {
     SDL_Texture* texture = nullptr;
@@ -101,6 +120,8 @@ class TextureCache {
     long lastFrame = -1;
     std::list<std::string>::iterator order;
     bool listed = false;
+    std::vector<Copy> copies;  // of `texture` at sizes it is steadily drawn at
+    std::vector<Candidate> candidates;
   };
   Entry& EntryOf(const std::string& path);
   void Request(const std::string& path, Entry& entry, Size size, bool guess, bool urgent);
@@ -113,6 +134,8 @@ class TextureCache {
   void UploadFailed(ArtResult& result, const std::string& why);
   void JobDone(Entry& entry, const ArtJob& job);
   void Drop(const std::string& path, Entry& entry);
+  SDL_Texture* MakeCopy(Entry& entry, Size size);
+  void DropCopies(Entry& entry, long unusedSince);
   void LoadSizes();
   void RebuildKept();
   bool MayBeMadeSmaller(const Entry& entry, Size wanted) const;
@@ -128,6 +151,9 @@ class TextureCache {
   long frame_ = 0;
   int rasterisations_ = 0;
   int diskHits_ = 0;
+  int copiesMade_ = 0;
+  size_t copiedThisFrame_ = 0;                            // pixels
+  std::unordered_map<SDL_Texture*, std::string> owners_;  // the asset of each entry's texture
   std::unordered_map<std::string, Entry> entries_;
   std::deque<ArtResult> ready_;              // finished, not yet uploaded
   std::unique_ptr<BandedUpload> uploading_;  // of the front of `ready_`, when in bands

@@ -1,0 +1,174 @@
+// Copies of a picture at the size it is steadily drawn at, for the software renderer: when one
+// is made (and when not), that it shows what the scaled draw showed, and that the budget counts
+// it and lets it go.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/Headless.h"
+#include "engine/sdl/TextureCache.h"
+#include "tests/sdl/SoftwareTarget.h"
+
+namespace {
+const std::string kAssets = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
+const std::string kDress = "art/dress.svg";  // made at 200 x 400 below
+
+SDL_Point SizeOf(SDL_Texture* t) {
+  SDL_Point p{0, 0};
+  if (t) SDL_QueryTexture(t, nullptr, nullptr, &p.x, &p.y);
+  return p;
+}
+
+TextureCacheOptions Software(bool software) {
+  TextureCacheOptions options;
+  options.softwareRenderer = software;
+  return options;
+}
+
+// One frame that draws the dress at `w` x `h`: what it is drawn from.
+SDL_Texture* Frame(TextureCache& cache, float w, float h) {
+  SDL_Texture* shown = cache.AtDrawnSize(cache.Get(kDress, w, h), w, h);
+  cache.EndFrame();
+  return shown;
+}
+
+// The screen after drawing `texture` at 0,0 `w` x `h` with blending over grey.
+std::vector<Uint32> DrawnOverGrey(SoftwareTarget& target, SDL_Texture* texture, int w, int h) {
+  SDL_SetRenderDrawColor(target.renderer, 90, 90, 90, 255);
+  SDL_RenderClear(target.renderer);
+  const SDL_Rect where{0, 0, w, h};
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(target.renderer, texture, nullptr, &where);
+  SDL_RenderPresent(target.renderer);
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(
+        static_cast<const Uint8*>(target.surface->pixels) + y * target.surface->pitch);
+    pixels.insert(pixels.end(), row, row + w);
+  }
+  return pixels;
+}
+}  // namespace
+
+TEST(DrawnSizeCopies, APictureDrawnSmallerAtOneSizeForThreeFramesIsCopiedAtThatSize) {
+  struct Case {
+    const char* what;
+    bool software;
+    std::vector<SDL_FPoint> frames;  // the drawn size in each frame
+    SDL_Point copy;                  // what the last frame draws from; 0 x 0: the texture itself
+    SDL_FPoint made{200, 400};       // the size the texture is made (and asked) at
+  };
+  const Case cases[] = {
+      {"steady, smaller", true, {{120, 240}, {120, 240}, {120, 240}}, {120, 240}},
+      {"two frames are not yet steady", true, {{120, 240}, {120, 240}}, {0, 0}},
+      {"a frame at another size starts over",
+       true,
+       {{120, 240}, {120, 240}, {90, 180}, {120, 240}, {120, 240}},
+       {0, 0}},
+      {"stretched to a strip (a panel)", true, {{180, 60}, {180, 60}, {180.4f, 60}}, {180, 60}},
+      {"within a pixel and a half of the texture: copied 1:1 anyway",
+       true,
+       {{199, 399}, {199, 399}, {199, 399}, {199, 399}},
+       {0, 0}},
+      {"made small and drawn large on purpose (a blurred backdrop)",
+       true,
+       {{200, 400}, {200, 400}, {200, 400}, {200, 400}},
+       {0, 0},
+       {20, 40}},
+      {"a new size every frame (an item in flight)",
+       true,
+       {{100, 200}, {110, 220}, {120, 240}, {130, 260}, {140, 280}},
+       {0, 0}},
+      {"the GL path draws the texture, always",
+       false,
+       {{120, 240}, {120, 240}, {120, 240}, {120, 240}},
+       {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoftwareTarget target(64, 64);
+    RecordingLog log;
+    TextureCache cache(target.renderer, kAssets, log, Software(c.software));
+    SDL_Texture* texture = cache.Get(kDress, c.made.x, c.made.y);
+    ASSERT_EQ(SizeOf(texture).x, c.made.x);
+    cache.EndFrame();
+    SDL_Texture* shown = nullptr;
+    for (SDL_FPoint size : c.frames) {
+      shown = cache.AtDrawnSize(cache.Get(kDress, c.made.x, c.made.y), size.x, size.y);
+      cache.EndFrame();
+    }
+    if (c.copy.x == 0) {
+      EXPECT_EQ(shown, texture);
+      EXPECT_EQ(cache.copiesMade(), 0);
+    } else {
+      EXPECT_NE(shown, texture);
+      EXPECT_EQ(SizeOf(shown).x, c.copy.x);
+      EXPECT_EQ(SizeOf(shown).y, c.copy.y);
+      EXPECT_EQ(cache.copiesMade(), 1);
+      EXPECT_EQ(Frame(cache, c.frames.back().x, c.frames.back().y), shown) << "made once";
+    }
+  }
+}
+
+// The copy is made with the filter the renderer scales that texture with: drawn 1:1 it gives the
+// pixels the scaled draw of the texture gave (up to rounding), not a blurrier or shifted picture.
+TEST(DrawnSizeCopies, ACopyDrawn1To1ShowsWhatTheScaledDrawShowed) {
+  SoftwareTarget target(80, 160);
+  RecordingLog log;
+  TextureCache cache(target.renderer, kAssets, log, Software(true));
+  SDL_Texture* texture = cache.Get(kDress, 200, 400);
+  struct Filter {
+    const char* what;
+    SDL_ScaleMode mode;
+    int width;  // a size of its own for each, so each gets its own copy
+  };
+  for (const Filter& f : {Filter{"nearest", SDL_ScaleModeNearest, 70},
+                          Filter{"linear (the game's)", SDL_ScaleModeLinear, 71}}) {
+    SCOPED_TRACE(f.what);
+    SDL_SetTextureScaleMode(texture, f.mode);
+    SDL_Texture* copy = nullptr;
+    for (int i = 0; i < 3; ++i) copy = Frame(cache, static_cast<float>(f.width), 140);
+    ASSERT_NE(copy, texture);
+    const std::vector<Uint32> scaled = DrawnOverGrey(target, texture, f.width, 140);
+    const std::vector<Uint32> copied = DrawnOverGrey(target, copy, f.width, 140);
+    ASSERT_EQ(scaled.size(), copied.size());
+    int worst = 0, differing = 0;
+    for (size_t i = 0; i < scaled.size(); ++i) {
+      int d = 0;
+      for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(static_cast<int>(scaled[i] >> shift & 0xff) -
+                                 static_cast<int>(copied[i] >> shift & 0xff)));
+      worst = std::max(worst, d);
+      differing += d > 2;
+    }
+    EXPECT_LE(worst, 8);
+    EXPECT_LT(differing, static_cast<int>(scaled.size()) / 100);
+  }
+}
+
+TEST(DrawnSizeCopies, TheBudgetCountsCopiesWhichGoWhenUnusedOrWhenThePictureIsMadeAgain) {
+  SoftwareTarget target(64, 64);
+  RecordingLog log;
+  TextureCache cache(target.renderer, kAssets, log, Software(true));
+  const size_t picture = 200 * 400 * 4, copy = 120 * 240 * 4;
+  cache.Get(kDress, 200, 400);
+  for (int i = 0; i < 3; ++i) Frame(cache, 120, 240);
+  EXPECT_EQ(cache.bytes(), picture + copy);
+
+  // Two seconds (120 frames) drawn at the full size only: the copy goes.
+  for (int i = 0; i < 125; ++i) Frame(cache, 200, 400);
+  EXPECT_EQ(cache.bytes(), picture);
+
+  // Copied again; then drawn larger, the picture is made again and its copies go with it.
+  for (int i = 0; i < 3; ++i) Frame(cache, 120, 240);
+  EXPECT_EQ(cache.copiesMade(), 2);
+  SDL_Texture* larger = cache.Get(kDress, 300, 600);
+  const SDL_Point size = SizeOf(larger);
+  ASSERT_GE(size.x, 300);
+  EXPECT_EQ(cache.bytes(), static_cast<size_t>(size.x) * size.y * 4);
+  EXPECT_EQ(cache.AtDrawnSize(larger, 120, 240), larger) << "no copy of the old picture left";
+}

@@ -55,23 +55,29 @@ bool MapQuad(const PixelView& source, float u0, float u1, float t0, float t1,
   const float tOffset = t0 * source.height, tScale = (t1 - t0) * source.height;
   const int maxX = source.width - 1, maxY = source.height - 1;
   const auto* base = reinterpret_cast<const uint8_t*>(source.pixels);
+  // Scaled so that w > 0 inside the quad: a pixel is inside when 0 <= s < w and 0 <= t < w,
+  // which needs no division.
+  const double centre[3] = {(corners[0].x + corners[2].x) / 2.0,
+                            (corners[0].y + corners[2].y) / 2.0, 1};
+  if (inv[6] * centre[0] + inv[7] * centre[1] + inv[8] < 0)
+    for (double& v : inv) v = -v;
   for (int row = 0; row < area.h; ++row) {
     auto* line = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) +
                                              static_cast<size_t>(row) * outPitch);
     const double px = area.x + 0.5, py = area.y + row + 0.5;
-    // Along a row the homogeneous coordinates change linearly: one division per pixel.
+    // Along a row the homogeneous coordinates change linearly: one division per pixel inside.
     float s = static_cast<float>(inv[0] * px + inv[1] * py + inv[2]);
     float t = static_cast<float>(inv[3] * px + inv[4] * py + inv[5]);
     float w = static_cast<float>(inv[6] * px + inv[7] * py + inv[8]);
     const auto ds = static_cast<float>(inv[0]), dt = static_cast<float>(inv[3]),
                dw = static_cast<float>(inv[6]);
     for (int x = 0; x < area.w; ++x, s += ds, t += dt, w += dw) {
-      const float iw = 1.0f / w;
-      const float u = s * iw, v = t * iw;
-      if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) {
+      if (!(s >= 0 && s < w && t >= 0 && t < w)) {
         line[x] = 0;
         continue;
       }
+      const float iw = 1.0f / w;
+      const float u = s * iw, v = t * iw;
       const int tx = std::min(maxX, static_cast<int>(uOffset + u * uScale));
       const int ty = std::min(maxY, static_cast<int>(tOffset + v * tScale));
       line[x] =

@@ -508,13 +508,23 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
       SDL_RenderFillRectF(renderer_, &dst);
       return;
     }
-    if (u0 == 0 && u1 == 1 && v0 == 0 && v1 == 1)
-      texture = textures_.AtDrawnSize(texture, dst.w, dst.h);
+    int flip = SDL_FLIP_NONE;
+    if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;  // local up points down the screen
+    const bool whole = u0 == 0 && u1 == 1 && v0 == 0 && v1 == 1;
+    SDL_Texture* atSize =
+        whole && flip == SDL_FLIP_NONE ? textures_.AtDrawnSize(texture, dst.w, dst.h) : texture;
+    const bool copied = atSize != texture;
+    if (copied) {
+      // A copy made at the size the renderer scales to, placed where it puts the scaled
+      // picture (both drop the fractions): the same pixels, without the scaling.
+      texture = atSize;
+      dst = {std::trunc(dst.x), std::trunc(dst.y), std::trunc(dst.w), std::trunc(dst.h)};
+    }
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     // A texture made at the drawn size is placed on whole pixels, so it is copied, not scaled.
-    if (u0 == 0 && u1 == 1 && v0 == 0 && v1 == 1 && std::abs(dst.w - tw) < 1.5f &&
-        std::abs(dst.h - th) < 1.5f) {
+    if (whole && !copied && std::abs(dst.w - tw) < 1.5f && std::abs(dst.h - th) < 1.5f) {
       dst = {std::round(dst.x + (dst.w - tw) / 2), std::round(dst.y + (dst.h - th) / 2),
              static_cast<float>(tw), static_cast<float>(th)};
     }
@@ -522,9 +532,6 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
                  static_cast<int>(std::lround((1 - v1) * th)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
                  std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
-    int flip = SDL_FLIP_NONE;
-    if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
-    if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;  // local up points down the screen
     const bool opaque = tint.a == 255 && textures_.IsOpaque(texture);
     if (background_) {
       const bool coversScreen = opaque && !clipSet_ && dst.x <= 0 && dst.y <= 0 &&

@@ -356,7 +356,8 @@ SDL_Texture* TextureCache::AtDrawnSize(SDL_Texture* texture, float width, float 
   auto owner = owners_.find(texture);
   if (owner == owners_.end()) return texture;
   Entry& e = entries_.at(owner->second);
-  const Size size{static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+  // The renderer drops the fractions of a drawn size before it scales to it.
+  const Size size{static_cast<int>(width), static_cast<int>(height)};
   // Already copied 1:1, or larger than the texture (it is being made larger, or is meant to be
   // drawn blurred): nothing to gain.
   if ((std::abs(width - e.size.w) < kSnap && std::abs(height - e.size.h) < kSnap) ||
@@ -389,7 +390,11 @@ SDL_Texture* TextureCache::AtDrawnSize(SDL_Texture* texture, float width, float 
 }
 
 SDL_Texture* TextureCache::MakeCopy(Entry& e, Size size) {
-  if (!PerspectiveCopy::Readable(renderer_, e.texture)) return nullptr;
+  // Nearest-texel scaling samples and blends in one pass, which a copy would not match.
+  SDL_ScaleMode filter = SDL_ScaleModeNearest;
+  if (!PerspectiveCopy::Readable(renderer_, e.texture) ||
+      SDL_GetTextureScaleMode(e.texture, &filter) != 0 || filter != SDL_ScaleModeLinear)
+    return nullptr;
   if (e.copies.size() >= kMaxCopies) {
     auto oldest =
         std::min_element(e.copies.begin(), e.copies.end(),
@@ -413,14 +418,9 @@ SDL_Texture* TextureCache::MakeCopy(Entry& e, Size size) {
                                                                fromPitch, SDL_PIXELFORMAT_ARGB8888);
       SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to, size.w, size.h, 32, toPitch,
                                                                SDL_PIXELFORMAT_ARGB8888);
-      // The filter the renderer scales this texture with (it stretches into a picture of the
-      // drawn size, then blends that): the copy shows what the scaled draw did.
-      SDL_ScaleMode filter = SDL_ScaleModeLinear;
-      SDL_GetTextureScaleMode(e.texture, &filter);
-      made = source && target &&
-             (filter == SDL_ScaleModeNearest
-                  ? SDL_SoftStretch(source, nullptr, target, nullptr)
-                  : SDL_SoftStretchLinear(source, nullptr, target, nullptr)) == 0;
+      // What the renderer does with a linearly filtered texture drawn scaled: it stretches it
+      // into a picture of the drawn size, then blends that.
+      made = source && target && SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
       SDL_FreeSurface(source);
       SDL_FreeSurface(target);
       SDL_UnlockTexture(copy);

@@ -67,7 +67,9 @@ class TextureCache {
   // copy: a picture drawn smaller than its texture at the same size for a few frames in a row
   // (a doll part at rest, a panel stretched to a strip) gets a copy at that size, made once
   // from the texture, counted in the budget and dropped with it or after two seconds unused.
-  // Returns that copy, or `texture` itself (always without `softwareRenderer`).
+  // The copy has the size the renderer would scale to (the whole pixels of `width` and
+  // `height`): drawn 1:1 where the scaled picture went, it shows the same pixels. Returns that
+  // copy, or `texture` itself (always without `softwareRenderer`).
   SDL_Texture* AtDrawnSize(SDL_Texture* texture, float width, float height);
   // A white disc with soft edges, for particles without a sprite.
   SDL_Texture* SoftDot();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -23,6 +24,12 @@ SDL_Point SizeOf(SDL_Texture* t) {
   return p;
 }
 
+// Textures filtered linearly when scaled, as the game's renderer makes them.
+struct LinearScaling {
+  LinearScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); }
+  ~LinearScaling() { SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); }
+};
+
 TextureCacheOptions Software(bool software) {
   TextureCacheOptions options;
   options.softwareRenderer = software;
@@ -36,21 +43,16 @@ SDL_Texture* Frame(TextureCache& cache, float w, float h) {
   return shown;
 }
 
-// The screen after drawing `texture` at 0,0 `w` x `h` with blending over grey.
-std::vector<Uint32> DrawnOverGrey(SoftwareTarget& target, SDL_Texture* texture, int w, int h) {
+// The screen after drawing `texture` at `where` (the renderer drops the fractions) with
+// blending over grey.
+std::vector<Uint32> DrawnOverGrey(SoftwareTarget& target, SDL_Texture* texture, SDL_FRect where) {
   SDL_SetRenderDrawColor(target.renderer, 90, 90, 90, 255);
   SDL_RenderClear(target.renderer);
-  const SDL_Rect where{0, 0, w, h};
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(target.renderer, texture, nullptr, &where);
+  SDL_RenderCopyF(target.renderer, texture, nullptr, &where);
   SDL_RenderPresent(target.renderer);
-  std::vector<Uint32> pixels;
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(
-        static_cast<const Uint8*>(target.surface->pixels) + y * target.surface->pitch);
-    pixels.insert(pixels.end(), row, row + w);
-  }
-  return pixels;
+  const auto* first = static_cast<const Uint32*>(target.surface->pixels);
+  return std::vector<Uint32>(first, first + target.surface->h * target.surface->pitch / 4);
 }
 }  // namespace
 
@@ -69,7 +71,10 @@ TEST(DrawnSizeCopies, APictureDrawnSmallerAtOneSizeForThreeFramesIsCopiedAtThatS
        true,
        {{120, 240}, {120, 240}, {90, 180}, {120, 240}, {120, 240}},
        {0, 0}},
-      {"stretched to a strip (a panel)", true, {{180, 60}, {180, 60}, {180.4f, 60}}, {180, 60}},
+      {"stretched to a strip (a panel), fractions dropped",
+       true,
+       {{180, 60}, {180.7f, 60}, {180.4f, 60.9f}},
+       {180, 60}},
       {"within a pixel and a half of the texture: copied 1:1 anyway",
        true,
        {{199, 399}, {199, 399}, {199, 399}, {199, 399}},
@@ -88,6 +93,7 @@ TEST(DrawnSizeCopies, APictureDrawnSmallerAtOneSizeForThreeFramesIsCopiedAtThatS
        {{120, 240}, {120, 240}, {120, 240}, {120, 240}},
        {0, 0}},
   };
+  LinearScaling linear;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SoftwareTarget target(64, 64);
@@ -114,43 +120,35 @@ TEST(DrawnSizeCopies, APictureDrawnSmallerAtOneSizeForThreeFramesIsCopiedAtThatS
   }
 }
 
-// The copy is made with the filter the renderer scales that texture with: drawn 1:1 it gives the
-// pixels the scaled draw of the texture gave (up to rounding), not a blurrier or shifted picture.
-TEST(DrawnSizeCopies, ACopyDrawn1To1ShowsWhatTheScaledDrawShowed) {
+// A linearly filtered texture drawn scaled is stretched to the whole pixels of the drawn size
+// and then blended where the whole pixels of the drawn place are: a copy made the same way and
+// drawn 1:1 there gives exactly the same pixels (what the player saw a frame before stays).
+// Nearest-texel scaling samples as it blends, which a copy cannot match: none is made for it.
+TEST(DrawnSizeCopies, ACopyDrawn1To1ShowsExactlyWhatTheScaledDrawShowed) {
   SoftwareTarget target(80, 160);
   RecordingLog log;
   TextureCache cache(target.renderer, kAssets, log, Software(true));
   SDL_Texture* texture = cache.Get(kDress, 200, 400);
-  struct Filter {
-    const char* what;
-    SDL_ScaleMode mode;
-    int width;  // a size of its own for each, so each gets its own copy
-  };
-  for (const Filter& f : {Filter{"nearest", SDL_ScaleModeNearest, 70},
-                          Filter{"linear (the game's)", SDL_ScaleModeLinear, 71}}) {
-    SCOPED_TRACE(f.what);
-    SDL_SetTextureScaleMode(texture, f.mode);
-    SDL_Texture* copy = nullptr;
-    for (int i = 0; i < 3; ++i) copy = Frame(cache, static_cast<float>(f.width), 140);
-    ASSERT_NE(copy, texture);
-    const std::vector<Uint32> scaled = DrawnOverGrey(target, texture, f.width, 140);
-    const std::vector<Uint32> copied = DrawnOverGrey(target, copy, f.width, 140);
-    ASSERT_EQ(scaled.size(), copied.size());
-    int worst = 0, differing = 0;
-    for (size_t i = 0; i < scaled.size(); ++i) {
-      int d = 0;
-      for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(static_cast<int>(scaled[i] >> shift & 0xff) -
-                                 static_cast<int>(copied[i] >> shift & 0xff)));
-      worst = std::max(worst, d);
-      differing += d > 2;
-    }
-    EXPECT_LE(worst, 8);
-    EXPECT_LT(differing, static_cast<int>(scaled.size()) / 100);
-  }
+  const SDL_FRect drawn{5.2f, 1.9f, 66.4f, 150.8f};
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Frame(cache, drawn.w, drawn.h), texture);
+
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // as the game's renderer makes them
+  SDL_Texture* copy = nullptr;
+  for (int i = 0; i < 3; ++i) copy = Frame(cache, drawn.w, drawn.h);
+  ASSERT_NE(copy, texture);
+  EXPECT_EQ(SizeOf(copy).x, 66);
+  EXPECT_EQ(SizeOf(copy).y, 150);
+  const std::vector<Uint32> scaled = DrawnOverGrey(target, texture, drawn),
+                            copied = DrawnOverGrey(target, copy, {5, 1, 66, 150});
+  size_t differing = 0, first = scaled.size();
+  for (size_t i = 0; i < scaled.size(); ++i)
+    if (scaled[i] != copied[i]) ++differing, first = std::min(first, i);
+  EXPECT_EQ(differing, 0u) << "first at " << first % 80 << "," << first / 80;
 }
 
 TEST(DrawnSizeCopies, TheBudgetCountsCopiesWhichGoWhenUnusedOrWhenThePictureIsMadeAgain) {
+  LinearScaling linear;
   SoftwareTarget target(64, 64);
   RecordingLog log;
   TextureCache cache(target.renderer, kAssets, log, Software(true));

@@ -375,14 +375,16 @@ void Engine::LoadScene(std::string_view name) {
 }
 
 namespace {
-// Every string of a scene file that names an image asset.
-std::vector<std::string> ArtPaths(const std::string& text) {
+// Every string of a scene file that names an asset of one of the kinds `ends` gives.
+std::vector<std::string> AssetPaths(const std::string& text,
+                                    std::initializer_list<std::string_view> ends) {
   std::vector<std::string> paths;
   for (size_t open = text.find('"'); open != std::string::npos;) {
     const size_t close = text.find('"', open + 1);
     if (close == std::string::npos) break;
     std::string_view s(text.data() + open + 1, close - open - 1);
-    if (s.ends_with(".svg") || s.ends_with(".png"))
+    if (std::any_of(ends.begin(), ends.end(),
+                    [&](std::string_view end) { return s.ends_with(end); }))
       if (std::find(paths.begin(), paths.end(), s) == paths.end()) paths.emplace_back(s);
     open = text.find('"', close + 1);
   }
@@ -392,22 +394,25 @@ std::vector<std::string> ArtPaths(const std::string& text) {
 
 void Engine::PrepareScene(std::string_view name) {
   auto& impl = *impl_;
-  if (!impl.options.prepareArt || name == impl.preparedScene) return;
+  if ((!impl.options.prepareArt && !impl.services.audio) || name == impl.preparedScene) return;
   impl.preparedScene = std::string(name);
-  auto known = impl.sceneArt.find(impl.preparedScene);
-  if (known == impl.sceneArt.end()) {
+  auto known = impl.sceneAssets.find(impl.preparedScene);
+  if (known == impl.sceneAssets.end()) {
     auto entry = std::find_if(impl.options.build.begin(), impl.options.build.end(),
                               [&](const BuildEntry& e) { return e.name == name; });
     if (entry == impl.options.build.end()) return;  // reported when it is loaded
     bool ok = false;
     std::string text = impl.ReadAsset(entry->file, &ok);
-    std::vector<SpriteData> art;
-    if (ok)
-      for (const std::string& path : ArtPaths(text))
-        if (Sprite sprite = LoadSprite(path)) art.push_back(sprite.data());
-    known = impl.sceneArt.emplace(impl.preparedScene, std::move(art)).first;
+    Impl::SceneAssets assets;
+    if (ok) {
+      for (const std::string& path : AssetPaths(text, {".svg", ".png"}))
+        if (Sprite sprite = LoadSprite(path)) assets.art.push_back(sprite.data());
+      assets.clips = AssetPaths(text, {".wav", ".ogg"});
+    }
+    known = impl.sceneAssets.emplace(impl.preparedScene, std::move(assets)).first;
   }
-  impl.options.prepareArt(impl.preparedScene, known->second);
+  if (impl.options.prepareArt) impl.options.prepareArt(impl.preparedScene, known->second.art);
+  if (impl.services.audio) impl.services.audio->Prepare(known->second.clips);
 }
 
 void Engine::BeginSceneChange() {

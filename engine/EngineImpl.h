@@ -66,7 +66,11 @@ struct Engine::Impl {
   std::map<std::string, float> minimumLoadTime;
   std::map<std::string, Sprite, std::less<>> sprites;
   std::string preparedScene;  // the last scene whose art was announced
-  std::map<std::string, std::vector<SpriteData>> sceneArt;  // the art each scene file names
+  struct SceneAssets {
+    std::vector<SpriteData> art;     // the images the scene file names
+    std::vector<std::string> clips;  // and its sounds
+  };
+  std::map<std::string, SceneAssets> sceneAssets;
 
   // Pointer dispatch state (engine/Pointer.cpp).
   struct Pointer {

@@ -86,6 +86,10 @@ class RecordingAudio : public IAudioBackend {
   void SetMuted(int voice, bool muted) override;
   bool IsPlaying(int voice) const override;
   void SetListenerVolume(float volume) override { listenerVolume = volume; }
+  void Prepare(const std::vector<std::string>& clips) override {
+    prepared.insert(prepared.end(), clips.begin(), clips.end());
+  }
+  std::vector<std::string> prepared;  // clips announced ahead, in order
 
   const std::vector<Voice>& voices() const { return voices_; }
   // Clips started so far, in order.

@@ -4,6 +4,7 @@
 // the listener volume is above 0.
 
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -39,4 +40,7 @@ class IAudioBackend {
   virtual void SetMuted(int voice, bool muted) = 0;
   virtual bool IsPlaying(int voice) const = 0;
   virtual void SetListenerVolume(float volume) = 0;
+  // The clips a scene about to load plays: decoded ahead where that can run beside the frames,
+  // so the scene's first frame does not wait for them.
+  virtual void Prepare(const std::vector<std::string>& clips) { (void)clips; }
 };

@@ -35,22 +35,86 @@ SdlAudio::SdlAudio(std::string assetsRoot, ILog& log)
     : assetsRoot_(std::move(assetsRoot)), log_(log), channels_(kChannels) {}
 
 SdlAudio::~SdlAudio() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    toDecode_.clear();
+  }
+  decodedOne_.notify_all();
+  if (decoder_.joinable()) decoder_.join();
   Mix_HaltChannel(-1);
   for (auto& [clip, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
+  for (auto& [clip, decoded] : decoded_)
+    if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+SdlAudio::Decoded SdlAudio::Decode(const std::string& path) {
+  Decoded decoded;
+  decoded.chunk = Mix_LoadWAV(path.c_str());
+  if (!decoded.chunk) decoded.error = Mix_GetError();  // the error is the calling thread's
+  return decoded;
+}
+
+void SdlAudio::Prepare(const std::vector<std::string>& clips) {
+#ifndef __EMSCRIPTEN__  // no threads there: clips are decoded when first played
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& clip : clips)
+      if (!chunks_.count(clip) && !decoded_.count(clip) && decoding_ != clip &&
+          std::find(toDecode_.begin(), toDecode_.end(), clip) == toDecode_.end())
+        toDecode_.push_back(clip);
+    if (toDecode_.empty()) return;
+    if (!decoder_.joinable()) decoder_ = std::thread(&SdlAudio::DecodeAhead, this);
+  }
+  decodedOne_.notify_all();
+#else
+  (void)clips;
+#endif
+}
+
+void SdlAudio::DecodeAhead() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    decodedOne_.wait(lock, [&] { return stopping_ || !toDecode_.empty(); });
+    if (stopping_) return;
+    decoding_ = toDecode_.front();
+    toDecode_.pop_front();
+    lock.unlock();
+    Decoded decoded = Decode(assetsRoot_ + "/" + decoding_);
+    lock.lock();
+    decoded_[decoding_] = std::move(decoded);
+    decoding_.clear();
+    decodedOne_.notify_all();
+  }
+}
+
 Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
   auto it = chunks_.find(clip);
   if (it != chunks_.end()) return it->second;
-  const std::string path = assetsRoot_ + "/" + clip;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) log_.Warning("Audio clip could not be loaded: " + clip + " (" + Mix_GetError() + ")");
-  chunks_.emplace(clip, chunk);
-  return chunk;
+  Decoded decoded;
+  {
+    std::unique_lock lock(mutex_);
+    // Asked for ahead: its decoding is waited for rather than done twice.
+    if (auto queued = std::find(toDecode_.begin(), toDecode_.end(), clip);
+        queued != toDecode_.end())
+      toDecode_.erase(queued);
+    decodedOne_.wait(lock, [&] { return decoding_ != clip; });
+    if (auto done = decoded_.find(clip); done != decoded_.end()) {
+      decoded = std::move(done->second);
+      decoded_.erase(done);
+    } else {
+      lock.unlock();
+      decoded = Decode(assetsRoot_ + "/" + clip);
+    }
+  }
+  if (!decoded.chunk)
+    log_.Warning("Audio clip could not be loaded: " + clip + " (" + decoded.error + ")");
+  chunks_.emplace(clip, decoded.chunk);
+  return decoded.chunk;
 }
 
 int SdlAudio::Play(const std::string& clip, bool loop, float volume, bool muted) {

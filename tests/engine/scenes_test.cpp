@@ -130,6 +130,25 @@ TEST_F(ScenesTest, BackgroundLoadReportsDoneAndSwitchesAfterItsLoadTime) {
   EXPECT_EQ(rt.engine().ActiveSceneName(), "B");
 }
 
+TEST_F(ScenesTest, AScenesSoundsAreAnnouncedWhenItsLoadIsAskedForBeforeItArrives) {
+  const std::string withSounds =
+      R"({"objects":[{"name":"Music","components":[{"type":"AudioSource",)"
+      R"("clip":"sounds/music.wav"}]},{"name":"Click","components":[{"type":"AudioSource",)"
+      R"("clip":"sounds/click.wav"},{"type":"Probe","label":"b"}]}]})";
+  Assets assets({{"A", SceneWith("a")}, {"B", withSounds}});
+  HeadlessRuntime rt(assets.Options());
+  rt.engine().LoadScene("A");
+  rt.Step();
+  EXPECT_TRUE(rt.audio().prepared.empty());
+  rt.engine().SetMinimumLoadTime("B", 1.0f);
+  rt.engine().LoadSceneInBackground(1);
+  EXPECT_EQ(rt.audio().prepared,
+            (std::vector<std::string>{"sounds/music.wav", "sounds/click.wav"}));
+  rt.StepFor(1.1f);
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "B");
+  EXPECT_EQ(rt.audio().prepared.size(), 2u) << "announced once";
+}
+
 TEST_F(ScenesTest, FieldsReferencesAndBindingsComeFromSceneData) {
   HeadlessRuntime rt;
   ASSERT_TRUE(rt.LoadScene(R"({"objects":[

@@ -10,6 +10,28 @@ constexpr double kFrameBudgetMs = 1000.0 / 60;
 constexpr double kTwoFramesMs = 33.0;
 }  // namespace
 
+void FramePhases::Mark(const char* phase) {
+  const Clock::time_point now = Clock::now();
+  phases_.emplace_back(phase, std::chrono::duration<double, std::milli>(now - last_).count());
+  last_ = now;
+}
+
+double FramePhases::TotalMs() const {
+  return std::chrono::duration<double, std::milli>(last_ - start_).count();
+}
+
+std::string FramePhases::Describe(const std::string& scene) const {
+  char part[64];
+  std::snprintf(part, sizeof part, "%.1f ms (", TotalMs());
+  std::string line = "Slow frame in " + scene + ": " + part;
+  for (size_t i = 0; i < phases_.size(); ++i) {
+    std::snprintf(part, sizeof part, "%s%s %.1f", i ? ", " : "", phases_[i].first,
+                  phases_[i].second);
+    line += part;
+  }
+  return line + ")";
+}
+
 void FrameStats::SceneStarted(const std::string& name, double nowMs) {
   visits_.push_back(Visit{name, nowMs, -1, {}});
 }

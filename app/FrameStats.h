@@ -3,8 +3,26 @@
 // frame time, slow frames, the wait for a scene's first frame) and the process's peak memory.
 // Scenes are reported in the order they were visited; a scene visited twice is two entries.
 
+#include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Where one frame's time went, for a frame too slow to pass unseen: the time from the frame's
+// start to each named step's end.
+class FramePhases {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit FramePhases(Clock::time_point start) : last_(start), start_(start) {}
+  void Mark(const char* phase);
+  double TotalMs() const;
+  // "Slow frame in SCENE: T ms (step a, settings b, ...)".
+  std::string Describe(const std::string& scene) const;
+
+ private:
+  Clock::time_point last_, start_;
+  std::vector<std::pair<const char*, double>> phases_;
+};
 
 class FrameStats {
  public:

@@ -439,7 +439,9 @@ bool GameSession::Step() {
   s.feed.Apply(engine.input());
   if (backKey) engine.input().PressBackKey();
   const std::string sceneBefore = engine.ActiveSceneName();
+  FramePhases phases(now);
   engine.Frame(dt);
+  phases.Mark("step");
   ++s.frames;
   if (std::optional<SceneLoadFailure> failed = engine.TakeSceneLoadFailure();
       failed && IsFatal(*failed)) {
@@ -448,6 +450,7 @@ bool GameSession::Step() {
     return false;
   }
   s.settingsLifecycle->FrameEnded();
+  phases.Mark("settings");
   // A scene whose back button took the key went back; anywhere else the key quits.
   if (kBackKeyQuits && backKey && !engine.input().backKeyTaken()) {
     log.Info("Quit by key");
@@ -465,6 +468,7 @@ bool GameSession::Step() {
   s.screenshotKey = false;
   // Drawing changes nothing in the game, so a scripted run may leave unseen frames out.
   const bool artArrived = s.textures->UploadFinished();
+  phases.Mark("upload");
   // A frame that would show what is already on the screen is not drawn: an idle menu costs
   // little more than stepping the engine. Scripted runs with a steady frame duration draw
   // every frame, as measurements do.
@@ -480,11 +484,16 @@ bool GameSession::Step() {
     Camera* camera = engine.MainCamera();
     video.BeginFrame(!shots.empty());
     s.renderer->Draw(engine, camera ? camera->background : Color{0, 0, 0, 1});
+    phases.Mark("draw");
     WriteScreenshots(video, o.screenshotDir, shots, log);
     video.Present();
+    phases.Mark("present");
     const auto shown = std::chrono::steady_clock::now();
     s.stats.FrameDrawn(std::chrono::duration<double, std::milli>(shown - now).count(),
                        s.SinceStart(shown));
+    // What a bug report needs to tell where a freeze came from.
+    if (o.stats && phases.TotalMs() > 33 && shots.empty())
+      log.Info(phases.Describe(engine.ActiveSceneName()));
   }
   if (!s.firstFrameLogged) {
     s.firstFrameLogged = true;

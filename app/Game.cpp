@@ -321,6 +321,9 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   uint32_t seed = o.seed ? *o.seed : std::random_device{}();
   s->random = std::make_unique<SeededRandom>(seed);
   s->audio = SdlAudio::Open(assets, log);
+  // The first scene's sounds (its music) are decoded while the window and the renderer are made.
+  if (auto first = ReadRegularFile(assets + "/" + s->build[0].file, nullptr))
+    s->audio->Prepare(scene_loader::AssetPaths(*first, {".wav", ".ogg"}));
 
   VideoOptions videoOptions;
   videoOptions.title = s->config->GetString("app.title", "Dress-up");

@@ -374,24 +374,6 @@ void Engine::LoadScene(std::string_view name) {
   PrepareScene(name);
 }
 
-namespace {
-// Every string of a scene file that names an asset of one of the kinds `ends` gives.
-std::vector<std::string> AssetPaths(const std::string& text,
-                                    std::initializer_list<std::string_view> ends) {
-  std::vector<std::string> paths;
-  for (size_t open = text.find('"'); open != std::string::npos;) {
-    const size_t close = text.find('"', open + 1);
-    if (close == std::string::npos) break;
-    std::string_view s(text.data() + open + 1, close - open - 1);
-    if (std::any_of(ends.begin(), ends.end(),
-                    [&](std::string_view end) { return s.ends_with(end); }))
-      if (std::find(paths.begin(), paths.end(), s) == paths.end()) paths.emplace_back(s);
-    open = text.find('"', close + 1);
-  }
-  return paths;
-}
-}  // namespace
-
 void Engine::PrepareScene(std::string_view name) {
   auto& impl = *impl_;
   if ((!impl.options.prepareArt && !impl.services.audio) || name == impl.preparedScene) return;
@@ -405,9 +387,9 @@ void Engine::PrepareScene(std::string_view name) {
     std::string text = impl.ReadAsset(entry->file, &ok);
     Impl::SceneAssets assets;
     if (ok) {
-      for (const std::string& path : AssetPaths(text, {".svg", ".png"}))
+      for (const std::string& path : scene_loader::AssetPaths(text, {".svg", ".png"}))
         if (Sprite sprite = LoadSprite(path)) assets.art.push_back(sprite.data());
-      assets.clips = AssetPaths(text, {".wav", ".ogg"});
+      assets.clips = scene_loader::AssetPaths(text, {".wav", ".ogg"});
     }
     known = impl.sceneAssets.emplace(impl.preparedScene, std::move(assets)).first;
   }

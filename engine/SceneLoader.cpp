@@ -1,5 +1,6 @@
 #include "engine/SceneLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -499,6 +500,21 @@ std::vector<BuildEntry> ReadBuildList(const std::string& text, const std::string
     out.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
   }
   return out;
+}
+
+std::vector<std::string> AssetPaths(const std::string& text,
+                                    std::initializer_list<std::string_view> ends) {
+  std::vector<std::string> paths;
+  for (size_t open = text.find('"'); open != std::string::npos;) {
+    const size_t close = text.find('"', open + 1);
+    if (close == std::string::npos) break;
+    std::string_view s(text.data() + open + 1, close - open - 1);
+    if (std::any_of(ends.begin(), ends.end(),
+                    [&](std::string_view end) { return s.ends_with(end); }))
+      if (std::find(paths.begin(), paths.end(), s) == paths.end()) paths.emplace_back(s);
+    open = text.find('"', close + 1);
+  }
+  return paths;
 }
 
 }  // namespace scene_loader

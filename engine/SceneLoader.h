@@ -37,6 +37,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -56,5 +58,9 @@ GameObject* BuildTemplate(Engine& engine, const std::string& text, const std::st
 // Reads assets/build.json.
 std::vector<BuildEntry> ReadBuildList(const std::string& text, const std::string& source,
                                       ILog& log);
+// Every string of a scene file's text that names an asset ending in one of `ends` (".svg"),
+// each once, in the order they come.
+std::vector<std::string> AssetPaths(const std::string& text,
+                                    std::initializer_list<std::string_view> ends);
 
 }  // namespace scene_loader

@@ -12,7 +12,8 @@ constexpr double kTwoFramesMs = 33.0;
 
 void FramePhases::Mark(const char* phase) {
   const Clock::time_point now = Clock::now();
-  phases_.emplace_back(phase, std::chrono::duration<double, std::milli>(now - last_).count());
+  if (count_ < kMostPhases)
+    phases_[count_++] = {phase, std::chrono::duration<double, std::milli>(now - last_).count()};
   last_ = now;
 }
 
@@ -24,7 +25,7 @@ std::string FramePhases::Describe(const std::string& scene) const {
   char part[64];
   std::snprintf(part, sizeof part, "%.1f ms (", TotalMs());
   std::string line = "Slow frame in " + scene + ": " + part;
-  for (size_t i = 0; i < phases_.size(); ++i) {
+  for (size_t i = 0; i < count_; ++i) {
     std::snprintf(part, sizeof part, "%s%s %.1f", i ? ", " : "", phases_[i].first,
                   phases_[i].second);
     line += part;

@@ -3,6 +3,7 @@
 // frame time, slow frames, the wait for a scene's first frame) and the process's peak memory.
 // Scenes are reported in the order they were visited; a scene visited twice is two entries.
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -21,7 +22,10 @@ class FramePhases {
 
  private:
   Clock::time_point last_, start_;
-  std::vector<std::pair<const char*, double>> phases_;
+  // Every frame keeps these, so they live in place rather than on the heap.
+  static constexpr size_t kMostPhases = 8;
+  std::array<std::pair<const char*, double>, kMostPhases> phases_{};
+  size_t count_ = 0;
 };
 
 class FrameStats {

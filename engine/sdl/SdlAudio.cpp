@@ -10,6 +10,10 @@
 namespace {
 constexpr int kChannels = 32;
 constexpr int kPlaysPerChannel = 1 << 20;
+// The rate every clip of the game is made at (tools/soundgen): mixing at it makes decoding a
+// clip a copy, where resampling the music to 44.1 kHz took 40-50 ms. The system's audio layer
+// converts the mixed stream to the device's own rate as it plays.
+constexpr int kMixFrequency = 22050;
 int MixVolume(float volume) {
   return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
@@ -21,7 +25,7 @@ std::unique_ptr<IAudioBackend> SdlAudio::Open(const std::string& assetsRoot, ILo
     return std::make_unique<NullAudio>();
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kMixFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log.Warning(std::string("Audio device unavailable, running silently: ") + Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -535,12 +535,13 @@ TEST(Journey, AMutedLaunchIsSilentFromTheFirstSample) {
   Journey j("14-muted-launch");
   // The same launch unmuted is heard, so the driver does record the game.
   const DiskAudio heard = PlayWithDiskAudio(j, "14-muted-launch");
-  ASSERT_GT(heard.bytes, 44100u) << "less than a quarter second of audio was written";
-  EXPECT_NE(heard.firstSound, std::string::npos);
+  ASSERT_NE(heard.firstSound, std::string::npos) << heard.bytes << " bytes, all silent";
 
   j.WriteSettings({{"Muted", 1}, {"AdConsentChoice", 1}});
   const DiskAudio muted = PlayWithDiskAudio(j, "14-muted-launch");
-  ASSERT_GT(muted.bytes, 44100u);
+  // Recorded past where the unmuted launch was first heard, by a tenth of a second (22,050
+  // stereo 16-bit frames a second), or silence would prove nothing.
+  ASSERT_GT(muted.bytes, heard.firstSound + 8820) << "sound began at byte " << heard.firstSound;
   EXPECT_EQ(muted.firstSound, std::string::npos)
       << "sound at byte " << muted.firstSound << " of " << muted.bytes;
 }

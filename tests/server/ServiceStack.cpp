@@ -105,7 +105,7 @@ ServiceStack::~ServiceStack() {
 bool ServiceStack::StartRedis() {
   redis_ =
       Spawn({"redis-server", "--port", std::to_string(redisPort_), "--bind", "127.0.0.1", "--dir",
-             folder_, "--appendonly", "yes", "--appendfsync", "everysec", "--save", ""},
+             folder_, "--appendonly", "yes", "--appendfsync", "always", "--save", ""},
             folder_ + "/redis.log");
   lb::RedisConnection redis("127.0.0.1", redisPort_, 1);
   for (int i = 0; i < kReadyAttempts && Running(redis_); ++i) {

@@ -32,7 +32,7 @@ TEST_F(FaultTest, EveryAcknowledgedScoreSurvivesRedisKilledWithSigkill) {
     if (api.Report(p, kBoard, score).status == 200) acknowledged.emplace_back(p, score);
   }
   ASSERT_EQ(acknowledged.size(), 60u);
-  // Right after the last answer, before the next once-a-second sync of the file.
+  // Right after the last answer: each acknowledged write must already be in the file.
   stack.KillRedis(SIGKILL);
 
   // While Redis is gone the service says so, and recovers on its own once it is back.

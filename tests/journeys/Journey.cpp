@@ -35,6 +35,11 @@ GameRun Journey::Play(const std::string& script, const std::vector<std::string>&
                       int exitCode) {
   const std::string text = ReadText(fs::path(JOURNEY_SCRIPTS) / (script + ".script"));
   EXPECT_FALSE(text.empty()) << "no script " << script;
+  return PlayText(script, text, extraArgs, exitCode);
+}
+
+GameRun Journey::PlayText(const std::string& script, const std::string& text,
+                          const std::vector<std::string>& extraArgs, int exitCode) {
   std::vector<std::string> args{"--draw-screenshots-only", "--screen", screen_.Name()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   GameRun run = box_.Run("", text, args);

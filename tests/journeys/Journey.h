@@ -31,6 +31,9 @@ class Journey {
   // The run must end with `exitCode` (137: killed by SIGKILL).
   GameRun Play(const std::string& script, const std::vector<std::string>& extraArgs = {},
                int exitCode = 0);
+  // The same with the script's text made by the test; `script` names its log.
+  GameRun PlayText(const std::string& script, const std::string& text,
+                   const std::vector<std::string>& extraArgs = {}, int exitCode = 0);
   // Error lines that contain `text` are part of the journey (a fault it provokes on purpose).
   void AllowErrorsWith(const std::string& text) { allowedErrors_.push_back(text); }
   Picture Shot(const std::string& name) const;

@@ -365,10 +365,13 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
       o.lang.empty() ? PreferredLocaleCodes() : std::vector<std::string>{o.lang};
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
   engineOptions.prepareArt = [textures = s->textures.get()](const std::string& scene,
-                                                            const std::vector<SpriteData>& art) {
+                                                            const SceneArt& art) {
     std::vector<DeclaredArt> declared;
-    declared.reserve(art.size());
-    for (const SpriteData& a : art) declared.push_back({a.path, a.size.x, a.size.y});
+    declared.reserve(art.sprites.size());
+    for (const SpriteData& a : art.sprites) declared.push_back({a.path, a.size.x, a.size.y});
+    for (const SceneArt::Covering& c : art.covering)
+      for (DeclaredArt& d : declared)
+        if (d.path == c.path) d.shownWidth = c.pixels.x, d.shownHeight = c.pixels.y;
     textures->Prepare(scene, declared);
   };
   EngineServices services{s->settings.get(), s->files.get(), s->device.get(), s->random.get(), &log,

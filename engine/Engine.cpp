@@ -390,10 +390,23 @@ void Engine::PrepareScene(std::string_view name) {
       for (const std::string& path : scene_loader::AssetPaths(text, {".svg", ".png"}))
         if (Sprite sprite = LoadSprite(path)) assets.art.push_back(sprite.data());
       assets.clips = scene_loader::AssetPaths(text, {".wav", ".ogg"});
+      if (impl.options.prepareArt) assets.covering = scene_loader::FindCoveringArt(text);
     }
     known = impl.sceneAssets.emplace(impl.preparedScene, std::move(assets)).first;
   }
-  if (impl.options.prepareArt) impl.options.prepareArt(impl.preparedScene, known->second.art);
+  if (impl.options.prepareArt) {
+    SceneArt art{known->second.art, {}};
+    for (const scene_loader::CoveringArt& c : known->second.covering) {
+      Vector2 size = c.size;
+      if (size.x <= 0 || size.y <= 0)
+        if (Sprite sprite = LoadSprite(c.path)) size = sprite->size;
+      Anchor cover;
+      cover.cover = true;
+      const float scale = PlacementFor(cover, impl.screen).scale;
+      if (size.x > 0 && size.y > 0) art.covering.push_back({c.path, size * scale});
+    }
+    impl.options.prepareArt(impl.preparedScene, art);
+  }
   if (impl.services.audio) impl.services.audio->Prepare(known->second.clips);
 }
 

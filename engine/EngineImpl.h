@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SceneLoader.h"
 #include "engine/Scheduler.h"
 #include "engine/StringTable.h"
 #include "platform/Animation.h"
@@ -67,8 +68,9 @@ struct Engine::Impl {
   std::map<std::string, Sprite, std::less<>> sprites;
   std::string preparedScene;  // the last scene whose art was announced
   struct SceneAssets {
-    std::vector<SpriteData> art;     // the images the scene file names
-    std::vector<std::string> clips;  // and its sounds
+    std::vector<SpriteData> art;                      // the images the scene file names
+    std::vector<std::string> clips;                   // and its sounds
+    std::vector<scene_loader::CoveringArt> covering;  // what fills the screen at first
   };
   std::map<std::string, SceneAssets> sceneAssets;
 

@@ -209,6 +209,7 @@ void HeadlessRuntime::MakeEngine() {
   opts.screen = options_.screen;
   opts.fitCamerasToScreen = options_.fitCamerasToScreen;
   opts.languages = options_.languages;
+  opts.prepareArt = options_.prepareArt;
   opts.strict = true;
   engine_ = std::make_unique<Engine>(services, opts);
   engine_->ProvideService<IPhotoCamera>(&photos_);

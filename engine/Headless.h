@@ -153,6 +153,7 @@ struct HeadlessOptions {
   ScreenInfo screen;
   bool fitCamerasToScreen = true;      // see EngineOptions
   std::vector<std::string> languages;  // the texts' languages (see EngineOptions)
+  std::function<void(const std::string& scene, const SceneArt& art)> prepareArt;
 };
 
 class HeadlessRuntime {

@@ -517,4 +517,47 @@ std::vector<std::string> AssetPaths(const std::string& text,
   return paths;
 }
 
+namespace {
+bool IsActive(const json& object) {
+  return !object.contains("active") || !object["active"].is_boolean() ||
+         object["active"].get<bool>();
+}
+
+bool Covers(const json& component) {
+  return component.is_object() && component.value("type", json()) == "Anchor" &&
+         component.value("cover", json()) == true;
+}
+
+void FindCovering(const json& object, std::vector<CoveringArt>& out) {
+  if (!object.is_object() || !IsActive(object)) return;
+  const json* components = object.contains("components") ? &object["components"] : nullptr;
+  if (components && components->is_array() &&
+      std::any_of(components->begin(), components->end(), Covers)) {
+    Vector2 size;
+    if (const json& s = object.value("size", json());
+        s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number())
+      size = {s[0].get<float>(), s[1].get<float>()};
+    for (const json& c : *components) {
+      if (!c.is_object()) continue;
+      const json& type = c.value("type", json());
+      const json& sprite = c.value("sprite", json());
+      if ((type == "SpriteRenderer" || type == "Image") && sprite.is_string())
+        out.push_back({sprite.get<std::string>(), size});
+    }
+  }
+  if (const json& children = object.value("children", json()); children.is_array())
+    for (const json& child : children) FindCovering(child, out);
+}
+}  // namespace
+
+std::vector<CoveringArt> FindCoveringArt(const std::string& text) {
+  std::vector<CoveringArt> out;
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") ||
+      !doc["objects"].is_array())
+    return out;
+  for (const json& o : doc["objects"]) FindCovering(o, out);
+  return out;
+}
+
 }  // namespace scene_loader

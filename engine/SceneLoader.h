@@ -63,4 +63,14 @@ std::vector<BuildEntry> ReadBuildList(const std::string& text, const std::string
 std::vector<std::string> AssetPaths(const std::string& text,
                                     std::initializer_list<std::string_view> ends);
 
+// What fills the screen from a scene's first frame (its background): the sprite of each object
+// that is active (under active parents) and has an Anchor that covers the screen, with the
+// object's size (0 x 0 when it has none: the sprite's own size applies). Text that is not a
+// scene gives none; loading it reports why.
+struct CoveringArt {
+  std::string path;
+  Vector2 size;
+};
+std::vector<CoveringArt> FindCoveringArt(const std::string& text);
+
 }  // namespace scene_loader

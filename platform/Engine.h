@@ -47,6 +47,18 @@ struct EngineServices {
   IAudioBackend* audio = nullptr;
 };
 
+// The art a scene file names, told before the scene is loaded.
+struct SceneArt {
+  std::vector<SpriteData> sprites;
+  // What fills the screen from the scene's first frame (its background) and the size it is
+  // shown at there, in logical pixels.
+  struct Covering {
+    std::string path;
+    Vector2 pixels;
+  };
+  std::vector<Covering> covering;
+};
+
 struct EngineOptions {
   std::string assetsRoot = "assets";
   std::vector<BuildEntry> build;  // the build list; index 0 opens first
@@ -60,7 +72,7 @@ struct EngineOptions {
   // Programming errors (a timed call of an unknown operation) throw instead of only logging.
   bool strict = true;
   // Told which art a scene shows before it is loaded, so the backend can make it ready ahead.
-  std::function<void(const std::string& scene, const std::vector<SpriteData>& art)> prepareArt;
+  std::function<void(const std::string& scene, const SceneArt& art)> prepareArt;
 };
 
 // A scene that could not be loaded; the scene that was current (if any) stayed.

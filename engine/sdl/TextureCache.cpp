@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -259,6 +260,7 @@ void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredA
   if (scene != shownScene_) nextScene_ = scene;
   RebuildKept();
   if (options_.workerThreads <= 0) return;  // nothing runs ahead: art is made when drawn
+  std::vector<const DeclaredArt*> shownWhole;
   for (const DeclaredArt& a : art) {
     if (a.path.empty() || failed_.count(a.path)) continue;
     Entry& e = EntryOf(a.path);
@@ -274,8 +276,14 @@ void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredA
       const float area = a.width * a.height * 4;
       const float shrink = area > kMaxEstimateBytes ? std::sqrt(kMaxEstimateBytes / area) : 1.0f;
       Request(a.path, e, Size{Side(a.width * shrink), Side(a.height * shrink)}, true, false);
+      if (shrink < 1 && a.shownWidth > 0 && a.shownHeight > 0) shownWhole.push_back(&a);
     }
   }
+  // The background is also made at the size it is shown, after the rest of the scene's art: the
+  // estimate, made quickly, stands in for it if the scene comes before it is done.
+  for (const DeclaredArt* a : shownWhole)
+    Request(a->path, EntryOf(a->path), Size{Side(a->shownWidth), Side(a->shownHeight)}, true,
+            false);
 }
 
 void TextureCache::SceneShown(const std::string& scene) {
@@ -341,14 +349,17 @@ void TextureCache::SettleEstimates() {
 }
 
 void TextureCache::DropCopies(Entry& e, long unusedSince) {
-  auto unused = [&](const Copy& c) { return c.lastFrame < unusedSince; };
+  DropCopiesWhere(e, [&](const Copy& c) { return c.lastFrame < unusedSince; });
+}
+
+void TextureCache::DropCopiesWhere(Entry& e, const std::function<bool(const Copy&)>& gone) {
   for (Copy& c : e.copies)
-    if (unused(c)) {
+    if (gone(c)) {
       bytes_ -= static_cast<size_t>(c.size.w) * c.size.h * 4;
       coverage_.erase(c.texture);
       SDL_DestroyTexture(c.texture);
     }
-  e.copies.erase(std::remove_if(e.copies.begin(), e.copies.end(), unused), e.copies.end());
+  std::erase_if(e.copies, gone);
 }
 
 SDL_Texture* TextureCache::AtDrawnSize(SDL_Texture* texture, float width, float height) {
@@ -358,16 +369,15 @@ SDL_Texture* TextureCache::AtDrawnSize(SDL_Texture* texture, float width, float 
   Entry& e = entries_.at(owner->second);
   // The renderer drops the fractions of a drawn size before it scales to it.
   const Size size{static_cast<int>(width), static_cast<int>(height)};
-  // Already copied 1:1, or larger than the texture (it is being made larger, or is meant to be
-  // drawn blurred): nothing to gain.
-  if ((std::abs(width - e.size.w) < kSnap && std::abs(height - e.size.h) < kSnap) ||
-      size.w > e.size.w || size.h > e.size.h || size.w < 1 || size.h < 1)
-    return texture;
+  if ((std::abs(width - e.size.w) < kSnap && std::abs(height - e.size.h) < kSnap) || size.w < 1 ||
+      size.h < 1)
+    return texture;  // already copied 1:1
   for (Copy& c : e.copies)
     if (c.size.w == size.w && c.size.h == size.h) {
       c.lastFrame = frame_;
       return c.texture;
     }
+  if (size.w > e.size.w || size.h > e.size.h) return StandInAt(e, size);
   auto candidate = std::find_if(e.candidates.begin(), e.candidates.end(), [&](const Candidate& c) {
     return c.size.w == size.w && c.size.h == size.h;
   });
@@ -387,6 +397,21 @@ SDL_Texture* TextureCache::AtDrawnSize(SDL_Texture* texture, float width, float 
   e.candidates.erase(candidate);
   SDL_Texture* copy = MakeCopy(e, size);
   return copy ? copy : texture;
+}
+
+SDL_Texture* TextureCache::StandInAt(Entry& e, Size size) {
+  // Larger than the texture and not on its way: meant to be drawn blurred (a backdrop).
+  const bool madeLarger =
+      e.pendingJob && size.w <= e.pending.w * kTolerance && size.h <= e.pending.h * kTolerance;
+  const bool allowed =
+      copiedThisFrame_ == 0 ||
+      copiedThisFrame_ + static_cast<size_t>(size.w) * size.h <= options_.copyPixelsPerFrame;
+  if (!madeLarger || !allowed) return e.texture;
+  // One stand-in at a time: a picture growing as it is drawn gets a new one each frame.
+  const Size made = e.size;
+  DropCopiesWhere(e, [&](const Copy& c) { return c.size.w > made.w || c.size.h > made.h; });
+  SDL_Texture* copy = MakeCopy(e, size);
+  return copy ? copy : e.texture;
 }
 
 SDL_Texture* TextureCache::MakeCopy(Entry& e, Size size) {

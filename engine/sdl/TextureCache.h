@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -49,6 +50,8 @@ struct TextureCacheOptions {
 struct DeclaredArt {
   std::string path;
   float width = 0, height = 0;
+  // Shown at this size in pixels from the scene's first frame (its background); 0: not known.
+  float shownWidth = 0, shownHeight = 0;
 };
 
 class TextureCache {
@@ -68,8 +71,11 @@ class TextureCache {
   // (a doll part at rest, a panel stretched to a strip) gets a copy at that size, made once
   // from the texture, counted in the budget and dropped with it or after two seconds unused.
   // The copy has the size the renderer would scale to (the whole pixels of `width` and
-  // `height`): drawn 1:1 where the scaled picture went, it shows the same pixels. Returns that
-  // copy, or `texture` itself (always without `softwareRenderer`).
+  // `height`): drawn 1:1 where the scaled picture went, it shows the same pixels. A picture
+  // drawn larger than made while its larger version is on the way (a scene's background in its
+  // first frames, shown from the smaller picture made ahead) gets such a copy at once, one at a
+  // time: a full screen scaled up costs more than making the copy. Returns that copy, or
+  // `texture` itself (always without `softwareRenderer`).
   SDL_Texture* AtDrawnSize(SDL_Texture* texture, float width, float height);
   // A white disc with soft edges, for particles without a sprite.
   SDL_Texture* SoftDot();
@@ -138,6 +144,9 @@ class TextureCache {
   void Drop(const std::string& path, Entry& entry);
   SDL_Texture* MakeCopy(Entry& entry, Size size);
   void DropCopies(Entry& entry, long unusedSince);
+  void DropCopiesWhere(Entry& entry, const std::function<bool(const Copy&)>& gone);
+  // A copy of a picture drawn larger than it is made while its larger version is on the way.
+  SDL_Texture* StandInAt(Entry& entry, Size size);
   void LoadSizes();
   void RebuildKept();
   bool MayBeMadeSmaller(const Entry& entry, Size wanted) const;

@@ -5,6 +5,7 @@
 
 #include "Probe.h"
 #include "engine/Headless.h"
+#include "engine/SceneLoader.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +148,53 @@ TEST_F(ScenesTest, AScenesSoundsAreAnnouncedWhenItsLoadIsAskedForBeforeItArrives
   rt.StepFor(1.1f);
   EXPECT_EQ(rt.engine().ActiveSceneName(), "B");
   EXPECT_EQ(rt.audio().prepared.size(), 2u) << "announced once";
+}
+
+// A scene's background is what fills the screen in its first frame: worth making ahead at the
+// size it is shown there. Art on hidden objects (the battle's backdrop) or without a covering
+// anchor is not.
+TEST_F(ScenesTest, TheArtThatCoversTheScreenAtFirstIsToldWithTheSizeItIsShownAt) {
+  const std::string scene = R"({"objects":[{"name":"Canvas","children":[
+      {"name":"Background","size":[1080,1920],"components":[
+        {"type":"Image","sprite":"art/bg.svg"},{"type":"Anchor","cover":true}]},
+      {"name":"Doll","components":[
+        {"type":"SpriteRenderer","sprite":"art/doll.svg"},{"type":"Anchor"}]},
+      {"name":"Sky","components":[
+        {"type":"SpriteRenderer","sprite":"art/sky.svg"},{"type":"Anchor","cover":true}]},
+      {"name":"Battle","active":false,"components":[
+        {"type":"Image","sprite":"art/vs.svg"},{"type":"Anchor","cover":true}]},
+      {"name":"Hidden","active":false,"children":[{"name":"Inside","size":[100,100],
+        "components":[{"type":"Image","sprite":"art/vs.svg"},{"type":"Anchor","cover":true}]}]}
+    ]}]})";
+  Assets assets({{"A", SceneWith("a")}, {"B", scene}});
+  for (auto [name, size] : {std::pair{"bg", "1080 1920"},
+                            {"doll", "300 800"},
+                            {"sky", "540 960"},
+                            {"vs", "1080 1920"}}) {
+    fs::create_directories(assets.root / "art");
+    std::ofstream(assets.root / "art" / (std::string(name) + ".svg"))
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 )" << size << R"("/>)";
+  }
+  HeadlessOptions options = assets.Options();
+  options.screen = {1080, 2400, {0, 0, 1080, 2400}};  // taller: covering art grows by 1.25
+  std::vector<SceneArt> told;
+  options.prepareArt = [&](const std::string& name, const SceneArt& art) {
+    if (name == "B") told.push_back(art);
+  };
+  HeadlessRuntime rt(options);
+  rt.engine().PrepareScene("B");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].sprites.size(), 4u);
+  ASSERT_EQ(told[0].covering.size(), 2u);
+  EXPECT_EQ(told[0].covering[0].path, "art/bg.svg");
+  EXPECT_FLOAT_EQ(told[0].covering[0].pixels.x, 1350);  // the object's size
+  EXPECT_FLOAT_EQ(told[0].covering[0].pixels.y, 2400);
+  EXPECT_EQ(told[0].covering[1].path, "art/sky.svg");
+  EXPECT_FLOAT_EQ(told[0].covering[1].pixels.x, 675);  // the sprite's own size
+  EXPECT_FLOAT_EQ(told[0].covering[1].pixels.y, 1200);
+
+  EXPECT_TRUE(scene_loader::FindCoveringArt("{not json").empty());
+  EXPECT_TRUE(scene_loader::FindCoveringArt(R"({"objects":{}})").empty());
 }
 
 TEST_F(ScenesTest, FieldsReferencesAndBindingsComeFromSceneData) {

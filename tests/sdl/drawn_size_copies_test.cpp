@@ -170,3 +170,43 @@ TEST(DrawnSizeCopies, TheBudgetCountsCopiesWhichGoWhenUnusedOrWhenThePictureIsMa
   EXPECT_EQ(cache.bytes(), static_cast<size_t>(size.x) * size.y * 4);
   EXPECT_EQ(cache.AtDrawnSize(larger, 120, 240), larger) << "no copy of the old picture left";
 }
+
+// A picture drawn larger than it is made while its larger version is on the way (a scene's
+// background in its first frames) is drawn from one copy at the drawn size, made at once and
+// showing exactly what the scaled draw showed; drawn larger with nothing on the way (a backdrop
+// blurred on purpose), it is scaled as before.
+TEST(DrawnSizeCopies, APictureWaitingForItsLargerVersionIsDrawnFromOneCopyAtTheDrawnSize) {
+  LinearScaling linear;
+  SoftwareTarget target(300, 560);
+  RecordingLog log;
+  TextureCacheOptions options = Software(true);
+  options.workerThreads = 1;
+  options.waitForArt = false;
+  TextureCache cache(target.renderer, kAssets, log, options);
+  cache.Prepare("Doll", {{kDress, 200, 400}});
+  for (int i = 0; i < 2000 && cache.Busy(); ++i, SDL_Delay(1)) cache.UploadFinished();
+  SDL_Texture* made = cache.Get(kDress, 200, 400);
+  ASSERT_EQ(SizeOf(made).x, 200);
+  EXPECT_EQ(Frame(cache, 200, 400), made);
+  EXPECT_EQ(Frame(cache, 200, 400), made);
+  EXPECT_EQ(cache.AtDrawnSize(made, 260, 520), made) << "larger, and nothing on the way";
+
+  const SDL_FRect drawn{3.3f, 2.6f, 260.6f, 521.3f};
+  SDL_Texture* standIn = Frame(cache, drawn.w, drawn.h);  // asks for the larger version
+  ASSERT_EQ(cache.Get(kDress, drawn.w, drawn.h), made) << "the larger version is not in yet";
+  ASSERT_NE(standIn, made);
+  EXPECT_EQ(SizeOf(standIn).x, 260);
+  EXPECT_EQ(SizeOf(standIn).y, 521);
+  EXPECT_EQ(DrawnOverGrey(target, standIn, {3, 2, 260, 521}), DrawnOverGrey(target, made, drawn));
+
+  const size_t picture = 200 * 400 * 4;
+  EXPECT_EQ(cache.bytes(), picture + 260 * 521 * 4);
+  SDL_Texture* next = Frame(cache, 250, 500);
+  EXPECT_EQ(SizeOf(next).x, 250);
+  EXPECT_EQ(cache.bytes(), picture + 250 * 500 * 4) << "one stand-in at a time";
+
+  for (int i = 0; i < 2000 && cache.Busy(); ++i, SDL_Delay(1)) cache.UploadFinished();
+  SDL_Texture* larger = cache.Get(kDress, drawn.w, drawn.h);
+  ASSERT_NE(larger, made);
+  EXPECT_EQ(cache.AtDrawnSize(larger, drawn.w, drawn.h), larger) << "the stand-in went";
+}

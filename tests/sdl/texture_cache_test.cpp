@@ -187,6 +187,29 @@ TEST(TextureCache, LargeArtIsEstimatedSmallerAndMadeAgainAtTheSizeItIsDrawn) {
   EXPECT_LT(cache.bytes(), size_t{12} << 20);
 }
 
+// The background a scene shows from its first frame is made at that size ahead, after the
+// quick estimate: the first frames need not scale up a smaller picture.
+TEST(TextureCache, ArtShownWholeFromTheFirstFrameIsMadeAheadAtTheSizeItIsShown) {
+  Target target;
+  RecordingLog log;
+  TextureCacheOptions options;
+  options.workerThreads = 1;
+  options.waitForArt = false;
+  TextureCache cache(target.renderer, kAssets, log, options);
+  DeclaredArt background{"art/hair.svg", 1600, 1600, 1600, 1600};
+  cache.Prepare("Doll", {background, {"art/body.svg", 1600, 1600}});
+  Settle(cache);
+  EXPECT_EQ(cache.rasterisations(), 3)
+      << "the background's estimate and whole, the body's estimate";
+  const SDL_Point whole = SizeOf(cache.Get("art/hair.svg", 1600, 1600));
+  EXPECT_GE(std::max(whole.x, whole.y), 1600);
+  const SDL_Point estimate = SizeOf(cache.Get("art/body.svg", 600, 600));
+  EXPECT_LE(static_cast<size_t>(estimate.x) * estimate.y * 4, size_t{2} << 20);
+  cache.EndFrame();
+  Settle(cache);
+  EXPECT_EQ(cache.rasterisations(), 3) << "drawing it whole makes nothing again";
+}
+
 // A large picture goes up a band of rows per frame: until every band is in, the frame still gets
 // the size made before, and the first time it gets the new one that is whole.
 TEST(TextureCache, APictureUploadedInBandsIsDrawnOnlyWhenComplete) {

@@ -129,7 +129,9 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
   const long longest = std::max<long>(40, fullRunMs * 9 / 10);
   long latest = longest;
 
-  pid_t previous = timed;
+  // Launches whose leftovers may still be there: those since the last one that got past
+  // clearing them (it logs "Network:" after; "Data folder:" comes just before the clearing).
+  std::vector<pid_t> sinceLastClearing{timed};
   int killedWhileRunning = 0;
   int launch = 1;
   for (; killedWhileRunning < kKills && launch <= kMaxLaunches; ++launch) {
@@ -148,16 +150,17 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
     }
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << ReadAll(log);
-    const bool reachedItsData = ReadAll(log).find("Data folder:") != std::string::npos;
+    if (ReadAll(log).find("Network:") != std::string::npos) sinceLastClearing.clear();
+    sinceLastClearing.push_back(pid);
 
     ExpectCompleteFiles(data, launch);
     // What a launch leaves is cleared by the next one that gets as far as its data folder.
     for (const auto& [name, owner] : TemporaryFiles(data)) {
-      const bool fromThePreviousOne = owner == previous && !reachedItsData;
-      EXPECT_TRUE(owner == pid || fromThePreviousOne)
-          << "launch " << launch << " found " << name << " of an earlier launch";
+      EXPECT_NE(std::find(sinceLastClearing.begin(), sinceLastClearing.end(), owner),
+                sinceLastClearing.end())
+          << "launch " << launch << " found " << name << " of a launch before the last one "
+          << "that cleared the data folder";
     }
-    previous = pid;
   }
   EXPECT_EQ(killedWhileRunning, kKills);  // the kills landed while the game ran
 

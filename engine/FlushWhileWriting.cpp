@@ -5,13 +5,33 @@
 
 #include <unistd.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
+
 namespace {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 constexpr bool kFlushesWhileWriting = true;
+
+// A file system in memory (/dev/shm, a tmpfs /tmp) has no disk to flush to: fsync returns at
+// once there, and a flushing thread would only cost its wake-ups.
+bool KeptInMemory(int fd) {
+  struct statfs system {};
+  return ::fstatfs(fd, &system) == 0 &&
+         (system.f_type == TMPFS_MAGIC || system.f_type == RAMFS_MAGIC);
+}
 #else
 constexpr bool kFlushesWhileWriting = false;
+
+bool KeptInMemory(int) {
+  return false;
+}
 #endif
 }  // namespace
+
+FlushWhileWriting::FlushWhileWriting(int fd, std::size_t step)
+    : fd_(fd), step_(step), threadless_(kFlushesWhileWriting && KeptInMemory(fd)) {}
 
 void FlushWhileWriting::Wrote(std::size_t bytes) {
   written_ += bytes;

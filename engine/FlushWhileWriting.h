@@ -3,8 +3,9 @@
 // written, so the closing fsync finds little left to do: on a slow disk that fsync was most of
 // the time of a large save. It adds flushes, never removes one: the writer still ends with its
 // own fsync, which alone makes the file durable. Files smaller than one step (most of what the
-// game stores) never start the thread. Where threads or the flush are not to be had (the
-// browser build, other systems), nothing is done early.
+// game stores) never start the thread, nor do files on a file system held in memory, which has
+// nothing to flush. Where threads or the flush are not to be had (the browser build, other
+// systems), nothing is done early.
 
 #include <atomic>
 #include <condition_variable>
@@ -17,7 +18,7 @@ class FlushWhileWriting {
   static constexpr std::size_t kDefaultStep = std::size_t(2) << 20;
 
   // `fd` must stay open until Stop() has returned.
-  explicit FlushWhileWriting(int fd, std::size_t step = kDefaultStep) : fd_(fd), step_(step) {}
+  explicit FlushWhileWriting(int fd, std::size_t step = kDefaultStep);
   FlushWhileWriting(const FlushWhileWriting&) = delete;
   FlushWhileWriting& operator=(const FlushWhileWriting&) = delete;
   ~FlushWhileWriting() { Stop(); }
@@ -39,7 +40,9 @@ class FlushWhileWriting {
   const std::size_t step_;
   std::size_t written_ = 0;
   std::size_t announced_ = 0;  // written_ when the flushing thread was last told
-  bool threadless_ = false;    // no thread could be started: the closing fsync does it all
+  // No flushing thread (none could be started, or there is nothing to flush to): the closing
+  // fsync does it all.
+  bool threadless_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t writtenSoFar_ = 0;  // written_, as the flushing thread sees it

@@ -1,7 +1,9 @@
 // libFuzzer target for outfit-file's JSON lines: any text is refused with the line that is
 // wrong, or read as outfits that write back as the same lines; the fast reading of the written
 // shape, in place and in parts, agrees with the JSON library's reading in every result and
-// error; the lines written on helper threads are the lines written on one.
+// error, and so do the save file's records made of the parts as they are read; the lines
+// written on helper threads are the lines written on one.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -55,6 +57,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<save::OutfitData> joined;
   for (const auto& part : parts) joined.insert(joined.end(), part.begin(), part.end());
   if (partsOk != ok || partsError != error || joined != outfits) std::abort();
+  // Encoded on the threads that read them, the parts are the records of the outfits read; the
+  // caller reads any part not ready at once again itself.
+  outfit_file::PartsReader encoded(std::string_view(reinterpret_cast<const char*>(data), size),
+                                   {.threads = 2,
+                                    .leastPartBytes = size == 0 ? 1 : 1 + data[0] % 64u,
+                                    .encodeRecords = true,
+                                    .partsAhead = size == 0 ? 1 : 1 + data[0] % 3u,
+                                    .patience = std::chrono::microseconds(0)});
+  std::string records;
+  while (const auto part = encoded.NextEncoded()) records += part->records;
+  if (encoded.Error() != error) std::abort();
+  if (ok) {
+    std::string expected(save::OutfitRecordsSize(0, outfits.size()), '\0');
+    save::EncodeOutfitRecords(0, outfits, expected.data());
+    if (records != expected) std::abort();
+  }
   // The outfits counted before reading are those read.
   const outfit_file::PartsReader counted(
       std::string_view(reinterpret_cast<const char*>(data), size),

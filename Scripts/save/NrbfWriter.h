@@ -14,6 +14,15 @@
 
 namespace nrbf {
 
+inline void StoreInt32(char* at, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &bits, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(bits >> (8 * i));
+  }
+}
+
 class Writer {
  public:
   void Reserve(std::size_t bytes);
@@ -37,6 +46,14 @@ class Writer {
 
   // Values of members and array slots.
   void Reference(std::int32_t objectId) { RecordWithId(RecordType::MemberReference, objectId); }
+  // References to `count` objects numbered on from `firstId`, as an array's slots hold them.
+  void References(std::int32_t firstId, std::int32_t count) {
+    char* at = Room(5 * static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i, at += 5) {
+      at[0] = static_cast<char>(RecordType::MemberReference);
+      StoreInt32(at + 1, firstId + i);
+    }
+  }
   // `count` nulls in the shortest form: ObjectNull, ObjectNullMultiple256 or ObjectNullMultiple.
   void Nulls(std::int32_t count);
   void Int32(std::int32_t value) { StoreInt32(Room(4), value); }
@@ -49,6 +66,9 @@ class Writer {
   // A length-prefixed string: the length in 7-bit groups, low group first, then the bytes.
   void String(std::string_view text);
 
+  // Room for `size` bytes that the caller lays out itself (records of a known shape).
+  char* Append(std::size_t size) { return Room(size); }
+
  private:
   // Room for `size` more bytes, written through the returned pointer. Small records are
   // written with fixed-size copies, which is what makes the writer fast.
@@ -59,14 +79,6 @@ class Writer {
     return at;
   }
   void Grow(std::size_t size);
-  static void StoreInt32(char* at, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(at, &bits, 4);
-    } else {
-      for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(bits >> (8 * i));
-    }
-  }
   void Byte(std::uint8_t value) { *Room(1) = static_cast<char>(value); }
   void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
   void RecordWithId(RecordType type, std::int32_t id) {

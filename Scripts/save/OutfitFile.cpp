@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -184,13 +185,32 @@ namespace {
 
 constexpr std::size_t kPieceBytes = 256 * 1024;
 
-// Encodes `total` outfits, taken from `nextPart` a part at a time, into `writer`, calling
-// `written` after each record of the list's variable part so the caller can pass on what is
-// there.
-template <typename NextPart, typename AfterRecord>
-void Encode(std::size_t total, NextPart&& nextPart, const EncodeOptions& options,
-            nrbf::Writer& writer, AfterRecord&& written) {
-  constexpr std::size_t kMostOutfits = INT32_MAX - kFirstOutfitId;
+// Every outfit record but the first: ClassWithId (type, object id, metadata id), then the
+// fifteen values. The first holds the layout the others refer to.
+constexpr std::size_t kValueBytes = 4 * kOutfitFieldCount;
+constexpr std::size_t kOutfitRecordBytes = 1 + 4 + 4 + kValueBytes;
+
+const std::string& FirstOutfitRecordHead() {
+  static const std::string head = [] {
+    nrbf::Writer writer;
+    writer.ClassWithMembersAndTypes(kFirstOutfitId, OutfitLayout());
+    return writer.Take();
+  }();
+  return head;
+}
+
+std::int32_t OutfitId(std::size_t position) {
+  return static_cast<std::int32_t>(kFirstOutfitId + position);
+}
+
+// The outfits a stream can hold: each has an object id.
+constexpr std::size_t kMostOutfits = INT32_MAX - kFirstOutfitId;
+
+// Checks what can be checked before anything is written and writes the stream up to its
+// first outfit record, calling `written` as the slots go out so the caller can pass them on.
+template <typename Written>
+void EncodeHead(std::size_t total, const EncodeOptions& options, nrbf::Writer& writer,
+                Written&& written) {
   if (total > kMostOutfits) throw std::invalid_argument("too many outfits to save");
   const auto count = static_cast<std::int32_t>(total);
   const std::int32_t capacity = options.capacity.value_or(GrownCapacity(total));
@@ -211,29 +231,45 @@ void Encode(std::size_t total, NextPart&& nextPart, const EncodeOptions& options
   const std::int32_t length = capacity;
   writer.BinaryArray(kArrayId, nrbf::ArrayKind::Single, {&length, 1},
                      nrbf::MemberType::Class(std::string(kOutfitClass), kLibraryId));
-  for (std::int32_t k = 0; k < count; ++k) {
-    writer.Reference(kFirstOutfitId + k);
+  constexpr std::int32_t kSlotsAtOnce = kPieceBytes / 5;
+  for (std::int32_t k = 0; k < count; k += kSlotsAtOnce) {
+    writer.References(kFirstOutfitId + k, std::min(kSlotsAtOnce, count - k));
     written();
   }
   writer.Nulls(capacity - count);
+}
 
-  std::int32_t k = 0;
+// Throws unless a part of `size` outfits fits in what is left of the `total` ones.
+void CheckPartFits(std::size_t size, std::size_t given, std::size_t total) {
+  if (size > total - given) {
+    throw std::invalid_argument("the list's parts hold more outfits than it counts");
+  }
+}
+
+void CheckAllGiven(std::size_t given, std::size_t total) {
+  if (given != total) {
+    throw std::invalid_argument("the list's parts hold fewer outfits than it counts");
+  }
+}
+
+// Encodes `total` outfits, taken from `nextPart` a part at a time, into `writer`, calling
+// `written` after each stretch of records so the caller can pass on what is there.
+template <typename NextPart, typename Written>
+void Encode(std::size_t total, NextPart&& nextPart, const EncodeOptions& options,
+            nrbf::Writer& writer, Written&& written) {
+  EncodeHead(total, options, writer, written);
+  constexpr std::size_t kOutfitsAtOnce = kPieceBytes / kOutfitRecordBytes;
+  std::size_t k = 0;
   while (const std::optional<std::span<const OutfitData>> part = nextPart()) {
-    if (part->size() > static_cast<std::size_t>(count - k)) {
-      throw std::invalid_argument("the list's parts hold more outfits than it counts");
-    }
-    for (const OutfitData& outfit : *part) {
-      if (k == 0) {
-        writer.ClassWithMembersAndTypes(kFirstOutfitId, OutfitLayout());
-      } else {
-        writer.ClassWithId(kFirstOutfitId + k, kFirstOutfitId);
-      }
-      writer.Int32s(OutfitFields(outfit));
+    CheckPartFits(part->size(), k, total);
+    for (std::size_t at = 0; at < part->size(); at += kOutfitsAtOnce) {
+      const auto stretch = part->subspan(at, std::min(kOutfitsAtOnce, part->size() - at));
+      EncodeOutfitRecords(k, stretch, writer.Append(OutfitRecordsSize(k, stretch.size())));
+      k += stretch.size();
       written();
-      ++k;
     }
   }
-  if (k != count) throw std::invalid_argument("the list's parts hold fewer outfits than it counts");
+  CheckAllGiven(k, total);
   writer.MessageEnd();
 }
 
@@ -259,6 +295,32 @@ std::size_t EncodedSizeBound(std::size_t outfits, const EncodeOptions& options) 
 
 }  // namespace
 
+std::size_t OutfitRecordsSize(std::size_t first, std::size_t count) {
+  if (count == 0) return 0;
+  return count * kOutfitRecordBytes + (first == 0 ? FirstOutfitRecordHead().size() - 9 : 0);
+}
+
+char* EncodeOutfitRecords(std::size_t first, std::span<const OutfitData> outfits, char* out) {
+  std::size_t k = first;
+  for (const OutfitData& outfit : outfits) {
+    if (k == 0) {
+      const std::string& head = FirstOutfitRecordHead();
+      std::memcpy(out, head.data(), head.size());
+      out += head.size();
+    } else {
+      out[0] = static_cast<char>(nrbf::RecordType::ClassWithId);
+      nrbf::StoreInt32(out + 1, OutfitId(k));
+      nrbf::StoreInt32(out + 5, kFirstOutfitId);
+      out += 9;
+    }
+    const std::array<int, kOutfitFieldCount> values = OutfitFields(outfit);
+    for (std::size_t f = 0; f < kOutfitFieldCount; ++f) nrbf::StoreInt32(out + 4 * f, values[f]);
+    out += kValueBytes;
+    ++k;
+  }
+  return out;
+}
+
 std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOptions& options) {
   nrbf::Writer writer;
   writer.Reserve(EncodedSizeBound(outfits.size(), options));
@@ -270,13 +332,43 @@ std::string EncodeOutfits(const std::vector<OutfitData>& outfits, const EncodeOp
 void EncodeOutfits(std::size_t count, const NextOutfitPart& nextPart, const EncodeOptions& options,
                    const std::function<void(std::string_view piece)>& sink) {
   nrbf::Writer writer;
-  writer.Reserve(std::min(EncodedSizeBound(count, options), kPieceBytes + 1024));
+  writer.Reserve(std::min(EncodedSizeBound(count, options), 2 * kPieceBytes + 1024));
   Encode(count, nextPart, options, writer, [&] {
     if (writer.Bytes().size() >= kPieceBytes) {
       sink(writer.Bytes());
       writer.Clear();
     }
   });
+  sink(writer.Bytes());
+}
+
+void EncodeOutfits(std::size_t count, const NextEncodedOutfits& nextPart,
+                   const EncodeOptions& options,
+                   const std::function<void(std::string_view piece)>& sink) {
+  nrbf::Writer writer;
+  writer.Reserve(std::min(EncodedSizeBound(count, options), 2 * kPieceBytes + 1024));
+  auto passOn = [&] {
+    if (writer.Bytes().empty()) return;
+    sink(writer.Bytes());
+    writer.Clear();
+  };
+  EncodeHead(count, options, writer, [&] {
+    if (writer.Bytes().size() >= kPieceBytes) passOn();
+  });
+  std::size_t k = 0;
+  while (const std::optional<EncodedOutfits> part = nextPart()) {
+    if (part->first != k) throw std::invalid_argument("a part of the list is out of its place");
+    CheckPartFits(part->count, k, count);
+    if (part->records.size() != OutfitRecordsSize(k, part->count)) {
+      throw std::invalid_argument("a part's records are not the size of its outfits");
+    }
+    if (part->records.empty()) continue;
+    passOn();
+    sink(part->records);
+    k += part->count;
+  }
+  CheckAllGiven(k, count);
+  writer.MessageEnd();
   sink(writer.Bytes());
 }
 

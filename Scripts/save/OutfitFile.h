@@ -50,6 +50,28 @@ using NextOutfitPart = std::function<std::optional<std::span<const OutfitData>>(
 void EncodeOutfits(std::size_t count, const NextOutfitPart& nextPart, const EncodeOptions& options,
                    const std::function<void(std::string_view piece)>& sink);
 
+// The records of `count` outfits from position `first` of a list take this many bytes of its
+// stream, whatever the options.
+std::size_t OutfitRecordsSize(std::size_t first, std::size_t count);
+// Writes the records of `outfits`, from position `first` of their list, at `out`, and returns
+// their end (OutfitRecordsSize bytes on): parts of a list can be encoded apart, on other
+// threads, and the stream made of them.
+char* EncodeOutfitRecords(std::size_t first, std::span<const OutfitData> outfits, char* out);
+
+// A part of a list whose records were encoded ahead by EncodeOutfitRecords.
+struct EncodedOutfits {
+  std::size_t first = 0;  // the position of its first outfit in the list
+  std::size_t count = 0;
+  std::string_view records;
+};
+// The same stream for a list handed over as parts encoded ahead, whose records are passed on
+// to `sink` as they are. Parts that do not follow on from the ones before, or whose records
+// are not of their outfits' size, throw std::invalid_argument, as do the counts above.
+using NextEncodedOutfits = std::function<std::optional<EncodedOutfits>()>;
+void EncodeOutfits(std::size_t count, const NextEncodedOutfits& nextPart,
+                   const EncodeOptions& options,
+                   const std::function<void(std::string_view piece)>& sink);
+
 struct DecodeResult {
   bool ok = false;
   std::vector<OutfitData> outfits;

@@ -61,6 +61,14 @@ bool SaveOutfits(IFileSystem& files, const std::string& path, std::size_t count,
       [&](const IFileSystem::PieceSink& sink) { EncodeOutfits(count, nextPart, {}, sink); }, error);
 }
 
+bool SaveOutfits(IFileSystem& files, const std::string& path, std::size_t count,
+                 const std::function<std::optional<EncodedOutfits>()>& nextPart,
+                 std::string& error) {
+  return SaveEncoded(
+      files, path,
+      [&](const IFileSystem::PieceSink& sink) { EncodeOutfits(count, nextPart, {}, sink); }, error);
+}
+
 bool SaveOutfits(IFileSystem& files, const std::string& path,
                  const std::vector<OutfitData>& outfits, std::string& error) {
   return SaveEncoded(

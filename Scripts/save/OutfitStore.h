@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Scripts/save/OutfitData.h"
+#include "Scripts/save/OutfitFile.h"
 #include "platform/Storage.h"
 
 namespace save {
@@ -23,6 +24,11 @@ bool SaveOutfits(IFileSystem& files, const std::string& path,
 // it is, once the temporary file is removed; the earlier file is then unchanged too.
 bool SaveOutfits(IFileSystem& files, const std::string& path, std::size_t count,
                  const std::function<std::optional<std::span<const OutfitData>>()>& nextPart,
+                 std::string& error);
+// The same for a list handed over as parts whose records were encoded ahead (see
+// EncodeOutfits), which go to the file as they are.
+bool SaveOutfits(IFileSystem& files, const std::string& path, std::size_t count,
+                 const std::function<std::optional<EncodedOutfits>()>& nextPart,
                  std::string& error);
 
 enum class LoadStatus { Missing, Loaded, Unreadable };

@@ -4,7 +4,10 @@
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ListStream.h"
@@ -162,6 +165,67 @@ TEST(OutfitFileTest, EncodingInPiecesGivesTheSameStream) {
   }
   EXPECT_THROW(EncodeOutfits(SampleOutfits(3), {.capacity = 2}, [](std::string_view) { FAIL(); }),
                std::invalid_argument);
+}
+
+// Records encoded apart (on other threads, say), each part from its place in the list, make the
+// stream of the whole list when passed through; parts out of their place, records not of their
+// outfits' size and parts that add up to another count are refused.
+TEST(OutfitFileTest, RecordsEncodedApartMakeTheSameStream) {
+  struct Part {
+    std::size_t first, count;
+    std::string records;
+  };
+  const auto encodeParts = [](const std::vector<save::OutfitData>& outfits,
+                              std::vector<std::size_t> cuts) {
+    std::vector<Part> parts;
+    cuts.push_back(outfits.size());
+    for (std::size_t begin = 0; const std::size_t end : cuts) {
+      Part part{begin, end - begin, std::string(save::OutfitRecordsSize(begin, end - begin), 'x')};
+      const std::span<const save::OutfitData> run(outfits.data() + begin, end - begin);
+      EXPECT_EQ(save::EncodeOutfitRecords(begin, run, part.records.data()),
+                part.records.data() + part.records.size());
+      parts.push_back(std::move(part));
+      begin = end;
+    }
+    return parts;
+  };
+  const auto streamOf = [](std::size_t count, const std::vector<Part>& parts) {
+    std::string stream;
+    std::size_t next = 0;
+    EncodeOutfits(
+        count,
+        [&]() -> std::optional<save::EncodedOutfits> {
+          if (next == parts.size()) return std::nullopt;
+          const Part& part = parts[next++];
+          return save::EncodedOutfits{part.first, part.count, part.records};
+        },
+        {}, [&stream](std::string_view piece) { stream += piece; });
+    return stream;
+  };
+  for (const int count : {0, 1, 2, 9000}) {
+    SCOPED_TRACE(count);
+    const std::vector<save::OutfitData> outfits = SampleOutfits(count);
+    const std::size_t third = outfits.size() / 3, one = std::min<std::size_t>(1, outfits.size());
+    const std::vector<std::size_t> cuts = {0, one, std::max(one, third), std::max(one, third)};
+    EXPECT_TRUE(streamOf(outfits.size(), encodeParts(outfits, cuts)) == EncodeOutfits(outfits));
+  }
+
+  const std::vector<save::OutfitData> three = SampleOutfits(3);
+  const std::vector<Part> parts = encodeParts(three, {1});
+  std::vector<Part> outOfPlace = {parts[1], parts[0]}, shortRecords = parts;
+  shortRecords[1].records.pop_back();
+  for (const auto& [count, given, why] :
+       {std::tuple{3, outOfPlace, "a part of the list is out of its place"},
+        {3, shortRecords, "a part's records are not the size of its outfits"},
+        {4, parts, "the list's parts hold fewer outfits than it counts"},
+        {2, parts, "the list's parts hold more outfits than it counts"}}) {
+    try {
+      streamOf(count, given);
+      ADD_FAILURE() << why;
+    } catch (const std::invalid_argument& refused) {
+      EXPECT_STREQ(refused.what(), why);
+    }
+  }
 }
 
 TEST(OutfitFileTest, RejectsImpossibleOptions) {

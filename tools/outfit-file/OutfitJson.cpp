@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <system_error>
@@ -162,10 +164,40 @@ const char* ReadWrittenLine(const char* at, save::OutfitData& outfit, std::index
 // Bytes kept readable after the text in the read buffer, for the look-ahead of the fast reading.
 constexpr std::size_t kLookAhead = 32;
 
-// Reads lines into `outfits`, counting them for the error messages.
+std::string LineError(std::uint64_t line, const std::string& reason) {
+  return "line " + std::to_string(line) + ": " + reason;
+}
+
+// Where the outfits read go: a list.
+class ToList {
+ public:
+  explicit ToList(std::vector<save::OutfitData>& outfits) : outfits_(outfits) {}
+  void Add(const save::OutfitData& outfit) { outfits_.push_back(outfit); }
+
+ private:
+  std::vector<save::OutfitData>& outfits_;
+};
+
+// Or straight into the save file's records, from position `first` of the list, with room for
+// as many as the part's lines.
+class ToRecords {
+ public:
+  ToRecords(std::size_t first, char* out) : next_(first), out_(out) {}
+  void Add(const save::OutfitData& outfit) {
+    out_ = save::EncodeOutfitRecords(next_++, {&outfit, 1}, out_);
+  }
+  std::size_t Next() const { return next_; }
+
+ private:
+  std::size_t next_;
+  char* out_;
+};
+
+// Reads lines into `sink`, counting them for the error messages.
+template <typename Sink>
 class LineReader {
  public:
-  LineReader(std::vector<save::OutfitData>& outfits, bool fast) : outfits_(outfits), fast_(fast) {}
+  LineReader(Sink& sink, bool fast) : sink_(sink), fast_(fast) {}
 
   // Reads the lines of [at, end), each ending with a newline; kLookAhead bytes after `end`
   // must be readable. On false, Reason() says what is wrong with line LinesRead().
@@ -175,7 +207,7 @@ class LineReader {
       save::OutfitData outfit;
       if (fast_) {
         if (const char* next = ReadWrittenLine(at, outfit, kFields)) {
-          outfits_.push_back(outfit);
+          sink_.Add(outfit);
           at = next;
           continue;
         }
@@ -191,8 +223,8 @@ class LineReader {
   // no newline of its own.
   bool LastLines(std::string_view text) {
     if (text.empty()) return true;
-    std::vector<char> copy(text.size() + 1 + kLookAhead);
-    std::memcpy(copy.data(), text.data(), text.size());
+    std::vector<char> copy(text.begin(), text.end());
+    copy.resize(text.size() + 1 + kLookAhead);
     std::size_t size = text.size();
     if (text.back() != '\n') copy[size++] = '\n';
     return Lines(copy.data(), copy.data() + size);
@@ -202,20 +234,16 @@ class LineReader {
   const std::string& Reason() const { return reason_; }
   std::string Error() const { return LineError(number_, reason_); }
 
-  static std::string LineError(std::uint64_t line, const std::string& reason) {
-    return "line " + std::to_string(line) + ": " + reason;
-  }
-
  private:
   bool GeneralLine(std::string_view text) {
     if (text.find_first_not_of(" \t\r") == std::string_view::npos) return true;
     save::OutfitData outfit;
     if (!ParseLine(text, outfit, reason_)) return false;
-    outfits_.push_back(outfit);
+    sink_.Add(outfit);
     return true;
   }
 
-  std::vector<save::OutfitData>& outfits_;
+  Sink& sink_;
   const bool fast_;
   std::uint64_t number_ = 0;
   std::string reason_;
@@ -223,7 +251,8 @@ class LineReader {
 
 bool ReadLines(std::istream& in, std::vector<save::OutfitData>& outfits, std::string& error,
                bool fast) {
-  LineReader reader(outfits, fast);
+  ToList list(outfits);
+  LineReader reader(list, fast);
   // Read in large blocks; a line cut by the end of a block is moved to the front and completed
   // by the next read. The buffer grows only for a line longer than itself.
   std::vector<char> buffer(kBlockBytes + kLookAhead);
@@ -268,8 +297,9 @@ std::size_t InPlaceEnd(std::string_view text) {
 }
 
 // Reads the whole lines of text[begin, end).
-bool ReadRange(LineReader& reader, std::string_view text, std::size_t inPlaceEnd, std::size_t begin,
-               std::size_t end) {
+template <typename Sink>
+bool ReadRange(LineReader<Sink>& reader, std::string_view text, std::size_t inPlaceEnd,
+               std::size_t begin, std::size_t end) {
   const std::size_t split = std::clamp(inPlaceEnd, begin, end);
   return reader.Lines(text.data() + begin, text.data() + split) &&
          reader.LastLines(text.substr(split, end - split));
@@ -307,7 +337,7 @@ std::size_t CountOutfitLines(std::string_view text) {
 
 // More parts than threads, so that a thread slowed down on a busy machine leaves its share of
 // the later parts to the others.
-constexpr std::size_t kPartsPerThread = 4;
+constexpr std::size_t kPartsPerThread = 8;
 
 }  // namespace
 
@@ -317,7 +347,8 @@ bool ReadJsonLines(std::istream& in, std::vector<save::OutfitData>& outfits, std
 
 bool ReadJsonLines(std::string_view text, std::vector<save::OutfitData>& outfits,
                    std::string& error) {
-  LineReader reader(outfits, true);
+  ToList list(outfits);
+  LineReader reader(list, true);
   if (!ReadRange(reader, text, InPlaceEnd(text), 0, text.size())) {
     error = reader.Error();
     return false;
@@ -325,38 +356,69 @@ bool ReadJsonLines(std::string_view text, std::vector<save::OutfitData>& outfits
   return true;
 }
 
-struct PartsReader::Part {
-  std::size_t begin = 0, end = 0;
-  std::size_t outfitLines = 0;
+// What reading a part gives.
+struct PartsReader::Reading {
   std::vector<save::OutfitData> outfits;
-  bool read = false;  // under the reader's mutex
+  // When encoded: the records of `encoded` outfits from position `first` of the list.
+  std::size_t first = 0;
+  std::size_t encoded = 0;
+  std::size_t recordBytes = 0;
+  Records records;
   bool ok = true;
   std::uint64_t lines = 0;  // read, up to and including a wrong one
   std::string reason;
 };
 
+namespace {
+constexpr std::size_t kNotCounted = std::numeric_limits<std::size_t>::max();
+}  // namespace
+
+struct PartsReader::Part {
+  std::size_t begin = 0, end = 0;
+  std::atomic<std::size_t> outfitLines{kNotCounted};
+  Reading reading;    // by the thread that claimed the part
+  bool read = false;  // under the reader's mutex
+};
+
 PartsReader::PartsReader(std::string_view text, const PartReading& reading)
-    : text_(text), inPlaceEnd_(InPlaceEnd(text)) {
+    : text_(text),
+      inPlaceEnd_(InPlaceEnd(text)),
+      encodeRecords_(reading.encodeRecords),
+      stolen_(std::make_unique<Reading>()) {
   const std::size_t threads = std::max<std::size_t>(reading.threads, 1);
+  partsAhead_ = reading.partsAhead > 0 ? reading.partsAhead : 2 * threads;
   const std::size_t partBytes = std::max<std::size_t>(
       {reading.leastPartBytes, text.size() / (threads * kPartsPerThread) + 1, 1});
-  std::size_t begin = 0;
-  for (const std::size_t end : SplitAtLines(text, partBytes)) {
-    parts_.emplace_back();
-    parts_.back().begin = begin;
-    parts_.back().end = end;
-    begin = end;
+  const std::vector<std::size_t> ends = SplitAtLines(text, partBytes);
+  parts_ = std::vector<Part>(ends.size());
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    parts_[i].begin = i == 0 ? 0 : ends[i - 1];
+    parts_[i].end = ends[i];
   }
+  // About the time a thread takes to read a part, or count a few.
+  patience_ = reading.patience.value_or(
+      std::chrono::microseconds(std::max<std::size_t>(1000, partBytes / 1000)));
   firstWrong_ = parts_.size();
   // The calling thread is one of the threads: it takes the parts.
-  for (std::size_t t = 1; t < threads && t <= parts_.size(); ++t) {
+  const std::size_t helpers = parts_.empty() ? 0 : std::min(threads, parts_.size()) - 1;
+  if (helpers > 0) {
     try {
-      helpers_.emplace_back([this] { Work(); });
+      firstHelper_ = std::jthread([this, helpers] {
+        for (std::size_t t = 1; t < helpers; ++t) {
+          try {
+            otherHelpers_.emplace_back([this] { Work(); });
+          } catch (const std::system_error&) {
+            break;  // no more threads to be had: those there are do the rest
+          }
+        }
+        Work();
+      });
+      helped_ = true;
     } catch (const std::system_error&) {
-      break;  // no more threads to be had: those there are do the rest
+      // No thread to be had: the caller reads every part.
     }
   }
-  CountParts();
+  CountParts(true);
   for (const Part& part : parts_) outfitLines_ += part.outfitLines;
 }
 
@@ -365,84 +427,168 @@ PartsReader::~PartsReader() {
     std::lock_guard lock(mutex_);
     stopped_ = true;
   }
-  changed_.notify_all();
-  helpers_.clear();
+  counted_.notify_all();
+  read_.notify_all();
+  room_.notify_all();
+  if (firstHelper_.joinable()) firstHelper_.join();
+  otherHelpers_.clear();
+}
+
+void PartsReader::Count(std::size_t index) {
+  Part& part = parts_[index];
+  const std::size_t lines = CountOutfitLines(text_.substr(part.begin, part.end - part.begin));
+  std::size_t uncounted = kNotCounted;
+  if (!part.outfitLines.compare_exchange_strong(uncounted, lines)) return;  // counted twice
+  std::lock_guard lock(mutex_);
+  if (++partsCounted_ == parts_.size()) counted_.notify_all();
 }
 
 // Counts parts until none is left, then waits for the others' counts: reading a part starts
-// from its count.
-void PartsReader::CountParts() {
-  for (std::size_t i; (i = nextToCount_.fetch_add(1)) < parts_.size();) {
-    Part& part = parts_[i];
-    part.outfitLines = CountOutfitLines(text_.substr(part.begin, part.end - part.begin));
-    std::lock_guard lock(mutex_);
-    if (++counted_ == parts_.size()) changed_.notify_all();
-  }
+// from its count. The caller does not wait long: a part whose count has not come by then, its
+// thread held up on a busy machine, it counts too.
+void PartsReader::CountParts(bool caller) {
+  for (std::size_t i; (i = nextToCount_.fetch_add(1)) < parts_.size();) Count(i);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return counted_ == parts_.size(); });
+  const auto allCounted = [this] { return partsCounted_ == parts_.size(); };
+  if (caller && !counted_.wait_for(lock, patience_, allCounted)) {
+    lock.unlock();
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      if (parts_[i].outfitLines == kNotCounted) Count(i);
+    }
+    lock.lock();
+  }
+  counted_.wait(lock, allCounted);
+}
+
+bool PartsReader::Claim(std::size_t& index) {
+  std::unique_lock lock(mutex_);
+  room_.wait(lock, [this] {
+    return stopped_ || nextToRead_ >= parts_.size() || nextToRead_ < finishedWith_ + partsAhead_;
+  });
+  if (stopped_ || nextToRead_ >= parts_.size()) return false;
+  index = nextToRead_++;
+  return true;
 }
 
 void PartsReader::Work() {
-  CountParts();
-  for (std::size_t i; (i = nextToRead_.fetch_add(1)) < parts_.size();) {
+  CountParts(false);
+  for (std::size_t i; Claim(i);) {
     // Parts after a wrong line are not needed: the earliest wrong line is the error.
-    if (!stopped_ && i <= firstWrong_) Read(i);
+    if (i <= firstWrong_) Read(i, parts_[i].reading);
     {
       std::lock_guard lock(mutex_);
       parts_[i].read = true;
     }
-    changed_.notify_all();
-  }
-  // Then frees the parts the caller is finished with, so that their memory is given back here
-  // while the caller goes on, not by the caller at the end.
-  for (std::size_t i; (i = nextToFree_.fetch_add(1)) < parts_.size();) {
-    std::vector<save::OutfitData> finished;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this, i] { return finishedWith_ > i || stopped_; });
-      if (finishedWith_ <= i) return;
-      finished.swap(parts_[i].outfits);
-    }
+    read_.notify_one();  // only the caller waits for a part
   }
 }
 
-void PartsReader::Read(std::size_t index) {
-  Part& part = parts_[index];
-  // Room for every outfit the part holds, so its list is filled in place.
-  part.outfits.reserve(part.outfitLines);
-  LineReader reader(part.outfits, true);
-  part.ok = ReadRange(reader, text_, inPlaceEnd_, part.begin, part.end);
-  part.lines = reader.LinesRead();
-  if (part.ok) return;
-  part.reason = reader.Reason();
+PartsReader::Records PartsReader::RoomFor(std::size_t bytes) {
+  Records records;
+  {
+    std::lock_guard lock(mutex_);
+    if (!spare_.empty()) {
+      records = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  if (records.room < bytes) {
+    // Parts differ a little in size: with some room to spare, each spare fits the later ones.
+    records.room = bytes + bytes / 8;
+    records.bytes = std::make_unique_for_overwrite<char[]>(records.room);
+  }
+  return records;
+}
+
+void PartsReader::Read(std::size_t index, Reading& into) {
+  const Part& part = parts_[index];
+  into.lines = 0;
+  if (encodeRecords_) {
+    // The text holds an outfit for every line counted before this part, or a wrong line, which
+    // makes these records unused.
+    into.first = 0;
+    for (std::size_t before = 0; before < index; ++before) into.first += parts_[before].outfitLines;
+    into.records = RoomFor(save::OutfitRecordsSize(into.first, part.outfitLines));
+    ToRecords records(into.first, into.records.bytes.get());
+    LineReader reader(records, true);
+    into.ok = ReadRange(reader, text_, inPlaceEnd_, part.begin, part.end);
+    into.lines = reader.LinesRead();
+    into.reason = reader.Reason();
+    into.encoded = records.Next() - into.first;
+    into.recordBytes = save::OutfitRecordsSize(into.first, into.encoded);
+  } else {
+    into.outfits.clear();
+    // Room for every outfit the part holds, so its list is filled in place.
+    into.outfits.reserve(part.outfitLines);
+    ToList list(into.outfits);
+    LineReader reader(list, true);
+    into.ok = ReadRange(reader, text_, inPlaceEnd_, part.begin, part.end);
+    into.lines = reader.LinesRead();
+    into.reason = reader.Reason();
+  }
+  if (into.ok) return;
   for (std::size_t wrong = firstWrong_.load(); index < wrong;) {
     if (firstWrong_.compare_exchange_weak(wrong, index)) break;
   }
 }
 
 std::vector<save::OutfitData>* PartsReader::Next() {
-  if (!helpers_.empty()) {
-    {
-      std::lock_guard lock(mutex_);
-      finishedWith_ = taken_;
+  Reading* reading = Take();
+  return reading != nullptr ? &reading->outfits : nullptr;
+}
+
+std::optional<save::EncodedOutfits> PartsReader::NextEncoded() {
+  const Reading* reading = Take();
+  if (reading == nullptr) return std::nullopt;
+  return save::EncodedOutfits{.first = reading->first,
+                              .count = reading->encoded,
+                              .records = {reading->records.bytes.get(), reading->recordBytes}};
+}
+
+PartsReader::Reading* PartsReader::Take() {
+  std::vector<save::OutfitData> finished;
+  bool readHere = !helped_;
+  {
+    std::lock_guard lock(mutex_);
+    if (taken_ > 0) {
+      // A part read here in place of its helper is left to the helper, which may still be on it.
+      Reading& done = lastStolen_ ? *stolen_ : parts_[taken_ - 1].reading;
+      finished.swap(done.outfits);
+      if (done.records.bytes) spare_.push_back(std::move(done.records));
     }
-    changed_.notify_all();
+    finishedWith_ = taken_;
+    // A part no helper has started on is read here: on a busy machine a helper may start long
+    // after it was made, and the caller would wait for it with nothing to do.
+    if (helped_ && nextToRead_ == taken_ && taken_ < parts_.size()) {
+      ++nextToRead_;
+      readHere = true;
+    }
   }
+  room_.notify_one();  // one more part may be read ahead
+  lastStolen_ = false;
   if (taken_ == parts_.size() || !error_.empty()) return nullptr;
   Part& part = parts_[taken_];
-  if (helpers_.empty()) {
-    Read(taken_);
+  Reading* reading = &part.reading;
+  if (readHere) {
+    Read(taken_, part.reading);
   } else {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&part] { return part.read; });
+    const auto isRead = [&part] { return part.read; };
+    if (!read_.wait_for(lock, patience_, isRead)) {
+      // Its helper is held up: the part is read here too, and the first reading is used.
+      lock.unlock();
+      Read(taken_, *stolen_);
+      reading = stolen_.get();
+      lastStolen_ = true;
+    }
   }
-  if (!part.ok) {
-    error_ = LineReader::LineError(linesTaken_ + part.lines, part.reason);
+  if (!reading->ok) {
+    error_ = LineError(linesTaken_ + reading->lines, reading->reason);
     return nullptr;
   }
-  linesTaken_ += part.lines;
+  linesTaken_ += reading->lines;
   ++taken_;
-  return &part.outfits;
+  return reading;
 }
 
 bool ReadJsonLinesInParts(std::string_view text, const PartReading& reading,

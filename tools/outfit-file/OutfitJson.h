@@ -2,10 +2,13 @@
 // The outfit-file tool's text form: one JSON object per outfit per line, keyed by field name.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "Scripts/save/OutfitData.h"
+#include "Scripts/save/OutfitFile.h"
 #include "tools/outfit-file/DecimalText.h"
 
 namespace outfit_file {
@@ -57,6 +61,14 @@ struct PartReading {
   unsigned threads = 1;  // the calling thread among them
   // No part is shorter than this but the last, so a small text is read in one.
   std::size_t leastPartBytes = 1 << 20;
+  // Each part's outfits are encoded as the save file's records by the thread that read them,
+  // and kept only so (taken with NextEncoded): the thread writing the file only passes them on.
+  bool encodeRecords = false;
+  // Parts read ahead of the one the caller takes, at most; 0 for twice the threads.
+  std::size_t partsAhead = 0;
+  // How long the caller waits for a helper's count or part before it does that one itself;
+  // unset, about the time a part takes to read.
+  std::optional<std::chrono::microseconds> patience = std::nullopt;
 };
 
 // The same reading of a whole text in memory, split after newlines into parts that helper
@@ -74,32 +86,60 @@ class PartsReader {
   // The lines that are not blank: the outfits the text holds, when every line reads.
   std::size_t OutfitLines() const { return outfitLines_; }
   // The next part's outfits once they are read, theirs to use (or move out) until the next
-  // call, which lets the helpers free them. Null after the last part, or at a part with a
-  // wrong line: then Error() is the error of the text's earliest wrong line, as a reading in
-  // one piece gives it.
+  // call. Null after the last part, or at a part with a wrong line: then Error() is the error
+  // of the text's earliest wrong line, as a reading in one piece gives it.
   std::vector<save::OutfitData>* Next();
+  // The same when the parts are encoded: the next part's records, valid until the next call.
+  std::optional<save::EncodedOutfits> NextEncoded();
   const std::string& Error() const { return error_; }
 
  private:
   struct Part;
-  void CountParts();
+  struct Reading;
+  struct Records {
+    std::unique_ptr<char[]> bytes;
+    std::size_t room = 0;
+  };
+  void Count(std::size_t index);
+  void CountParts(bool caller);
   void Work();
-  void Read(std::size_t index);
+  // The next part for a helper to read, once it is few enough parts ahead of the caller; false
+  // when none is left.
+  bool Claim(std::size_t& index);
+  void Read(std::size_t index, Reading& into);
+  Records RoomFor(std::size_t bytes);
+  Reading* Take();
 
   const std::string_view text_;
   const std::size_t inPlaceEnd_;
+  const bool encodeRecords_;
+  std::size_t partsAhead_ = 1;
+  // How long the caller waits for a helper's count or part before it does that one itself.
+  std::chrono::microseconds patience_{1000};
   std::vector<Part> parts_;
   std::size_t outfitLines_ = 0;
-  std::atomic<std::size_t> nextToCount_{0}, nextToRead_{0}, nextToFree_{0}, firstWrong_{0};
-  std::atomic<bool> stopped_{false};
+  std::atomic<std::size_t> nextToCount_{0}, firstWrong_{0};
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t counted_ = 0;       // parts counted, under mutex_
-  std::size_t finishedWith_ = 0;  // parts before it are no longer used, under mutex_
+  std::condition_variable counted_, read_, room_;
+  // Under mutex_:
+  bool stopped_ = false;
+  std::size_t partsCounted_ = 0;
+  std::size_t nextToRead_ = 0;
+  std::size_t finishedWith_ = 0;  // parts before it are no longer used
+  // The records of parts finished with, for later parts: a long text's records are written
+  // into the same memory again and again, not into fresh memory that the system must clear.
+  std::vector<Records> spare_;
+  // The caller's own:
   std::size_t taken_ = 0;
   std::uint64_t linesTaken_ = 0;
   std::string error_;
-  std::vector<std::jthread> helpers_;
+  const std::unique_ptr<Reading> stolen_;  // a part read here while its helper was held up
+  bool lastStolen_ = false;
+  bool helped_ = false;
+  // The first helper starts the others: a thread started on a busy machine may take the CPU of
+  // the thread that started it, which should be counting and reading, not waiting its turn.
+  std::jthread firstHelper_;
+  std::vector<std::jthread> otherHelpers_;  // made by the first helper
 };
 
 // The same reading, every part taken: the outfits are appended to `parts`, a list per part.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -302,6 +303,77 @@ TEST(OutfitJson, ReadingInPartsGivesWhatReadingInOnePieceGives) {
     ReadResult r = ReadInParts(blank, {.threads = 3, .leastPartBytes = 1});
     EXPECT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.outfits.empty());
+  }
+}
+
+// Encoded as the save file's records on the threads that read them, the parts of a text are the
+// records of what reading it in one piece gives, whatever the parts' sizes, how far the helpers
+// may read ahead (so their memory is used again for later parts), and whether the caller waits
+// for a part or, its helper held up, reads it again itself; a wrong line gives the same error.
+TEST(OutfitJson, PartsEncodedWhereTheyAreReadAreTheRecordsOfTheWholeList) {
+  std::string text;
+  std::vector<save::OutfitData> written;
+  for (int i = 0; i < 3000; ++i) {
+    save::OutfitData outfit = Numbered(i);
+    // A stretch of ten-digit values, so that parts differ in size.
+    if (i >= 1000 && i < 1400) outfit.dressIndex = outfit.topIndex = -2000000000 + i;
+    written.push_back(outfit);
+    text += Canonical(outfit) + (i % 7 == 0 ? "\r\n" : "\n");
+    if (i % 101 == 0) text += "\n";
+    if (i % 211 == 0) {
+      text += "{ " + Canonical(outfit).substr(1) + "\n";  // another shape
+      written.push_back(outfit);
+    }
+  }
+  text += Canonical(Numbered(5));  // no newline at the end
+  written.push_back(Numbered(5));
+  std::string records(save::OutfitRecordsSize(0, written.size()), '\0');
+  save::EncodeOutfitRecords(0, written, records.data());
+  const std::string wrong = text.substr(0, text.find("\n", text.size() / 2) + 1) + "{\"a\":1}\n" +
+                            text.substr(text.find("\n", text.size() / 2) + 1);
+  const ReadResult wrongWhole = Read(wrong);
+  ASSERT_FALSE(wrongWhole.ok);
+
+  const auto now = std::chrono::microseconds(0);
+  const outfit_file::PartReading readings[] = {
+      {.threads = 1, .leastPartBytes = 1},
+      {.threads = 2, .leastPartBytes = 1, .partsAhead = 1},
+      {.threads = 4, .leastPartBytes = 3000, .partsAhead = 2},
+      {.threads = 4, .leastPartBytes = 1, .patience = now},
+      {.threads = 8, .leastPartBytes = 20000, .partsAhead = 3, .patience = now},
+  };
+  for (outfit_file::PartReading reading : readings) {
+    SCOPED_TRACE(std::to_string(reading.threads) + " threads, parts of at least " +
+                 std::to_string(reading.leastPartBytes) + ", " +
+                 std::to_string(reading.partsAhead) + " ahead");
+    reading.encodeRecords = true;
+    outfit_file::PartsReader reader(text, reading);
+    ASSERT_EQ(reader.OutfitLines(), written.size());
+    std::string joined;
+    std::size_t outfits = 0, parts = 0;
+    while (const auto part = reader.NextEncoded()) {
+      EXPECT_EQ(part->first, outfits);
+      EXPECT_EQ(part->records.size(), save::OutfitRecordsSize(part->first, part->count));
+      joined += part->records;
+      outfits += part->count;
+      ++parts;
+    }
+    EXPECT_EQ(reader.Error(), "");
+    EXPECT_TRUE(joined == records) << "records differ";
+    EXPECT_EQ(parts > 1, reading.leastPartBytes < text.size()) << parts;
+
+    // Passed through as they are, they make the stream of the whole list.
+    outfit_file::PartsReader again(text, reading);
+    std::string stream;
+    save::EncodeOutfits(
+        again.OutfitLines(), [&again] { return again.NextEncoded(); }, {},
+        [&stream](std::string_view piece) { stream += piece; });
+    EXPECT_TRUE(stream == save::EncodeOutfits(written)) << "streams differ";
+
+    outfit_file::PartsReader wrongReader(wrong, reading);
+    while (wrongReader.NextEncoded()) {
+    }
+    EXPECT_EQ(wrongReader.Error(), wrongWhole.error);
   }
 }
 

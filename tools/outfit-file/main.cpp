@@ -26,10 +26,11 @@ int Usage() {
   return 2;
 }
 
-// Threads for the text of a large list: its lines are independent, and more threads than this
-// gain little against the cost of the rest.
+// Threads for the text of a large list: its lines are independent. More than eight were slower,
+// not faster: from-json is then held up by its one writing thread, and each thread costs time to
+// start and takes CPU from that thread on a busy machine.
 unsigned HelperThreads() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
 int ToJson(const std::string& path) {
@@ -114,13 +115,14 @@ DiskFileSystem FolderOf(const std::string& path) {
 struct WrongLine {};
 
 // The file is written while the text is read: its outfits are counted first, then each part
-// is encoded as soon as it is read, so the writing overlaps the reading of later parts. A wrong
+// is encoded by the thread that read it and written as soon as it is there, so the writing
+// thread does nothing but write while the others read and encode the later parts. A wrong
 // line ends the write, which removes the temporary file and leaves the old one as it was.
 int FromMappedText(std::string_view text, const std::string& path, bool allowEmpty) {
-  outfit_file::PartsReader reader(text, {.threads = HelperThreads()});
+  outfit_file::PartsReader reader(text, {.threads = HelperThreads(), .encodeRecords = true});
   if (reader.OutfitLines() == 0 && !allowEmpty) return NoOutfit(path);
-  auto nextPart = [&reader]() -> std::optional<std::span<const save::OutfitData>> {
-    if (const auto* part = reader.Next()) return *part;
+  auto nextPart = [&reader]() -> std::optional<save::EncodedOutfits> {
+    if (auto part = reader.NextEncoded()) return part;
     if (!reader.Error().empty()) throw WrongLine{};
     return std::nullopt;
   };
@@ -132,7 +134,7 @@ int FromMappedText(std::string_view text, const std::string& path, bool allowEmp
     return WrongInput(reader.Error());
   }
   // A wrong line is reported before a failed write, as when the text is read before writing.
-  while (reader.Next() != nullptr) {
+  while (reader.NextEncoded()) {
   }
   return reader.Error().empty() ? NotSaved(error) : WrongInput(reader.Error());
 }

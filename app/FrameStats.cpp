@@ -1,6 +1,7 @@
 #include "app/FrameStats.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,10 +9,20 @@
 namespace {
 constexpr double kFrameBudgetMs = 1000.0 / 60;
 constexpr double kTwoFramesMs = 33.0;
+
+double ThreadCpuMs() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return -1;
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 }  // namespace
+
+FramePhases::FramePhases(Clock::time_point start)
+    : last_(start), start_(start), cpuStartMs_(ThreadCpuMs()), cpuLastMs_(cpuStartMs_) {}
 
 void FramePhases::Mark(const char* phase) {
   const Clock::time_point now = Clock::now();
+  cpuLastMs_ = ThreadCpuMs();
   if (count_ < kMostPhases)
     phases_[count_++] = {phase, std::chrono::duration<double, std::milli>(now - last_).count()};
   last_ = now;
@@ -28,6 +39,10 @@ std::string FramePhases::Describe(const std::string& scene) const {
   for (size_t i = 0; i < count_; ++i) {
     std::snprintf(part, sizeof part, "%s%s %.1f", i ? ", " : "", phases_[i].first,
                   phases_[i].second);
+    line += part;
+  }
+  if (cpuStartMs_ >= 0 && cpuLastMs_ >= 0) {
+    std::snprintf(part, sizeof part, "; on the CPU %.1f", cpuLastMs_ - cpuStartMs_);
     line += part;
   }
   return line + ")";

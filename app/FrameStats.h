@@ -14,14 +14,16 @@
 class FramePhases {
  public:
   using Clock = std::chrono::steady_clock;
-  explicit FramePhases(Clock::time_point start) : last_(start), start_(start) {}
+  explicit FramePhases(Clock::time_point start);
   void Mark(const char* phase);
   double TotalMs() const;
-  // "Slow frame in SCENE: T ms (step a, settings b, ...)".
+  // "Slow frame in SCENE: T ms (step a, settings b, ...; on the CPU c)": a slow frame with little
+  // time on the CPU waited, or the machine gave its CPU to others.
   std::string Describe(const std::string& scene) const;
 
  private:
   Clock::time_point last_, start_;
+  double cpuStartMs_ = -1, cpuLastMs_ = -1;  // the main thread's CPU time; -1 where unknown
   // Every frame keeps these, so they live in place rather than on the heap.
   static constexpr size_t kMostPhases = 8;
   std::array<std::pair<const char*, double>, kMostPhases> phases_{};

@@ -384,6 +384,7 @@ PartsReader::PartsReader(std::string_view text, const PartReading& reading)
     : text_(text),
       inPlaceEnd_(InPlaceEnd(text)),
       encodeRecords_(reading.encodeRecords),
+      partRead_(reading.partRead),
       stolen_(std::make_unique<Reading>()) {
   const std::size_t threads = std::max<std::size_t>(reading.threads, 1);
   partsAhead_ = reading.partsAhead > 0 ? reading.partsAhead : 2 * threads;
@@ -430,6 +431,7 @@ PartsReader::~PartsReader() {
   counted_.notify_all();
   read_.notify_all();
   room_.notify_all();
+  finished_.notify_all();
   if (firstHelper_.joinable()) firstHelper_.join();
   otherHelpers_.clear();
 }
@@ -481,6 +483,20 @@ void PartsReader::Work() {
     }
     read_.notify_one();  // only the caller waits for a part
   }
+  // The first helper out of parts to read then frees the records the caller is done with, as it
+  // goes on writing: freeing them all at the end took milliseconds after the save.
+  if (freerChosen_.exchange(true)) return;
+  std::unique_lock lock(mutex_);
+  std::vector<Records> unused;
+  unused.swap(spare_);
+  while (true) {
+    lock.unlock();
+    unused.clear();
+    lock.lock();
+    finished_.wait(lock, [this] { return stopped_ || !toFree_.empty(); });
+    if (toFree_.empty()) return;
+    unused.swap(toFree_);
+  }
 }
 
 PartsReader::Records PartsReader::RoomFor(std::size_t bytes) {
@@ -526,6 +542,7 @@ void PartsReader::Read(std::size_t index, Reading& into) {
     into.lines = reader.LinesRead();
     into.reason = reader.Reason();
   }
+  if (partRead_) partRead_(text_.substr(part.begin, part.end - part.begin));
   if (into.ok) return;
   for (std::size_t wrong = firstWrong_.load(); index < wrong;) {
     if (firstWrong_.compare_exchange_weak(wrong, index)) break;
@@ -554,7 +571,10 @@ PartsReader::Reading* PartsReader::Take() {
       // A part read here in place of its helper is left to the helper, which may still be on it.
       Reading& done = lastStolen_ ? *stolen_ : parts_[taken_ - 1].reading;
       finished.swap(done.outfits);
-      if (done.records.bytes) spare_.push_back(std::move(done.records));
+      // Kept for a later part while one is left to read, else freed by a helper.
+      if (done.records.bytes) {
+        (nextToRead_ < parts_.size() ? spare_ : toFree_).push_back(std::move(done.records));
+      }
     }
     finishedWith_ = taken_;
     // A part no helper has started on is read here: on a busy machine a helper may start long
@@ -565,6 +585,7 @@ PartsReader::Reading* PartsReader::Take() {
     }
   }
   room_.notify_one();  // one more part may be read ahead
+  finished_.notify_one();
   lastStolen_ = false;
   if (taken_ == parts_.size() || !error_.empty()) return nullptr;
   Part& part = parts_[taken_];

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,10 @@ struct PartReading {
   // How long the caller waits for a helper's count or part before it does that one itself;
   // unset, about the time a part takes to read.
   std::optional<std::chrono::microseconds> patience = std::nullopt;
+  // Called on the reading thread with a part's text once it is read, to give back memory held
+  // for it while the rest is read. The caller may still read that text again (a part it read in
+  // place of a held-up helper), so its bytes must stay as they are.
+  std::function<void(std::string_view text)> partRead = nullptr;
 };
 
 // The same reading of a whole text in memory, split after newlines into parts that helper
@@ -113,14 +118,16 @@ class PartsReader {
   const std::string_view text_;
   const std::size_t inPlaceEnd_;
   const bool encodeRecords_;
+  const std::function<void(std::string_view)> partRead_;
   std::size_t partsAhead_ = 1;
   // How long the caller waits for a helper's count or part before it does that one itself.
   std::chrono::microseconds patience_{1000};
   std::vector<Part> parts_;
   std::size_t outfitLines_ = 0;
   std::atomic<std::size_t> nextToCount_{0}, firstWrong_{0};
+  std::atomic<bool> freerChosen_{false};
   std::mutex mutex_;
-  std::condition_variable counted_, read_, room_;
+  std::condition_variable counted_, read_, room_, finished_;
   // Under mutex_:
   bool stopped_ = false;
   std::size_t partsCounted_ = 0;
@@ -129,6 +136,7 @@ class PartsReader {
   // The records of parts finished with, for later parts: a long text's records are written
   // into the same memory again and again, not into fresh memory that the system must clear.
   std::vector<Records> spare_;
+  std::vector<Records> toFree_;  // of parts finished with once none is left to read
   // The caller's own:
   std::size_t taken_ = 0;
   std::uint64_t linesTaken_ = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -347,6 +348,14 @@ TEST(OutfitJson, PartsEncodedWhereTheyAreReadAreTheRecordsOfTheWholeList) {
                  std::to_string(reading.leastPartBytes) + ", " +
                  std::to_string(reading.partsAhead) + " ahead");
     reading.encodeRecords = true;
+    // Each part's text is given back once read: within the text, all of it in the end (a part
+    // read again in place of a held-up helper may be given twice).
+    std::mutex readMutex;
+    std::vector<std::pair<std::size_t, std::size_t>> readParts;
+    reading.partRead = [&](std::string_view part) {
+      std::lock_guard lock(readMutex);
+      readParts.emplace_back(part.data() - text.data(), part.size());
+    };
     outfit_file::PartsReader reader(text, reading);
     ASSERT_EQ(reader.OutfitLines(), written.size());
     std::string joined;
@@ -361,6 +370,15 @@ TEST(OutfitJson, PartsEncodedWhereTheyAreReadAreTheRecordsOfTheWholeList) {
     EXPECT_EQ(reader.Error(), "");
     EXPECT_TRUE(joined == records) << "records differ";
     EXPECT_EQ(parts > 1, reading.leastPartBytes < text.size()) << parts;
+    std::sort(readParts.begin(), readParts.end());
+    std::size_t covered = 0;
+    for (const auto& [begin, size] : readParts) {
+      EXPECT_LE(begin, covered);
+      EXPECT_LE(begin + size, text.size());
+      covered = std::max(covered, begin + size);
+    }
+    EXPECT_EQ(covered, text.size());
+    reading.partRead = nullptr;
 
     // Passed through as they are, they make the stream of the whole list.
     outfit_file::PartsReader again(text, reading);

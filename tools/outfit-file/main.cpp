@@ -82,6 +82,16 @@ class MappedInput {
   bool Mapped() const { return mapped_ != nullptr; }
   std::string_view Text() const { return {mapped_ + offset_, size_ - offset_}; }
 
+  // Drops the mapping of the whole pages within `part` of Text(), which are mapped again from
+  // the file if read again: unmapping a large text at the end took milliseconds after the save.
+  void DropPagesOf(std::string_view part) const {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = static_cast<std::size_t>(part.data() - mapped_);
+    const std::size_t first = (begin + page - 1) / page * page;
+    const std::size_t last = (begin + part.size()) / page * page;
+    if (last > first) madvise(const_cast<char*>(mapped_) + first, last - first, MADV_DONTNEED);
+  }
+
  private:
   const char* mapped_ = nullptr;
   std::size_t size_ = 0;
@@ -118,8 +128,11 @@ struct WrongLine {};
 // is encoded by the thread that read it and written as soon as it is there, so the writing
 // thread does nothing but write while the others read and encode the later parts. A wrong
 // line ends the write, which removes the temporary file and leaves the old one as it was.
-int FromMappedText(std::string_view text, const std::string& path, bool allowEmpty) {
-  outfit_file::PartsReader reader(text, {.threads = HelperThreads(), .encodeRecords = true});
+int FromMappedText(const MappedInput& input, const std::string& path, bool allowEmpty) {
+  outfit_file::PartsReader reader(
+      input.Text(), {.threads = HelperThreads(),
+                     .encodeRecords = true,
+                     .partRead = [&input](std::string_view part) { input.DropPagesOf(part); }});
   if (reader.OutfitLines() == 0 && !allowEmpty) return NoOutfit(path);
   auto nextPart = [&reader]() -> std::optional<save::EncodedOutfits> {
     if (auto part = reader.NextEncoded()) return part;
@@ -141,7 +154,7 @@ int FromMappedText(std::string_view text, const std::string& path, bool allowEmp
 
 int FromJson(const std::string& path, bool allowEmpty) {
   const MappedInput input;
-  if (input.Mapped()) return FromMappedText(input.Text(), path, allowEmpty);
+  if (input.Mapped()) return FromMappedText(input, path, allowEmpty);
   std::vector<save::OutfitData> outfits;
   std::string error;
   if (!outfit_file::ReadJsonLines(std::cin, outfits, error)) return WrongInput(error);

@@ -26,9 +26,9 @@ int Usage() {
   return 2;
 }
 
-// Threads for the text of a large list: its lines are independent. More than eight were slower,
-// not faster: from-json is then held up by its one writing thread, and each thread costs time to
-// start and takes CPU from that thread on a busy machine.
+// Threads for the text of a large list: its lines are independent. More than eight made both
+// directions slower, not faster: both wait on their one writing thread, and each thread costs
+// time to start and takes CPU from that thread on a busy machine.
 unsigned HelperThreads() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }

@@ -353,6 +353,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   s->textures = std::make_unique<TextureCache>(video.renderer(), assets, log, textureOptions);
   s->texts = std::make_unique<TextCache>(video.renderer(), TextCache::FindFont(assets, false),
                                          TextCache::FindFont(assets, true), log);
+  s->texts->DrawInSoftware(video.software());
   s->renderer = std::make_unique<SceneRenderer>(video.renderer(), *s->textures, *s->texts,
                                                 video.width(), video.height());
 

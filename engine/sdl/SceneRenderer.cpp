@@ -512,17 +512,27 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
     if (c[3].y > c[0].y) flip |= SDL_FLIP_VERTICAL;  // local up points down the screen
     const bool whole = u0 == 0 && u1 == 1 && v0 == 0 && v1 == 1;
-    SDL_Texture* atSize =
-        whole && flip == SDL_FLIP_NONE ? textures_.AtDrawnSize(texture, dst.w, dst.h) : texture;
-    const bool copied = atSize != texture;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_Texture* atSize = texture;
+    if (whole && flip == SDL_FLIP_NONE) {
+      atSize = textures_.AtDrawnSize(texture, dst.w, dst.h);
+      if (SDL_Texture* tinted =
+              atSize == texture ? texts_.Tinted(texture, tint, dst.w, dst.h) : nullptr) {
+        atSize = tinted;
+        tint.r = tint.g = tint.b = 255;  // the colour is in the copy
+      }
+    }
+    int cw = tw, ch = th;
+    if (atSize != texture) SDL_QueryTexture(atSize, nullptr, nullptr, &cw, &ch);
+    texture = atSize;
+    const bool copied = cw != tw || ch != th;
     if (copied) {
       // A copy made at the size the renderer scales to, placed where it puts the scaled
       // picture (both drop the fractions): the same pixels, without the scaling.
-      texture = atSize;
       dst = {std::trunc(dst.x), std::trunc(dst.y), std::trunc(dst.w), std::trunc(dst.h)};
+      tw = cw, th = ch;
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     // A texture made at the drawn size is placed on whole pixels, so it is copied, not scaled.
     if (whole && !copied && std::abs(dst.w - tw) < 1.5f && std::abs(dst.h - th) < 1.5f) {
       dst = {std::round(dst.x + (dst.w - tw) / 2), std::round(dst.y + (dst.h - th) / 2),

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/sdl/DrawnCopy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -22,7 +24,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, std::string b
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.rendered.texture);
+  for (auto& [key, entry] : entries_) Forget(entry);
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
   for (TTF_Font* font : measurers_)
@@ -80,8 +82,17 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
     SDL_Surface* s =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
                                        static_cast<Uint32>(std::max(0, wrapWidth)));
-    if (s) {
+    if (s && software_) {
+      rendered.texture =
+          SDL_CreateTexture(renderer_, s->format->format, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+      if (rendered.texture && SDL_UpdateTexture(rendered.texture, nullptr, s->pixels, s->pitch)) {
+        SDL_DestroyTexture(rendered.texture);
+        rendered.texture = nullptr;
+      }
+    } else if (s) {
       rendered.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    }
+    if (s) {
       rendered.width = s->w;
       rendered.height = s->h;
       SDL_FreeSurface(s);
@@ -92,7 +103,8 @@ const TextCache::Rendered* TextCache::Get(const std::string& text, int pixelSize
   }
   recency_.push_front(key);
   auto& entry = entries_[key];
-  entry = {rendered, recency_.begin(), frame_};
+  entry = {rendered, recency_.begin(), frame_, {}};
+  if (rendered.texture) owners_[rendered.texture] = &entry;
   bytes_ += BytesOf(rendered);
   return rendered.texture ? &entry.rendered : nullptr;
 }
@@ -184,12 +196,84 @@ TextCache::Fit TextCache::FitSize(const std::string& text, int pixelSize, bool b
   return fit;
 }
 
+void TextCache::DropTinted(Entry& entry, long unusedSince) {
+  std::erase_if(entry.tinted, [&](const TintedCopy& c) {
+    if (c.lastFrame >= unusedSince) return false;
+    if (c.texture) {
+      bytes_ -= static_cast<size_t>(c.width) * c.height * 4;
+      SDL_DestroyTexture(c.texture);
+    }
+    return true;
+  });
+}
+
+void TextCache::Forget(Entry& entry) {
+  DropTinted(entry, frame_ + 1);
+  bytes_ -= BytesOf(entry.rendered);
+  if (entry.rendered.texture) {
+    owners_.erase(entry.rendered.texture);
+    SDL_DestroyTexture(entry.rendered.texture);
+  }
+}
+
+namespace {
+constexpr long kSteadyFrames = 3;    // drawn alike this many frames running: copied
+constexpr long kUnusedFrames = 120;  // a copy not drawn for this long goes
+constexpr size_t kMostTinted = 4;    // sizes and colours of one text
+constexpr size_t kTintedPixelsPerFrame = size_t{1} << 20;
+constexpr float kSnap = 1.5f;  // the renderer copies a texture 1:1 when drawn this close to it
+}  // namespace
+
+SDL_Texture* TextCache::Tinted(SDL_Texture* texture, SDL_Color colour, float width, float height) {
+  auto owner = owners_.find(texture);
+  if (!software_ || owner == owners_.end()) return nullptr;
+  Entry& e = *owner->second;
+  const Rendered& r = e.rendered;
+  const bool oneToOne = std::abs(width - r.width) < kSnap && std::abs(height - r.height) < kSnap;
+  // The renderer drops the fractions of a size it scales to.
+  const int w = oneToOne ? r.width : static_cast<int>(width);
+  const int h = oneToOne ? r.height : static_cast<int>(height);
+  const Uint32 rgb = Uint32{colour.r} << 16 | Uint32{colour.g} << 8 | colour.b;
+  if ((oneToOne && rgb == 0xffffff) || w < 1 || h < 1 || w > r.width || h > r.height)
+    return nullptr;  // nothing to gain, or drawn larger: scaled as it is
+  auto it = std::find_if(e.tinted.begin(), e.tinted.end(), [&](const TintedCopy& c) {
+    return c.colour == rgb && c.width == w && c.height == h;
+  });
+  if (it == e.tinted.end()) {
+    // A size or colour seen once (a text growing as it comes in) is forgotten after a frame.
+    std::erase_if(e.tinted,
+                  [&](const TintedCopy& c) { return !c.texture && c.lastFrame < frame_ - 1; });
+    e.tinted.push_back({nullptr, rgb, w, h, frame_, frame_});
+    return nullptr;
+  }
+  if (it->lastFrame < frame_ - 1) it->firstFrame = frame_;
+  it->lastFrame = frame_;
+  if (it->texture) return it->texture;
+  const size_t pixels = static_cast<size_t>(w) * h;
+  const bool allowed = tintedThisFrame_ == 0 || tintedThisFrame_ + pixels <= kTintedPixelsPerFrame;
+  const size_t copies = std::count_if(e.tinted.begin(), e.tinted.end(),
+                                      [](const TintedCopy& c) { return c.texture; });
+  if (frame_ - it->firstFrame + 1 < kSteadyFrames || !allowed || copies >= kMostTinted)
+    return nullptr;
+  it->texture = MakeDrawnCopy(renderer_, texture, w, h, {colour.r, colour.g, colour.b, 255});
+  if (!it->texture) {
+    e.tinted.erase(it);
+    return nullptr;
+  }
+  bytes_ += pixels * 4;
+  tintedThisFrame_ += pixels;
+  ++tintedMade_;
+  return it->texture;
+}
+
 void TextCache::EndFrame() {
+  tintedThisFrame_ = 0;
+  for (auto& [key, entry] : entries_)
+    if (!entry.tinted.empty()) DropTinted(entry, frame_ - kUnusedFrames);
   while (!recency_.empty() && (entries_.size() > maxEntries_ || bytes_ > maxBytes_)) {
     auto it = entries_.find(recency_.back());
     if (it->second.lastFrame == frame_) break;  // the oldest was drawn now: so is every other
-    bytes_ -= BytesOf(it->second.rendered);
-    if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
+    Forget(it->second);
     entries_.erase(it);
     recency_.pop_back();
   }

@@ -11,12 +11,12 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/Log.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL.h>
 typedef struct _TTF_Font TTF_Font;
 
 class TextCache {
@@ -37,6 +37,17 @@ class TextCache {
   const Rendered* Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                       TextAlign align);
   void EndFrame();
+  // SDL's software renderer draws: texts are made as streaming textures, whose pixels it keeps
+  // readable (for Tinted, and for drawing in perspective by hand). Set before the first Get.
+  void DrawInSoftware(bool software) { software_ = software; }
+  // What to draw, untinted, for a text's `texture` drawn upright at `width` x `height` pixels
+  // in `colour`, with the software renderer: a text drawn at one size in one colour for a few
+  // frames running gets a copy with the colour in it at the size it is drawn (its own when
+  // within a pixel and a half, as the renderer then copies it 1:1), which the renderer copies
+  // instead of tinting and scaling on every draw. Counted in the bytes; it goes with its text
+  // or after two seconds unused. Null: draw `texture` tinted, as before.
+  SDL_Texture* Tinted(SDL_Texture* texture, SDL_Color colour, float width, float height);
+  int tintedMade() const { return tintedMade_; }
   size_t bytes() const { return bytes_; }
   size_t size() const { return entries_.size(); }
 
@@ -67,11 +78,20 @@ class TextCache {
   struct KeyHash {
     size_t operator()(const Key& k) const;
   };
+  struct TintedCopy {  // without a texture: a size and colour drawn lately, not copied yet
+    SDL_Texture* texture = nullptr;
+    Uint32 colour = 0;
+    int width = 0, height = 0;
+    long firstFrame = 0, lastFrame = 0;
+  };
   struct Entry {
     Rendered rendered;
     std::list<Key>::iterator order;
     long lastFrame = 0;
+    std::vector<TintedCopy> tinted;
   };
+  void Forget(Entry& entry);
+  void DropTinted(Entry& entry, long unusedSince);
 
   SDL_Renderer* renderer_;
   std::string fontPath_, boldFontPath_;
@@ -87,4 +107,8 @@ class TextCache {
   std::list<Key> recency_;  // most recent first
   std::unordered_map<Key, Fit, KeyHash> fits_;
   TTF_Font* measurers_[2] = {nullptr, nullptr};  // regular, bold; resized to measure
+  bool software_ = false;
+  std::unordered_map<SDL_Texture*, Entry*> owners_;  // the entry of each text's texture
+  size_t tintedThisFrame_ = 0;                       // pixels
+  int tintedMade_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/sdl/PerspectiveCopy.h"
+#include "engine/sdl/DrawnCopy.h"
 
 #include <algorithm>
 #include <chrono>
@@ -415,11 +415,6 @@ SDL_Texture* TextureCache::StandInAt(Entry& e, Size size) {
 }
 
 SDL_Texture* TextureCache::MakeCopy(Entry& e, Size size) {
-  // Nearest-texel scaling samples and blends in one pass, which a copy would not match.
-  SDL_ScaleMode filter = SDL_ScaleModeNearest;
-  if (!PerspectiveCopy::Readable(renderer_, e.texture) ||
-      SDL_GetTextureScaleMode(e.texture, &filter) != 0 || filter != SDL_ScaleModeLinear)
-    return nullptr;
   if (e.copies.size() >= kMaxCopies) {
     auto oldest =
         std::min_element(e.copies.begin(), e.copies.end(),
@@ -431,31 +426,8 @@ SDL_Texture* TextureCache::MakeCopy(Entry& e, Size size) {
     coverage_.erase(gone.texture);
     SDL_DestroyTexture(gone.texture);
   }
-  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, size.w, size.h);
+  SDL_Texture* copy = MakeDrawnCopy(renderer_, e.texture, size.w, size.h);
   if (!copy) return nullptr;
-  void *from = nullptr, *to = nullptr;
-  int fromPitch = 0, toPitch = 0;
-  bool made = false;
-  if (SDL_LockTexture(e.texture, nullptr, &from, &fromPitch) == 0) {
-    if (SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0) {
-      SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(from, e.size.w, e.size.h, 32,
-                                                               fromPitch, SDL_PIXELFORMAT_ARGB8888);
-      SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(to, size.w, size.h, 32, toPitch,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-      // What the renderer does with a linearly filtered texture drawn scaled: it stretches it
-      // into a picture of the drawn size, then blends that.
-      made = source && target && SDL_SoftStretchLinear(source, nullptr, target, nullptr) == 0;
-      SDL_FreeSurface(source);
-      SDL_FreeSurface(target);
-      SDL_UnlockTexture(copy);
-    }
-    SDL_UnlockTexture(e.texture);
-  }
-  if (!made) {
-    SDL_DestroyTexture(copy);
-    return nullptr;
-  }
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
   if (auto it = coverage_.find(e.texture); it != coverage_.end()) coverage_[copy] = it->second;
   e.copies.push_back({copy, size, frame_});

@@ -276,7 +276,9 @@ void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredA
       const float area = a.width * a.height * 4;
       const float shrink = area > kMaxEstimateBytes ? std::sqrt(kMaxEstimateBytes / area) : 1.0f;
       Request(a.path, e, Size{Side(a.width * shrink), Side(a.height * shrink)}, true, false);
-      if (shrink < 1 && a.shownWidth > 0 && a.shownHeight > 0) shownWhole.push_back(&a);
+      // The software renderer would scale the estimate up on every draw; a GPU does so for free.
+      if (shrink < 1 && a.shownWidth > 0 && a.shownHeight > 0 && options_.softwareRenderer)
+        shownWhole.push_back(&a);
     }
   }
   // The background is also made at the size it is shown, after the rest of the scene's art: the

@@ -51,6 +51,7 @@ struct DeclaredArt {
   std::string path;
   float width = 0, height = 0;
   // Shown at this size in pixels from the scene's first frame (its background); 0: not known.
+  // The software renderer has it made at that size ahead, after the estimate.
   float shownWidth = 0, shownHeight = 0;
 };
 

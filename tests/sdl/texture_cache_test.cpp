@@ -188,15 +188,23 @@ TEST(TextureCache, LargeArtIsEstimatedSmallerAndMadeAgainAtTheSizeItIsDrawn) {
 }
 
 // The background a scene shows from its first frame is made at that size ahead, after the
-// quick estimate: the first frames need not scale up a smaller picture.
+// quick estimate: the software renderer's first frames need not scale up a smaller picture.
+// A GPU scales for nothing: there it is made when drawn, as before.
 TEST(TextureCache, ArtShownWholeFromTheFirstFrameIsMadeAheadAtTheSizeItIsShown) {
   Target target;
   RecordingLog log;
   TextureCacheOptions options;
   options.workerThreads = 1;
   options.waitForArt = false;
+  const DeclaredArt background{"art/hair.svg", 1600, 1600, 1600, 1600};
+  {
+    TextureCache gpu(target.renderer, kAssets, log, options);
+    gpu.Prepare("Doll", {background});
+    Settle(gpu);
+    EXPECT_EQ(gpu.rasterisations(), 1) << "the estimate only";
+  }
+  options.softwareRenderer = true;
   TextureCache cache(target.renderer, kAssets, log, options);
-  DeclaredArt background{"art/hair.svg", 1600, 1600, 1600, 1600};
   cache.Prepare("Doll", {background, {"art/body.svg", 1600, 1600}});
   Settle(cache);
   EXPECT_EQ(cache.rasterisations(), 3)

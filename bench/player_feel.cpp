@@ -5,13 +5,17 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef DRESSUP_EXECUTABLE
@@ -149,16 +153,48 @@ void BM_SoftwareLioraFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareLioraFrame)->Unit(benchmark::kSecond)->Iterations(1);
 
-// CPU used by the menu standing still for five seconds: a run to 12 s less a run to 7 s.
+// The CPU time a running process has used, from /proc (-1 when it cannot be read).
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t nameEnd = stat.rfind(')');  // the name may hold spaces
+  if (nameEnd == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(nameEnd + 1));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)  // utime and stime are fields 14 and 15
+    if (i >= 14) ticks += std::stod(field);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU used by the menu standing still from 7 s to 12 s after the start, read from the running
+// game itself: comparing whole runs of different lengths measured the start-up's own variation
+// (a GL start costs 10 s of CPU in Mesa's threads) more than the idle menu.
 void IdleMenu(benchmark::State& state, const std::string& renderer) {
   const std::string dir = DataFolder("idle", true);
-  double percent = 0;
+  double percent = -1;
   for (auto _ : state) {
-    Play(QuitScript(12), dir, renderer);  // warms the disk cache for both runs
-    const double shortRun = Play(QuitScript(7), dir, renderer).cpuSeconds;
-    const double longRun = Play(QuitScript(12), dir, renderer).cpuSeconds;
-    percent = std::max(0.0, longRun - shortRun) / 5.0 * 100;
+    Play(QuitScript(13), dir, renderer);  // warms the disk cache
+    const std::string cmd =
+        std::string("exec env SDL_AUDIODRIVER=dummy ") + DRESSUP_EXECUTABLE +
+        " --video offscreen --seed 1 --assets " GAME_SOURCE_DIR "/assets --data-dir " + dir +
+        " --script " + QuitScript(13) + " " + renderer + " > /dev/null 2>&1";
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid < 0) break;
+    std::this_thread::sleep_until(started + std::chrono::seconds(7));
+    const double at7 = ProcessCpuSeconds(pid);
+    std::this_thread::sleep_until(started + std::chrono::seconds(12));
+    const double at12 = ProcessCpuSeconds(pid);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (at7 >= 0 && at12 >= 0) percent = (at12 - at7) / 5.0 * 100;
   }
+  if (percent < 0) state.SkipWithError("the game's CPU time could not be read");
   state.counters["idleCpuPercent"] = percent;
 }
 void BM_IdleMenuAccelerated(benchmark::State& state) {

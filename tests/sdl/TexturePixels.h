@@ -1,12 +1,25 @@
 #pragma once
-// The pixels a texture holds, read back through the renderer that made it: copied without
-// blending into a target texture of the same size, one ARGB8888 value per pixel, row by row.
+// Reading textures back in tests: their size, and the pixels they hold.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
 
+inline SDL_Point SizeOf(SDL_Texture* t) {
+  SDL_Point p{0, 0};
+  if (t) SDL_QueryTexture(t, nullptr, nullptr, &p.x, &p.y);
+  return p;
+}
+
+// Textures filtered linearly when scaled, as the game's renderer makes them.
+struct LinearScaling {
+  LinearScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); }
+  ~LinearScaling() { SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); }
+};
+
+// The pixels a texture holds, read back through the renderer that made it: copied without
+// blending into a target texture of the same size, one ARGB8888 value per pixel, row by row.
 inline std::vector<uint32_t> TexturePixels(SDL_Renderer* renderer, SDL_Texture* texture) {
   int w = 0, h = 0;
   if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return {};

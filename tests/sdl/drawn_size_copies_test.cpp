@@ -13,22 +13,11 @@
 #include "engine/Headless.h"
 #include "engine/sdl/TextureCache.h"
 #include "tests/sdl/SoftwareTarget.h"
+#include "tests/sdl/TexturePixels.h"
 
 namespace {
 const std::string kAssets = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";
 const std::string kDress = "art/dress.svg";  // made at 200 x 400 below
-
-SDL_Point SizeOf(SDL_Texture* t) {
-  SDL_Point p{0, 0};
-  if (t) SDL_QueryTexture(t, nullptr, nullptr, &p.x, &p.y);
-  return p;
-}
-
-// Textures filtered linearly when scaled, as the game's renderer makes them.
-struct LinearScaling {
-  LinearScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); }
-  ~LinearScaling() { SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); }
-};
 
 TextureCacheOptions Software(bool software) {
   TextureCacheOptions options;

@@ -25,12 +25,6 @@ struct Target : SoftwareTarget {
   Target() : SoftwareTarget(64, 64) {}
 };
 
-SDL_Point SizeOf(SDL_Texture* t) {
-  SDL_Point p{0, 0};
-  if (t) SDL_QueryTexture(t, nullptr, nullptr, &p.x, &p.y);
-  return p;
-}
-
 // Waits for the workers and uploads all they made.
 void Settle(TextureCache& cache) {
   for (int i = 0; i < 2000 && cache.Busy(); ++i) {

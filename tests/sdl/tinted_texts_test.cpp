@@ -13,21 +13,11 @@
 #include "engine/sdl/PerspectiveCopy.h"
 #include "engine/sdl/TextCache.h"
 #include "tests/sdl/SoftwareTarget.h"
+#include "tests/sdl/TexturePixels.h"
 
 namespace {
 const char* kTitle = "Liora's Wardrobe";
 constexpr SDL_Color kPink{176, 24, 94, 255};
-
-SDL_Point SizeOf(SDL_Texture* t) {
-  SDL_Point p{0, 0};
-  if (t) SDL_QueryTexture(t, nullptr, nullptr, &p.x, &p.y);
-  return p;
-}
-
-struct LinearScaling {
-  LinearScaling() { SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); }
-  ~LinearScaling() { SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY); }
-};
 
 struct Texts {
   RecordingLog log;

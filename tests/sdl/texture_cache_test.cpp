@@ -25,6 +25,14 @@ struct Target : SoftwareTarget {
   Target() : SoftwareTarget(64, 64) {}
 };
 
+// Art made ahead on `workers` threads, uploaded a frame's share at a time as in the game.
+TextureCacheOptions OnWorkers(int workers) {
+  TextureCacheOptions options;
+  options.workerThreads = workers;
+  options.waitForArt = false;
+  return options;
+}
+
 // Waits for the workers and uploads all they made.
 void Settle(TextureCache& cache) {
   for (int i = 0; i < 2000 && cache.Busy(); ++i) {
@@ -58,9 +66,7 @@ TEST(TextureCache, APictureIsMadeOnceAtItsLargestSizeAndScaledDownElsewhere) {
 TEST(TextureCache, PreparedArtIsMadeOnWorkersAtItsOwnSizeThenAtTheDrawnOne) {
   Target target;
   RecordingLog log;
-  TextureCacheOptions options;
-  options.workerThreads = 2;
-  options.waitForArt = false;
+  TextureCacheOptions options = OnWorkers(2);
   TextureCache cache(target.renderer, kAssets, log, options);
   cache.Prepare(
       "Doll",
@@ -148,9 +154,7 @@ TEST(TextureCache, TheBudgetKeepsTheArtOfTheSceneShownAndTheNextOne) {
 TEST(TextureCache, LargeArtIsEstimatedSmallerAndMadeAgainAtTheSizeItIsDrawn) {
   Target target;
   RecordingLog log;
-  TextureCacheOptions options;
-  options.workerThreads = 1;
-  options.waitForArt = false;
+  TextureCacheOptions options = OnWorkers(1);
   TextureCache cache(target.renderer, kAssets, log, options);
   cache.Prepare("Doll", {{"art/hair.svg", 1600, 1600}, {"art/body.svg", 1600, 1600}});
   Settle(cache);
@@ -187,9 +191,7 @@ TEST(TextureCache, LargeArtIsEstimatedSmallerAndMadeAgainAtTheSizeItIsDrawn) {
 TEST(TextureCache, ArtShownWholeFromTheFirstFrameIsMadeAheadAtTheSizeItIsShown) {
   Target target;
   RecordingLog log;
-  TextureCacheOptions options;
-  options.workerThreads = 1;
-  options.waitForArt = false;
+  TextureCacheOptions options = OnWorkers(1);
   const DeclaredArt background{"art/hair.svg", 1600, 1600, 1600, 1600};
   {
     TextureCache gpu(target.renderer, kAssets, log, options);
@@ -224,9 +226,7 @@ TEST(TextureCache, APictureUploadedInBandsIsDrawnOnlyWhenComplete) {
   ASSERT_EQ(reference.size(), static_cast<size_t>(size.x) * size.y);
   ASSERT_GE(size.y, 120);
 
-  TextureCacheOptions options;
-  options.workerThreads = 1;
-  options.waitForArt = false;
+  TextureCacheOptions options = OnWorkers(1);
   options.uploadMsPerFrame = 0;               // one band per frame
   options.uploadBandBytes = size.x * 4 * 16;  // 16 rows of the large one; the small one in one
   TextureCache cache(target.renderer, kAssets, log, options);
@@ -267,10 +267,8 @@ TEST(TextureCache, TexturesAreReadableExactlyWhenTheSoftwareRendererDraws) {
 
   for (size_t bandBytes : {size_t{1} << 20, size_t{60 * 4 * 16}}) {
     SCOPED_TRACE(bandBytes < 4096 ? "in bands" : "in one piece");
-    TextureCacheOptions options;
+    TextureCacheOptions options = OnWorkers(1);
     options.softwareRenderer = true;
-    options.workerThreads = 1;
-    options.waitForArt = false;
     options.uploadBandBytes = bandBytes;
     TextureCache cache(target.renderer, kAssets, log, options);
     cache.Get("art/dress.svg", 60, 120);

@@ -51,7 +51,7 @@ const char* OptionsUsage() {
          "  --video DRIVER        offscreen | dummy | x11 | wayland\n"
          "  --renderer KIND       auto (software where no GPU draws) | software | gl\n"
          "  --software            the same as --renderer software\n"
-         "  --script FILE         play timed input from FILE (see the README)\n"
+         "  --script FILE         play timed input from FILE (see docs/configuration.md)\n"
          "  --screenshot-dir DIR  where screenshots go (default: .)\n"
          "  --pictures-dir DIR    where photos of a look go (default: the pictures folder)\n"
          "  --frames N            quit after N frames\n"

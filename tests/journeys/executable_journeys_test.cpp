@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "Journey.h"
@@ -516,12 +515,12 @@ struct DiskAudio {
   size_t bytes = 0;
   size_t firstSound = std::string::npos;
 };
-DiskAudio PlayWithDiskAudio(Journey& j, const std::string& script) {
+DiskAudio PlayWithDiskAudio(Journey& j, const std::string& script, const std::string& text) {
   static int runs = 0;
   const std::filesystem::path file = j.gallery() / ("audio-" + std::to_string(++runs) + ".raw");
   j.sandbox().SetEnvironment("SDL_AUDIODRIVER", "disk");
   j.sandbox().SetEnvironment("SDL_DISKAUDIOFILE", file.string());
-  j.Play(script);
+  j.PlayText(script, text);
   std::ifstream in(file, std::ios::binary);
   const std::string samples((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   DiskAudio out;
@@ -529,21 +528,44 @@ DiskAudio PlayWithDiskAudio(Journey& j, const std::string& script) {
   out.firstSound = samples.find_first_not_of('\0');
   return out;
 }
+// The driver records in real time while the game steps its clock as fast as it can, so how much
+// a launch records depends on the machine's load: the launch (the splash, then the menu) is
+// played again for longer until `enough` holds for what it recorded. `each` sees every run.
+DiskAudio RecordLaunch(Journey& j, const std::string& name,
+                       const std::function<bool(const DiskAudio&)>& enough,
+                       const std::function<void(const DiskAudio&, double)>& each = {}) {
+  DiskAudio recorded;
+  for (double seconds = 4.5; seconds <= 72; seconds *= 2) {
+    recorded = PlayWithDiskAudio(j, name,
+                                 "3 screenshot 01-splash\n" + std::to_string(seconds) + " quit\n");
+    if (each) each(recorded, seconds);
+    if (enough(recorded)) break;
+  }
+  return recorded;
+}
 }  // namespace
 
 TEST(Journey, AMutedLaunchIsSilentFromTheFirstSample) {
   Journey j("14-muted-launch");
   // The same launch unmuted is heard, so the driver does record the game.
-  const DiskAudio heard = PlayWithDiskAudio(j, "14-muted-launch");
-  ASSERT_NE(heard.firstSound, std::string::npos) << heard.bytes << " bytes, all silent";
+  const DiskAudio heard = RecordLaunch(
+      j, "14-heard", [](const DiskAudio& a) { return a.firstSound != std::string::npos; });
+  ASSERT_NE(heard.firstSound, std::string::npos)
+      << "waited for the unmuted launch to be heard; " << heard.bytes << " bytes, all silent";
 
+  // Silence proves something only past where the unmuted launch was first heard, by a tenth of
+  // a second (22,050 stereo 16-bit frames a second).
   j.WriteSettings({{"Muted", 1}, {"AdConsentChoice", 1}});
-  const DiskAudio muted = PlayWithDiskAudio(j, "14-muted-launch");
-  // Recorded past where the unmuted launch was first heard, by a tenth of a second (22,050
-  // stereo 16-bit frames a second), or silence would prove nothing.
-  ASSERT_GT(muted.bytes, heard.firstSound + 8820) << "sound began at byte " << heard.firstSound;
-  EXPECT_EQ(muted.firstSound, std::string::npos)
-      << "sound at byte " << muted.firstSound << " of " << muted.bytes;
+  const size_t enough = heard.firstSound + 8820;
+  const DiskAudio muted = RecordLaunch(
+      j, "14-muted", [&](const DiskAudio& a) { return a.bytes > enough; },
+      [](const DiskAudio& a, double seconds) {
+        EXPECT_EQ(a.firstSound, std::string::npos)
+            << "sound at byte " << a.firstSound << " of " << a.bytes << " in a launch of "
+            << seconds << " s";
+      });
+  EXPECT_GT(muted.bytes, enough) << "waited for the muted launches to record past byte " << enough
+                                 << " (sound began at byte " << heard.firstSound << ")";
 }
 
 TEST(Journey, AWinClosedAtOnceStillBringsTryAgainAndBackOpensTheMenu) {

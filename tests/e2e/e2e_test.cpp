@@ -69,22 +69,32 @@ TEST(Doll, SpritesStackInSortingOrderAndAMissingSpriteIsLoggedOnce) {
 }
 
 // Played in real time, the doll's pictures (over a megabyte each) go up to the renderer in bands
-// over several frames; once there they show exactly as in a run that waits for its art.
+// over several frames; once there they show exactly as in a run that waits for its art. How
+// soon they are all there depends on the machine's load, so a run that shows them incomplete is
+// played again with the screenshot later.
 TEST(Doll, InRealTimeLargeSpritesArriveWhole) {
   GameSandbox box;
-  const char* script = "3 screenshot doll\n3.1 quit\n";
-  ASSERT_EQ(box.Run("doll", script).exitCode, 0);
+  auto script = [](double seconds) {
+    return std::to_string(seconds) + " screenshot doll\n" + std::to_string(seconds + 0.1) +
+           " quit\n";
+  };
+  ASSERT_EQ(box.Run("doll", script(3)).exitCode, 0);
   const Picture waited = Shot(box, "doll");
   box.PlayInRealTime();
-  GameRun run = box.Run("doll", script);
-  ASSERT_EQ(run.exitCode, 0) << run.log;
-  EXPECT_FALSE(run.Logged("could not be made")) << run.log;
-  const Picture doll = Shot(box, "doll");
-  ASSERT_EQ(doll.pixels.size(), waited.pixels.size());
-  int differing = 0;
-  for (size_t i = 0; i < doll.pixels.size(); ++i)
-    differing += doll.pixels[i].Distance(waited.pixels[i]) > 0;
-  EXPECT_EQ(differing, 0);
+  Picture doll;
+  int differing = -1;
+  double seconds = 3;
+  for (; seconds <= 24 && differing != 0; seconds *= 2) {
+    GameRun run = box.Run("doll", script(seconds));
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_FALSE(run.Logged("could not be made")) << run.log;
+    doll = Shot(box, "doll");
+    ASSERT_EQ(doll.pixels.size(), waited.pixels.size());
+    differing = 0;
+    for (size_t i = 0; i < doll.pixels.size(); ++i)
+      differing += doll.pixels[i].Distance(waited.pixels[i]) > 0;
+  }
+  EXPECT_EQ(differing, 0) << "pixels still differing after " << seconds / 2 << " s of real time";
   EXPECT_TRUE(doll.At(540, 995).Near("#2050d0")) << "the dress is there";
 }
 

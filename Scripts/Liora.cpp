@@ -177,7 +177,8 @@ REGISTER_COMPONENT(Liora) {
       .Field("outfitButtonTemplate", &Liora::outfitButtonTemplate)
       .Field("ExplainPopUp", &Liora::ExplainPopUp)
       .Field("saveFailedNote", &Liora::saveFailedNote)
-      .Field("deleteFailedNote", &Liora::deleteFailedNote);
+      .Field("deleteFailedNote", &Liora::deleteFailedNote)
+      .Field("undoNote", &Liora::undoNote);
 
   b.Method("ResetAllClothes", &Liora::ResetAllClothes)
       .Method("ExplainPopLabel", &Liora::ExplainPopLabel)
@@ -191,5 +192,8 @@ REGISTER_COMPONENT(Liora) {
       .Method("DeleteOutfit", &Liora::DeleteOutfit)
       .Method("SaveOutfits", &Liora::SaveOutfits)
       .Method("LoadOutfits", &Liora::LoadOutfits)
-      .Method("HideFailureNotes", &Liora::HideFailureNotes);
+      .Method("UndoDeleteOutfit", &Liora::UndoDeleteOutfit)
+      .Method("HideFailureNotes", &Liora::HideFailureNotes)
+      .Method("HideOutfitHighlight", &Liora::HideOutfitHighlight)
+      .Method("EndUndoOffer", &Liora::EndUndoOffer);
 }

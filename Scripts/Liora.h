@@ -8,6 +8,7 @@
 // LioraPlanner.cpp the outfit planner: saved looks, their buttons and the save file.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ class Liora : public Component, public BattleWardrobe {
   // Short notes shown for a few seconds when a save or a deletion could not be written.
   Ref<GameObject> saveFailedNote;
   Ref<GameObject> deleteFailedNote;
+  // Shown for a few seconds after a deletion; its control calls UndoDeleteOutfit.
+  Ref<GameObject> undoNote;
 
   // The categories, in the order of the table in Liora.cpp that drives them.
   enum class Part {
@@ -148,12 +151,17 @@ class Liora : public Component, public BattleWardrobe {
 
   // The planner. Every change is written to the save file at once; see LioraPlanner.cpp.
   void CreateNewOutfit();
+  // Appends one button, bound to the outfit at list position `index`.
   void CreateNewOutfitButton(int index);
   void ApplyOutfit(int index);
   void DeleteOutfit(int index);
+  // Puts the look deleted last back where it was, while the offer to undo shows.
+  void UndoDeleteOutfit();
   void SaveOutfits();
   void LoadOutfits();
   void HideFailureNotes();
+  void HideOutfitHighlight();
+  void EndUndoOffer();
 
   void OnStart() override;
 
@@ -186,6 +194,18 @@ class Liora : public Component, public BattleWardrobe {
   // A small picture of the doll wearing `outfit` on its button, drawn from the doll's own
   // layers in their order, so a player can tell saved looks apart.
   void AddOutfitPicture(GameObject& button, const OutfitData& outfit);
+  // Scrolls the button of the outfit at `index` into view and lights it for a moment.
+  void ShowOutfitButton(int index);
+  int highlightedOutfit_ = -1;
+  double highlightEndsAt_ = 0;
+  // The look deleted last and its place, while it can be put back.
+  struct Undo {
+    OutfitData outfit;
+    int place = 0;
+  };
+  std::optional<Undo> undo_;
+  double undoEndsAt_ = 0;
+  void WithdrawUndo();
   // Set when a load found a save file it could not read; the next save keeps that file aside
   // before it writes, so a file the game cannot read is never silently replaced.
   bool saveFileUnreadable_ = false;

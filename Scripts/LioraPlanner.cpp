@@ -24,6 +24,9 @@ constexpr float kFailureNoteSeconds = 3;
 constexpr float kPictureShareOfSlot = 0.86f;  // of the button's height the doll's body fills
 constexpr const char* kDeleteButtonName = "DeleteButton";
 constexpr const char* kPictureName = "Look";
+constexpr const char* kHighlightName = "Highlight";
+constexpr float kHighlightSeconds = 1.6f;  // how long a look just saved or found stays lit
+constexpr float kUndoSeconds = 4;          // how long a deletion can be taken back
 
 // The picture fills the button's slot where it has one (its delete control sits beside it).
 GameObject& PictureHolder(GameObject& button) {
@@ -42,28 +45,65 @@ void Liora::OnStart() {
   RebuildOutfitButtons();
 }
 
+namespace {
+
+// Two looks are the same when every saved choice is; where in the list each was made is not
+// part of the look.
+bool SameLook(const Liora::OutfitData& a, const Liora::OutfitData& b) {
+  return std::all_of(SavedRows().begin(), SavedRows().end(),
+                     [&](const Row& category) { return a.*category.saved == b.*category.saved; });
+}
+
+// The list position of a look the same as `look`; -1 where there is none.
+int PositionOfLook(const std::vector<Liora::OutfitData>& outfits, const Liora::OutfitData& look) {
+  const auto same =
+      std::find_if(outfits.begin(), outfits.end(),
+                   [&](const Liora::OutfitData& saved) { return SameLook(saved, look); });
+  return same == outfits.end() ? -1 : static_cast<int>(same - outfits.begin());
+}
+
+}  // namespace
+
+// A look already saved is not saved again (a hurried double tap would make two): its button is
+// brought into view and lit instead, as a new look's is.
 void Liora::CreateNewOutfit() {
   const int index = static_cast<int>(outfits.size());
   OutfitData outfit;
   for (const Row& category : SavedRows()) outfit.*category.saved = this->*category.choice;
   outfit.outfitIndex = index;
+  wardrobe::PlayClick();
+  if (const int same = PositionOfLook(outfits, outfit); same >= 0) {
+    ShowOutfitButton(same);
+    return;
+  }
   std::vector<OutfitData> withNew = outfits;
   withNew.push_back(outfit);
-  wardrobe::PlayClick();
   if (!WriteOutfitsFile(withNew, saveFailedNote)) return;
   outfits = std::move(withNew);
   CreateNewOutfitButton(index);
+  ShowOutfitButton(index);
 }
 
-// Only the buttons that can be seen exist (see RecycledList): a later position gets its button
+// Only the buttons that can be seen exist (see RecycledList): the new entry gets its button
 // when the list is scrolled to it.
 void Liora::CreateNewOutfitButton(int index) {
+  if (RecycledList* list = OutfitButtonList()) list->Append(index);
+}
+
+void Liora::ShowOutfitButton(int index) {
   RecycledList* list = OutfitButtonList();
-  if (!list || index < 0) return;
-  if (index >= list->count())
-    list->SetCount(index + 1);
-  else
-    list->Rebind(index);
+  if (!list) return;
+  highlightedOutfit_ = index;
+  highlightEndsAt_ = engine().time() + kHighlightSeconds;
+  CallLater("HideOutfitHighlight", kHighlightSeconds);
+  list->ScrollIntoView(list->PositionOf(index));
+  list->RebindAll();
+}
+
+void Liora::HideOutfitHighlight() {
+  if (engine().time() + 1e-6 < highlightEndsAt_) return;
+  highlightedOutfit_ = -1;
+  if (RecycledList* list = OutfitButtonList()) list->RebindAll();
 }
 
 RecycledList* Liora::OutfitButtonList() {
@@ -86,6 +126,11 @@ void Liora::BindOutfitButton(GameObject& button, int index) {
   }
   if (index >= 0 && index < static_cast<int>(outfits.size()))
     AddOutfitPicture(button, outfits[static_cast<size_t>(index)]);
+  if (GameObject* highlight = button.FindChild(kHighlightName)) {
+    const bool lit = index == highlightedOutfit_;
+    // Shown anew, its glow starts again; a button that stays lit keeps glowing.
+    if (highlight->activeSelf() != lit) highlight->SetActive(lit);
+  }
   const Ref<Liora> self(this);
   if (auto* apply = button.GetComponent<Button>()) {
     apply->RemoveAllListeners();
@@ -171,11 +216,50 @@ void Liora::ApplyOutfit(int index) {
 void Liora::DeleteOutfit(int index) {
   if (index < 0 || index >= static_cast<int>(outfits.size())) return;
   std::vector<OutfitData> without = outfits;
+  const OutfitData deleted = without[static_cast<size_t>(index)];
   without.erase(without.begin() + index);
   if (!WriteOutfitsFile(without, deleteFailedNote)) return;
   outfits = std::move(without);
+  undo_ = Undo{deleted, index};
+  if (undoNote) undoNote->SetActive(true);
+  undoEndsAt_ = engine().time() + kUndoSeconds;
+  CallLater("EndUndoOffer", kUndoSeconds);
+  if (highlightedOutfit_ == index) highlightedOutfit_ = -1;
+  if (highlightedOutfit_ > index) --highlightedOutfit_;
   if (!ReadOutfitsFile()) return;
   RebuildOutfitButtons();
+}
+
+// The look deleted last goes back to the place it had, in the list and in the file. A write
+// that fails says so and keeps the offer, so nothing is lost by trying.
+void Liora::UndoDeleteOutfit() {
+  if (!undo_) return;
+  // Saved again meanwhile: one copy is enough, and that one is shown.
+  if (const int same = PositionOfLook(outfits, undo_->outfit); same >= 0) {
+    WithdrawUndo();
+    ShowOutfitButton(same);
+    return;
+  }
+  std::vector<OutfitData> with = outfits;
+  const int place = std::min(undo_->place, static_cast<int>(with.size()));
+  with.insert(with.begin() + place, undo_->outfit);
+  if (!WriteOutfitsFile(with, saveFailedNote)) return;
+  outfits = std::move(with);
+  WithdrawUndo();
+  RebuildOutfitButtons();
+  ShowOutfitButton(place);
+}
+
+// A later deletion keeps its offer for its full time, whatever an earlier one scheduled.
+void Liora::EndUndoOffer() {
+  if (engine().time() + 1e-6 < undoEndsAt_) return;
+  WithdrawUndo();
+}
+
+void Liora::WithdrawUndo() {
+  undo_.reset();
+  undoEndsAt_ = 0;
+  if (undoNote) undoNote->SetActive(false);
 }
 
 void Liora::SaveOutfits() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
@@ -32,18 +33,65 @@ void RecycledList::Setup(Ref<GameObject> itemTemplate, Bind bind) {
   }
 }
 
-void RecycledList::SetCount(int count) {
-  count_ = std::max(0, count);
+void RecycledList::Append(int value) {
+  values_.push_back(value);
   Sync(false);
 }
 
 void RecycledList::Reset(int count) {
-  count_ = std::max(0, count);
+  values_.resize(static_cast<size_t>(std::max(0, count)));
+  std::iota(values_.begin(), values_.end(), 0);
   Sync(true);
 }
 
-void RecycledList::Rebind(int index) {
-  if (GameObject* item = ItemFor(index); item && bind_) bind_(*item, index);
+void RecycledList::RebindAll() {
+  for (const Item& item : Items())
+    if (bind_ && item.index < count()) bind_(*item.object, ValueAt(item.index));
+}
+
+int RecycledList::PositionOf(int value) const {
+  const auto found = std::find(values_.begin(), values_.end(), value);
+  return found == values_.end() ? -1 : static_cast<int>(found - values_.begin());
+}
+
+void RecycledList::ScrollIntoView(int position) {
+  ScrollList* scroll = Viewport();
+  const Geometry geometry = Measure();
+  if (!scroll || position < 0 || position >= count() || geometry.stride() <= 0) return;
+  const bool h = geometry.horizontal;
+  const float scale = Along(h, gameObject().localScale());
+  const float k = scale != 0 ? std::abs(scale) : 1.0f;
+  const float view = Along(h, scroll->gameObject().size()) / k;
+  const float length = std::max(
+      declaredLength_, FullLength(count(), geometry.padding, geometry.spacing, geometry.extent));
+  // The entry with the padding around it, so it does not stand against the view's edge.
+  const float start = static_cast<float>(position) * geometry.stride();
+  const float end = start + geometry.extent + 2 * geometry.padding;
+  const float now = scroll->scrollOffset / k;
+  float wanted = now;
+  if (end - start >= view || start < now)
+    wanted = start;
+  else if (end > now + view)
+    wanted = end - view;
+  wanted = std::clamp(wanted, 0.0f, std::max(0.0f, length - view)) * k;
+  if (std::abs(wanted - scroll->scrollOffset) < 0.5f) return;
+  glide_ = Glide{scroll->scrollOffset, wanted, engine().time(), scroll->scrollOffset};
+}
+
+void RecycledList::StepGlide() {
+  ScrollList* scroll = Viewport();
+  if (!glide_ || !scroll) return;
+  // A drag or the wheel moved the list since: the player's hand wins.
+  if (std::abs(scroll->scrollOffset - glide_->setOffset) > 0.5f) {
+    glide_.reset();
+    return;
+  }
+  constexpr double kGlideSeconds = 0.3;
+  const double t = std::min(1.0, (engine().time() - glide_->startedAt) / kGlideSeconds);
+  const float eased = static_cast<float>(1 - (1 - t) * (1 - t) * (1 - t));
+  scroll->scrollOffset = glide_->from + (glide_->to - glide_->from) * eased;
+  glide_->setOffset = scroll->scrollOffset;
+  if (t >= 1) glide_.reset();
 }
 
 std::vector<RecycledList::Item> RecycledList::Items() const {
@@ -53,13 +101,14 @@ std::vector<RecycledList::Item> RecycledList::Items() const {
   return live;
 }
 
-GameObject* RecycledList::ItemFor(int index) const {
+GameObject* RecycledList::ItemFor(int position) const {
   for (const Item& item : items_)
-    if (item.index == index) return item.object;
+    if (item.index == position && item.object && item.object->IsAlive()) return item.object;
   return nullptr;
 }
 
 void RecycledList::OnUpdate() {
+  StepGlide();
   Sync(false);
 }
 
@@ -87,13 +136,13 @@ RecycledList::Geometry RecycledList::Measure() const {
 
 RecycledList::Window RecycledList::VisibleWindow(const Geometry& geometry) const {
   const ScrollList* scroll = Viewport();
-  if (!scroll || geometry.stride() <= 0 || geometry.extent <= 0) return {0, count_};
+  if (!scroll || geometry.stride() <= 0 || geometry.extent <= 0) return {0, count()};
   const bool h = geometry.horizontal;
   const float scale = Along(h, gameObject().localScale());
   const float k = scale != 0 ? std::abs(scale) : 1.0f;
   const float view = Along(h, scroll->gameObject().size()) / k;
   const float length = std::max(
-      declaredLength_, FullLength(count_, geometry.padding, geometry.spacing, geometry.extent));
+      declaredLength_, FullLength(count(), geometry.padding, geometry.spacing, geometry.extent));
   // The scroll list clamps its offset only when it lays the content out, later in the frame.
   const float offset = std::clamp(scroll->scrollOffset / k, 0.0f, std::max(0.0f, length - view));
   const float stride = geometry.stride();
@@ -102,8 +151,8 @@ RecycledList::Window RecycledList::VisibleWindow(const Geometry& geometry) const
   const auto first = static_cast<long long>(std::floor((offset - geometry.padding) / stride));
   const auto inView = static_cast<long long>(std::ceil(view / stride)) + 1;
   const long long keep = std::max(0, margin);
-  const long long size = std::min<long long>(count_, inView + 2 * keep);
-  const long long begin = std::clamp<long long>(first - keep, 0, count_ - size);
+  const long long size = std::min<long long>(count(), inView + 2 * keep);
+  const long long begin = std::clamp<long long>(first - keep, 0, count() - size);
   const long long end = begin + size;
   return {static_cast<int>(begin), static_cast<int>(end)};
 }
@@ -112,7 +161,7 @@ void RecycledList::Sync(bool rebindAll) {
   std::erase_if(items_, [](const Item& item) { return !item.object || !item.object->IsAlive(); });
   const Geometry geometry = Measure();
   const Window window = VisibleWindow(geometry);
-  if (!rebindAll && window == window_ && count_ == syncedCount_ &&
+  if (!rebindAll && window == window_ && count() == syncedCount_ &&
       static_cast<int>(items_.size()) == window.end - window.begin)
     return;
 
@@ -143,7 +192,7 @@ void RecycledList::Sync(bool rebindAll) {
   for (; spareAt < spare.size(); ++spareAt) Discard(*spare[spareAt]);
   items_ = next;
   window_ = window;
-  syncedCount_ = count_;
+  syncedCount_ = count();
 
   PlaceSpacers(geometry);
   // List order on screen is child order: the spacer before, the items, the spacer after.
@@ -157,7 +206,7 @@ void RecycledList::Sync(bool rebindAll) {
     const bool wasKept = std::any_of(kept.begin(), kept.end(), [&](const Item& k) {
       return k.object == item.object && k.index == item.index;
     });
-    if (!wasKept && bind_ && item.object->IsAlive()) bind_(*item.object, item.index);
+    if (!wasKept && bind_ && item.object->IsAlive()) bind_(*item.object, ValueAt(item.index));
   }
 }
 
@@ -176,12 +225,12 @@ void RecycledList::PlaceSpacers(const Geometry& geometry) {
     object.SetActive(true);
   };
   place(before_, "SpaceBefore", window_.begin);
-  place(after_, "SpaceAfter", count_ - window_.end);
+  place(after_, "SpaceAfter", count() - window_.end);
 
   // The layout group only ever grows the content; a shorter list must scroll less far.
   Vector2 size = gameObject().size();
   const float length = std::max(
-      declaredLength_, FullLength(count_, geometry.padding, geometry.spacing, geometry.extent));
+      declaredLength_, FullLength(count(), geometry.padding, geometry.spacing, geometry.extent));
   (h ? size.x : size.y) = length;
   gameObject().SetSize(size);
 }

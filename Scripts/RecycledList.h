@@ -1,8 +1,9 @@
 #pragma once
 // A long list in a scroll list's content where only the entries that can be seen, and a few
 // beyond each end, have an item: copies of one template that are bound to other entries as the
-// list scrolls. A spacer before and after the items gives the content the length of the whole
-// list, so the content's layout group places every item where it would be with one item per
+// list scrolls. Each entry stands for a number (a saved look's position, say), which the item
+// showing it is bound to. A spacer before and after the items gives the content the length of the
+// whole list, so the content's layout group places every item where it would be with one item per
 // entry, and scrolling reaches every entry. Without a scroll list around the content every
 // entry has its item.
 //
@@ -10,6 +11,7 @@
 // in list order, between the two spacers.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -17,29 +19,36 @@
 
 class RecycledList : public Component {
  public:
-  // Makes `item` show entry `index`: it may have shown another entry before.
-  using Bind = std::function<void(GameObject& item, int index)>;
+  // Makes `item` show the entry that stands for `value`: it may have shown another before.
+  using Bind = std::function<void(GameObject& item, int value)>;
 
   // Items kept beyond each end of the viewport, so a small scroll shows bound items at once.
   int margin = 2;
 
   void Setup(Ref<GameObject> itemTemplate, Bind bind);
-  int count() const { return count_; }
-  // The list now has `count` entries. Items keep the entries they show; those that came into
-  // view are bound.
-  void SetCount(int count);
-  // The list now has `count` entries and every item is bound again: the entries have moved.
+  int count() const { return static_cast<int>(values_.size()); }
+  // The entry at list position `position` stands for this value.
+  int ValueAt(int position) const { return values_.at(static_cast<size_t>(position)); }
+  // The first position whose entry stands for `value`; -1 where none does.
+  int PositionOf(int value) const;
+  // One more entry at the end, standing for `value`. Items keep the entries they show.
+  void Append(int value);
+  // The list now has `count` entries, entry k standing for k, and every item is bound again:
+  // the entries have moved.
   void Reset(int count);
-  // Binds the item of entry `index` again, if it has one.
-  void Rebind(int index);
+  // Every item that shows an entry is bound again (what the values stand for has changed).
+  void RebindAll();
+  // Moves the scroll list so that the entry at `position` lies wholly inside the view, as little
+  // as it takes, over a short glide.
+  void ScrollIntoView(int position);
 
   struct Item {
     GameObject* object;
-    int index;
+    int index;  // the list position it shows
   };
   // The items in list order, each with the entry it shows.
   std::vector<Item> Items() const;
-  GameObject* ItemFor(int index) const;
+  GameObject* ItemFor(int position) const;
 
   // Follows the scroll position: items that left the window are bound to the entries that
   // came into it.
@@ -63,10 +72,19 @@ class RecycledList : public Component {
   GameObject& Spacer(Ref<GameObject>& spacer, const char* name);
   void Discard(GameObject& object);
 
+  // The scroll offset the view is gliding to; none while the player is in charge of it.
+  struct Glide {
+    float from = 0, to = 0;
+    double startedAt = 0;
+    float setOffset = 0;  // what the glide set last: any other offset means the player took over
+  };
+  void StepGlide();
+
   Ref<GameObject> template_;
   Bind bind_;
-  int count_ = 0;
+  std::vector<int> values_;
   int syncedCount_ = -1;
+  std::optional<Glide> glide_;
   std::vector<Item> items_;  // in list order
   Window window_;
   Ref<GameObject> before_, after_;

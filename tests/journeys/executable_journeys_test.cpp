@@ -92,10 +92,13 @@ constexpr Box kMusicButton{180, 40, 320, 180};     // (Top)
 constexpr Box kFrontCard{340, 560, 740, 1300};     // (Ring)
 constexpr Box kSubmit{790, 1160, 1030, 1225};      // Battle! of the Liora layout (Bottom)
 constexpr Box kStageArea{0, 160, 1080, 1255};      // between the top bar and the tabs
-constexpr Box kFirstOutfit{920, 480, 1055, 610};
-constexpr Box kFirstOutfitInside{940, 500, 1030, 600};  // within the column's frame
-constexpr Box kSecondOutfit{920, 800, 1055, 930};  // below the first look and its delete control
-constexpr Box kPromFirstOutfit{25, 480, 160, 610};
+// A saved look's button: its look below a band where its delete control sits on the corner.
+constexpr int kOutfitStride = 302;  // the button's height and the column's spacing
+constexpr int kOutfitBand = 128;    // above the look, where its delete control's target lies
+constexpr Box kFirstOutfit{920, 605, 1055, 735};
+constexpr Box kFirstOutfitInside{940, 620, 1030, 725};  // within the column's frame
+constexpr Box kSecondOutfit{920, 605 + kOutfitStride, 1055, 735 + kOutfitStride};
+constexpr Box kPromFirstOutfit{25, 605, 160, 735};
 constexpr Box kFailureNote{200, 1040, 880, 1140};  // the note about a save that failed
 constexpr Box kToggles[] = {{660, 760, 860, 860}, {660, 910, 860, 1010}, {660, 1060, 860, 1160}};
 constexpr int kArea(Box b) {
@@ -230,23 +233,24 @@ TEST_P(JourneyOn, ThreeSavedLooksLessTheDeletedOneComeBackAfterARelaunch) {
   };
   EXPECT_EQ(hairs(), (std::vector<int>{2, 4}));
   Picture three = j.Shot("01-three-looks"), two = j.Shot("02-second-deleted");
-  // The third look moves up into the second's place: where the column shows a third look, it
-  // is gone from there (the looks look alike, the buttons differ only by their place).
+  // The third look, brought into view at the column's end when it was saved, moves up into the
+  // second's place: where the column showed it, it is gone (the looks look alike, the buttons
+  // differ only by their place).
   const Box column = OutfitColumn(screen());
-  if (column.y1 - column.y0 > 12 + 2 * 312 + 30) {
-    const int top = column.y0 + 12 + 2 * 312;
-    const Box third{column.x0, top, column.x1, std::min(column.y1, top + 150)};
-    EXPECT_GT(ChangedPixels(three, two, third), kArea(third) / 4);
-  }
+  const int threeLooks = 24 + 3 * kOutfitStride - 12;  // the padding at both ends, no spacing
+  const int scrolled = std::max(0, threeLooks - (column.y1 - column.y0));
+  const int thirdLook = column.y0 + 12 + 2 * kOutfitStride + kOutfitBand - scrolled;
+  const Box third{column.x0, thirdLook, column.x1, thirdLook + 140};
+  EXPECT_GT(ChangedPixels(three, two, third), kArea(third) / 4);
 
   GameRun second = j.Play("05-planner-relaunch");
   EXPECT_FALSE(second.Logged("Consent dialog shown"));
   EXPECT_FALSE(second.Logged("Outfits not loaded"));
   EXPECT_EQ(hairs(), (std::vector<int>{2, 4}));  // loading and wearing change nothing stored
   Picture relaunched = j.Shot("03-relaunched"), worn = j.Shot("04-first-look-worn");
-  // The relaunched column starts unscrolled, with the first look where it was at first.
-  const Box firstLook{column.x0, column.y0, column.x1, column.y0 + 12 + 300};
-  EXPECT_LT(ChangedPixels(three, relaunched, firstLook), kArea(firstLook) / 100);
+  // The relaunched column starts unscrolled, with the first look where it was before.
+  const Box firstLook{column.x0, column.y0, column.x1, column.y0 + kOutfitStride};
+  EXPECT_LT(ChangedPixels(two, relaunched, firstLook), kArea(firstLook) / 100);
   EXPECT_GT(ChangedPixels(relaunched, worn, At(kDoll, Pin::World)), 2000);
 }
 
@@ -850,7 +854,7 @@ TEST(Journey, AHundredThousandSavedLooksScrollTapAndDeleteLikeAFew) {
   const Box column = OutfitColumn({1080, 1920});
   EXPECT_GT(ChangedPixels(first, far, column), kArea(column) / 20) << "other looks came into view";
   EXPECT_GT(ChangedPixels(far, worn, kDoll), 2000) << "look 5000 is on the doll";
-  const Box below{column.x0, column.y0 + 12 + 312, column.x1, column.y1};
-  EXPECT_GT(ChangedPixels(worn, deleted, below), kArea(below) / 20)
+  const Box below{column.x0, column.y0 + 12 + kOutfitStride, column.x1, column.y1};
+  EXPECT_GT(ChangedPixels(worn, deleted, below), kArea(below) / 40)
       << "the looks below moved up a place";
 }

@@ -63,6 +63,7 @@ TEST_F(PlannerTest, SavedLooksGetButtonsInListOrderAndDeletionRenumbersOnlyTheBu
 TEST_F(PlannerTest, DeletingRebuildsTheButtonsAtOnceAndTheLastLeavesAnEmptyList) {
   Load();
   Doll().CreateNewOutfit();
+  Wear({{"hair", 1}});
   Doll().CreateNewOutfit();
   Doll().DeleteOutfit(0);
   EXPECT_EQ(Buttons().size(), 1u) << "the old buttons leave the container at once";
@@ -100,6 +101,7 @@ TEST_F(PlannerTest, OutfitsOfAnEarlierRunComeBackWithButtonsAndSurviveTheFirstSa
   EXPECT_EQ(Choice("skirt"), 2);
   EXPECT_EQ(Choice("fire"), 1);
 
+  Wear({{"ear", 1}});
   Doll().CreateNewOutfit();
   EXPECT_EQ(Buttons().size(), 3u);
   EXPECT_EQ(OutfitIndexes(Saved()), (std::vector<int>{0, 1, 2}));

@@ -68,8 +68,10 @@ TEST_F(PlannerTest, ALookThatCouldNotBeSavedDoesNotComeBackWithTheNextSave) {
 
   // Two failures in a row: the second note keeps its full time.
   rt.files().FailWrites();
+  Wear({{"nec", 1}});
   Doll().CreateNewOutfit();
   rt.StepFor(2.0f);
+  Wear({{"nec", 2}});
   Doll().CreateNewOutfit();
   rt.StepFor(1.5f);
   EXPECT_TRUE(note.activeSelf());
@@ -80,8 +82,8 @@ TEST_F(PlannerTest, ALookThatCouldNotBeSavedDoesNotComeBackWithTheNextSave) {
 
 TEST_F(PlannerTest, AFailedSaveWhileDeletingKeepsTheButtonsAsTheyWere) {
   Load();
-  for (int hair : {1, 0, 1}) {
-    Wear({{"hair", hair}});
+  for (int ear : {0, 1, 2}) {
+    Wear({{"hair", ear == 1 ? 0 : 1}, {"ear", ear}});
     Doll().CreateNewOutfit();
   }
   const std::string before = ReadBytes(SavePath());
@@ -128,6 +130,7 @@ TEST_F(PlannerTest, AnUnreadableSaveFileIsKeptAsideBeforeItIsReplaced) {
   ASSERT_EQ(Doll().outfits.size(), 1u);
   EXPECT_EQ(Doll().outfits[0].earIndex, 2);
 
+  Wear({{"ear", 1}});
   Doll().CreateNewOutfit();
   EXPECT_EQ(ReadBytes(keptAt), garbage);
   std::filesystem::path keptSecond = SavePath();

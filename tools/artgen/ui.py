@@ -146,6 +146,26 @@ def glyph(d, kind, cx, cy, s, ink=OUTLINE, fill="#ffffff"):
         d.circle(cx + 22 * k, cy + 22 * k, 13 * k, fill=C.MINT, stroke=fill, sw=3 * k)
         d.line(cx + 22 * k, cy + 15 * k, cx + 22 * k, cy + 29 * k, "#ffffff", 4 * k)
         d.line(cx + 15 * k, cy + 22 * k, cx + 29 * k, cy + 22 * k, "#ffffff", 4 * k)
+    elif kind in ("sound_on", "sound_off"):
+        # All sound: a speaker with its waves, crossed out whole when off.
+        d.path(poly([(cx - 30 * k, cy - 11 * k), (cx - 15 * k, cy - 11 * k), (cx + 2 * k, cy - 28 * k), (cx + 2 * k, cy + 28 * k),
+                     (cx - 15 * k, cy + 11 * k), (cx - 30 * k, cy + 11 * k)]), fill, fill, 5 * k)
+        for r in (12, 24, 36):
+            d.path(P().M(cx + 10 * k, cy - r * k * 0.8).Q(cx + (10 + r * 0.9) * k, cy, cx + 10 * k, cy + r * k * 0.8), None, fill,
+                   5 * k, 1 if kind == "sound_on" else 0.55)
+        if kind == "sound_off":
+            d.line(cx - 36 * k, cy - 36 * k, cx + 36 * k, cy + 36 * k, dark(ICON_COLOURS["sound_off"], 0.55), 15 * k)
+            d.line(cx - 36 * k, cy - 36 * k, cx + 36 * k, cy + 36 * k, C.ROSE, 9 * k)
+    elif kind == "tips":
+        # A light bulb: a good idea for the judges.
+        d.circle(cx, cy - 8 * k, 22 * k, fill=C.BUTTER, stroke=fill, sw=5 * k)
+        d.path(P().M(cx - 9 * k, cy - 10 * k).Q(cx, cy + 2 * k, cx + 9 * k, cy - 10 * k), None, dark(C.GOLD, 0.2), 4 * k)
+        d.rect(cx - 12 * k, cy + 14 * k, 24 * k, 8 * k, 3 * k, fill=fill)
+        d.rect(cx - 10 * k, cy + 25 * k, 20 * k, 7 * k, 3 * k, fill=fill)
+        for a in (-60, -20, 20, 60):
+            x0, y0 = cx + math.sin(math.radians(a)) * 30 * k, cy - 8 * k - math.cos(math.radians(a)) * 30 * k
+            x1, y1 = cx + math.sin(math.radians(a)) * 40 * k, cy - 8 * k - math.cos(math.radians(a)) * 40 * k
+            d.line(x0, y0, x1, y1, fill, 5 * k)
     elif kind == "no_wifi":
         for r in (12, 24, 36):
             d.path(P().M(cx - r * k, cy + 8 * k - r * 0.2 * k).Q(cx, cy + 8 * k - r * 1.2 * k, cx + r * k, cy + 8 * k - r * 0.2 * k),
@@ -165,7 +185,8 @@ def hanger(d, cx, cy, k, colour):
 ICON_COLOURS = {"back": C.VIOLET, "home": C.VIOLET, "settings": C.LILAC, "music_on": C.PINK, "music_off": C.PINK,
                 "effects_on": C.PINK, "effects_off": C.PINK, "vibration_on": C.PINK, "vibration_off": C.PINK,
                 "leaderboard": C.TEAL, "rate": C.CORAL, "close": C.ROSE, "plus": C.TEAL, "dice": C.SKY, "reset": C.BLUE,
-                "camera": C.VIOLET, "save": C.TEAL, "no_wifi": C.LILAC, "help": C.LILAC}
+                "camera": C.VIOLET, "save": C.TEAL, "no_wifi": C.LILAC, "help": C.LILAC,
+                "sound_on": C.CORAL, "sound_off": C.CORAL, "tips": C.GOLD}
 
 
 def icon(kind):
@@ -224,6 +245,24 @@ def slot_outfit():
     dress = P().M(60, 72).L(90, 72).L(98, 96).Q(108, 114, 114, 124).L(36, 124).Q(42, 114, 52, 96).Z()
     d.path(dress, C.PINK, dark(C.PINK, 0.45), 3)
     d.path(P().M(54, 96).L(96, 96), None, "#ffffff", 4, 0.8)
+    return d
+
+
+def ring(w, h, radius, colour):
+    """A glowing frame with a clear middle, drawn over a slot: a look just saved, the open tab."""
+    d = _doc(w, h, "r%d" % w)
+    d.rect(5, 5, w - 10, h - 10, radius + 2, fill="none", stroke=light(colour, 0.45), sw=10, opacity=0.7)
+    d.rect(11, 11, w - 22, h - 22, radius, fill="none", stroke=colour, sw=9)
+    d.rect(16, 16, w - 32, h - 32, radius - 4, fill="none", stroke="#ffffff", sw=3, opacity=0.9)
+    return d
+
+
+def worn_mark():
+    """The list slot of the item being worn: a ring and a tick where its picture would be."""
+    d = _doc(180, 180, "wm")
+    d.rect(9, 9, 162, 156, 34, fill="none", stroke=C.TEAL, sw=8)
+    d.circle(90, 87, 34, fill=C.MINT, stroke="#ffffff", sw=6)
+    d.path(P().M(74, 88).L(86, 101).L(107, 74), None, "#ffffff", 9)
     return d
 
 
@@ -519,7 +558,7 @@ def build(out):
 
     for kind in ("back", "home", "settings", "music_on", "music_off", "effects_on", "effects_off", "vibration_on",
                  "vibration_off", "leaderboard", "rate", "close", "plus", "save", "dice", "reset", "camera", "no_wifi",
-                 "help"):
+                 "help", "sound_on", "sound_off", "tips"):
         put(f"ui/icons/{kind}.svg", icon(kind), "icons140", kind)
     put("ui/icons/delete.svg", delete_icon(), "icons60", "delete")
     put("ui/buttons/pill_pink.svg", pill(C.PINK), "buttons", "pillPrimary")
@@ -539,6 +578,8 @@ def build(out):
     put("ui/panels/consent.svg", cd, "panels", "consent")
     put("ui/slots/item.svg", slot_item(), "slots", "item")
     put("ui/slots/outfit.svg", slot_outfit(), "slots", "outfit")
+    put("ui/slots/ring.svg", ring(180, 180, 36, C.GOLD), "slots", "ring")
+    put("ui/slots/worn.svg", worn_mark(), "slots", "worn")
     # category tabs: single-doll categories from the pastel set, couple-only ones from the couple sets
     for cat in ("hair", "top", "ear", "clips", "nec", "fire", "crown", "skirt", "shoes", "dress", "skin", "bg", "jacket",
                 "jacketUnder", "vest"):

@@ -480,7 +480,13 @@ COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPos
                       "vestM": "particleVestM", "jacketM": "particleJacketM",
                       "topM": "particleTopM"}
 
-OUTFIT_HEIGHT = 300  # a saved look's button: the look above, its delete control below
+# A saved look's button: its delete control's target, a finger square, along the top; the look
+# below it, reaching OUTFIT_OVERLAP into that target so the control's picture sits on the look's
+# corner, with a finger square of the button's own below the target.
+OUTFIT_SLOT = 140
+OUTFIT_OVERLAP = 16
+OUTFIT_HEIGHT = 290
+OUTFIT_SLOT_Y = OUTFIT_HEIGHT / 2 - FINGER + OUTFIT_OVERLAP - OUTFIT_SLOT / 2
 LIST_Y = -580
 TABS_Y = -385
 TAB_SIDE = FINGER
@@ -617,6 +623,7 @@ class DressUp:
             w["ExplainPopUp"] = "Canvas/ExplainPopUp"
             w["saveFailedNote"] = "Canvas/SaveFailedNote"
             w["deleteFailedNote"] = "Canvas/DeleteFailedNote"
+            w["undoNote"] = "Canvas/UndoNote"
         return comp(self.wardrobe_type, **w)
 
     # -- lists
@@ -865,15 +872,27 @@ class DressUp:
                    children=[obj("Picture", size=[150, 150], comps=[image(None, 31, raycastTarget=False)])])
         children = [item]
         if self.single:
-            # The look on top, its delete control below it: each a finger wide and tall.
+            # The look, lit for a moment when it is saved or found again, and its delete
+            # control on the look's top corner (towards the middle of the screen). Both answer a
+            # finger's touch: the delete control over the band above the look (its picture in
+            # that target's lower corner, on the look's corner), the look below it.
+            icon_in = FINGER / 2 - 30  # the 60-wide picture's centre, from the target's centre
             children.append(obj("OutfitButton", size=[150, OUTFIT_HEIGHT], comps=[
                 image(None, 29, color=[1, 1, 1, 0]), button()], children=[
-                obj("Slot", pos=[0, 78], size=[150, 150],
+                obj("Slot", pos=[0, OUTFIT_SLOT_Y], size=[OUTFIT_SLOT, OUTFIT_SLOT],
                     comps=[image(UI["slots"]["outfit"], 30, raycastTarget=False)]),
-                obj("DeleteButton", pos=[0, -78], size=[144, 144],
+                obj("Highlight", pos=[0, OUTFIT_SLOT_Y],
+                    size=[OUTFIT_SLOT + 16, OUTFIT_SLOT + 16], active=False, comps=[
+                    image(UI["slots"]["ring"], 33, raycastTarget=False, preserveAspect=False),
+                    comp("Animator", defaultState="Glow", states=[
+                        {"name": "Glow", "duration": 1.6, "tracks": [
+                            {"property": "alpha", "keys": [[0, 0], [0.15, 1], [0.5, 0.55],
+                                                           [0.85, 1], [1.3, 1], [1.6, 0]]}]}])]),
+                obj("DeleteButton", pos=[0, OUTFIT_HEIGHT / 2 - FINGER / 2],
+                    size=[FINGER, FINGER],
                     comps=[image(None, 31, color=[1, 1, 1, 0]), button()], children=[
-                    obj("Icon", size=[84, 84],
-                        comps=[image(UI["icons60"]["delete"], 32, raycastTarget=False)])])]))
+                    obj("Icon", pos=[self.side(-icon_in), -icon_in], size=[60, 60],
+                        comps=[image(UI["icons60"]["delete"], 34, raycastTarget=False)])])]))
         return obj("Templates", active=False, children=children)
 
     def popups(self):
@@ -892,6 +911,16 @@ class DressUp:
                     image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False)],
                     children=[obj("Text", size=[640, 100],
                                   comps=[text(words, 44, FONT_DARK, 67)])]))
+        if self.single:
+            # Offered for a few seconds after a deletion, above the failure notes.
+            out.append(obj("UndoNote", pos=[0, 20], size=[700, 130], active=False, comps=[
+                image(UI["panels"]["notice"], 66, preserveAspect=False)], children=[
+                obj("Text", pos=[-120, 0], size=[400, 100],
+                    comps=[text("wardrobe.lookDeleted", 44, FONT_DARK, 67)]),
+                pill_button("Undo", [200, 0], "wardrobe.undo",
+                            [bind(self.wardrobe_path, "UndoDeleteOutfit")],
+                            sprite=UI["buttons"]["pillSecondary"], size=(250, 100), order=68,
+                            font=42)]))
         out.append(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[
             image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble"),
             comp("Anchor", vertical=TOP)],

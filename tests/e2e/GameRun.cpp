@@ -46,10 +46,10 @@ GameRun GameSandbox::Run(const std::string& fixture, const std::string& script,
                                                 : std::string(E2E_FIXTURES) + "/" + fixture;
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=C.UTF-8 LANGUAGE= ";
   for (const auto& [name, value] : environment_) cmd += name + "=" + Quote(value) + " ";
-  cmd += "timeout 120 " + Quote(DRESSUP_EXECUTABLE) + " --video dummy" +
-         (realTime_ ? "" : " --fixed-dt 0.0166666667") + " --seed 7" + " --assets " +
-         Quote(assets) + " --data-dir " + Quote(data_.string()) + " --screenshot-dir " +
-         Quote(shots_.string()) + " --script " + Quote(scriptFile.string());
+  cmd += "timeout " + std::to_string(kHungRunSeconds) + " " + Quote(DRESSUP_EXECUTABLE) +
+         " --video dummy" + (realTime_ ? "" : " --fixed-dt 0.0166666667") + " --seed 7" +
+         " --assets " + Quote(assets) + " --data-dir " + Quote(data_.string()) +
+         " --screenshot-dir " + Quote(shots_.string()) + " --script " + Quote(scriptFile.string());
   for (const std::string& a : extraArgs) cmd += " " + Quote(a);
   cmd += " > " + Quote(logFile.string()) + " 2>&1";
   int status = std::system(cmd.c_str());
@@ -59,5 +59,8 @@ GameRun GameSandbox::Run(const std::string& fixture, const std::string& script,
   std::ostringstream s;
   s << in.rdbuf();
   run.log = s.str();
+  if (run.exitCode == 124)
+    run.log += "test: the game was still running after " + std::to_string(kHungRunSeconds) +
+               " s and was stopped\n";
   return run;
 }

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+// A run still going after this long has hung: it is stopped and ends with exit code 124. Far
+// longer than any run takes, so that a machine busy with other work never trips it.
+inline constexpr int kHungRunSeconds = 600;
+
 struct GameRun {
   int exitCode = -1;
   std::string log;  // everything the game wrote to stdout and stderr

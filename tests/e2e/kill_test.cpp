@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "GameRun.h"
 #include "Scripts/save/OutfitStore.h"
 #include "engine/DiskFileSystem.h"
 
@@ -165,10 +166,10 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
   EXPECT_EQ(killedWhileRunning, kKills);  // the kills landed while the game ran
 
   // One launch to its end: it clears every leftover, and all it finds is readable.
-  ASSERT_EQ(std::system(("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 '" +
-                         std::string(DRESSUP_EXECUTABLE) + "' --video dummy --frames 5 --assets '" +
-                         E2E_GAME_ASSETS + "' --data-dir '" + data.string() + "' > '" +
-                         log.string() + "' 2>&1")
+  ASSERT_EQ(std::system(("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout " +
+                         std::to_string(kHungRunSeconds) + " '" + std::string(DRESSUP_EXECUTABLE) +
+                         "' --video dummy --frames 5 --assets '" + E2E_GAME_ASSETS +
+                         "' --data-dir '" + data.string() + "' > '" + log.string() + "' 2>&1")
                             .c_str()),
             0)
       << ReadAll(log);

@@ -18,6 +18,7 @@ namespace {
 using Part = Couple::Part;
 
 enum class ItemList { Flying, Instant };
+enum class Doll { Girl, Boy, Scene };
 
 // One row per category; the list is registered as the sprite field's name followed by
 // "ContentParent". Every category but the background is rated and taken off by a reset.
@@ -36,6 +37,7 @@ struct Row {
   const char* spotField;  // the burst's spot, which also aims the flights; null: no burst
   Vector3 Couple::*spot;
   ItemList itemList;
+  Doll doll;             // whose whole random look draws it (the lowest index as `randomLowest`)
   bool dressesTheDolls;  // rated, and taken off by a reset
 };
 
@@ -43,58 +45,59 @@ constexpr std::array<Row, 15> kRows{{
     {"hair", &Couple::hair, "hairRenderer", &Couple::hairRenderer, &Couple::currentHairIndex,
      &Couple::hairContentParent, "ChangeHair", &Couple::ChangeHair, "ChangeHairRandom",
      &Couple::ChangeHairRandom, 1, "particleHairPosition", &Couple::particleHairPosition,
-     ItemList::Flying, true},
+     ItemList::Flying, Doll::Girl, true},
     {"crown", &Couple::crown, "crownRenderer", &Couple::crownRenderer, &Couple::currentCrownIndex,
      &Couple::crownContentParent, "ChangeCrown", &Couple::ChangeCrown, "ChangeCrownRandom",
      &Couple::ChangeCrownRandom, 0, "particleCrownPosition", &Couple::particleCrownPosition,
-     ItemList::Flying, true},
+     ItemList::Flying, Doll::Girl, true},
     {"dress", &Couple::dress, "dressRenderer", &Couple::dressRenderer, &Couple::currentDressIndex,
      &Couple::dressContentParent, "ChangeDress", &Couple::ChangeDress, "ChangeDressRandom",
      &Couple::ChangeDressRandom, 1, "particleDressPosition", &Couple::particleDressPosition,
-     ItemList::Flying, true},
+     ItemList::Flying, Doll::Girl, true},
     {"ear", &Couple::ear, "earRenderer", &Couple::earRenderer, &Couple::currentEarIndex,
      &Couple::earContentParent, "ChangeEar", &Couple::ChangeEar, "ChangeEarRandom",
      &Couple::ChangeEarRandom, 0, "particleEarPosition", &Couple::particleEarPosition,
-     ItemList::Flying, true},
+     ItemList::Flying, Doll::Girl, true},
     {"nec", &Couple::nec, "necRenderer", &Couple::necRenderer, &Couple::currentNecIndex,
      &Couple::necContentParent, "ChangeNec", &Couple::ChangeNec, "ChangeNecRandom",
      &Couple::ChangeNecRandom, 1, "particleNecPosition", &Couple::particleNecPosition,
-     ItemList::Flying, true},
+     ItemList::Flying, Doll::Girl, true},
     {"shoes", &Couple::shoes, "shoesRenderer", &Couple::shoesRenderer, &Couple::currentShoesIndex,
      &Couple::shoesContentParent, "ChangeShoes", &Couple::ChangeShoes, "ChangeShoesRandom",
      &Couple::ChangeShoesRandom, 1, "particleShoesPosition", &Couple::particleShoesPosition,
-     ItemList::Flying, true},
+     ItemList::Flying, Doll::Girl, true},
     {"bg", &Couple::bg, "bgRenderer", &Couple::bgRenderer, &Couple::currentBgIndex,
      &Couple::bgContentParent, "ChangeBg", &Couple::ChangeBg, nullptr, nullptr, 0, nullptr, nullptr,
-     ItemList::Instant, false},
+     ItemList::Instant, Doll::Scene, false},
     {"topM", &Couple::topM, "topMPlace", &Couple::topMPlace, &Couple::currentTopMIndex,
      &Couple::topMContentParent, "ChangeTopM", &Couple::ChangeTopM, "ChangeTopMRandom",
-     &Couple::ChangeTopMRandom, 1, "particleTopM", &Couple::particleTopM, ItemList::Flying, true},
+     &Couple::ChangeTopMRandom, 1, "particleTopM", &Couple::particleTopM, ItemList::Flying,
+     Doll::Boy, true},
     {"pantsM", &Couple::pantsM, "pantsMPlace", &Couple::pantsMPlace, &Couple::currentPantsMIndex,
      &Couple::pantsMContentParent, "ChangePantsM", &Couple::ChangePantsM, "ChangePantsMRandom",
      &Couple::ChangePantsMRandom, 1, "particlePantsM", &Couple::particlePantsM, ItemList::Flying,
-     true},
+     Doll::Boy, true},
     {"shoesM", &Couple::shoesM, "shoesMPlace", &Couple::shoesMPlace, &Couple::currentShoesMIndex,
      &Couple::shoesMContentParent, "ChangeShoesM", &Couple::ChangeShoesM, "ChangeShoesMRandom",
      &Couple::ChangeShoesMRandom, 1, "particleShoesM", &Couple::particleShoesM, ItemList::Flying,
-     true},
+     Doll::Boy, true},
     {"beltM", &Couple::beltM, "beltMPlace", &Couple::beltMPlace, &Couple::currentBeltMIndex,
-     &Couple::beltMContentParent, "ChangeBeltM", &Couple::ChangeBeltM, nullptr, nullptr, 0,
-     "particleBeltM", &Couple::particleBeltM, ItemList::Flying, true},
+     &Couple::beltMContentParent, "ChangeBeltM", &Couple::ChangeBeltM, nullptr, nullptr, 1,
+     "particleBeltM", &Couple::particleBeltM, ItemList::Flying, Doll::Boy, true},
     {"tieM", &Couple::tieM, "tieMPlace", &Couple::tieMPlace, &Couple::currentTieMIndex,
-     &Couple::tieMContentParent, "ChangeTieM", &Couple::ChangeTieM, nullptr, nullptr, 0,
-     "particleTieM", &Couple::particleTieM, ItemList::Flying, true},
+     &Couple::tieMContentParent, "ChangeTieM", &Couple::ChangeTieM, nullptr, nullptr, 1,
+     "particleTieM", &Couple::particleTieM, ItemList::Flying, Doll::Boy, true},
     {"vestM", &Couple::vestM, "vestMPlace", &Couple::vestMPlace, &Couple::currentVestMIndex,
-     &Couple::vestMContentParent, "ChangeVestM", &Couple::ChangeVestM, nullptr, nullptr, 0,
-     "particleVestM", &Couple::particleVestM, ItemList::Flying, true},
+     &Couple::vestMContentParent, "ChangeVestM", &Couple::ChangeVestM, nullptr, nullptr, 1,
+     "particleVestM", &Couple::particleVestM, ItemList::Flying, Doll::Boy, true},
     {"jacketM", &Couple::jacketM, "jacketMPlace", &Couple::jacketMPlace,
      &Couple::currentJacketMIndex, &Couple::jacketMContentParent, "ChangeJacketM",
      &Couple::ChangeJacketM, "ChangeJacketMRandom", &Couple::ChangeJacketMRandom, 1,
-     "particleJacketM", &Couple::particleJacketM, ItemList::Flying, true},
+     "particleJacketM", &Couple::particleJacketM, ItemList::Flying, Doll::Boy, true},
     {"hairM", &Couple::hairM, "hairMPlace", &Couple::hairMPlace, &Couple::currentHairMIndex,
      &Couple::hairMContentParent, "ChangeHairM", &Couple::ChangeHairM, "ChangeHairMRandom",
      &Couple::ChangeHairMRandom, 1, "particleHairM", &Couple::particleHairM, ItemList::Flying,
-     true},
+     Doll::Boy, true},
 }};
 
 const Row& RowOf(Part part) {
@@ -135,6 +138,23 @@ void Couple::DressAsCompetitor() {
   ChangePantsMRandom();
   ChangeJacketMRandom();
   ChangeShoesMRandom();
+}
+
+// Hers and His: every category of that doll drawn as its random change draws it (the three of
+// his that have no random operation of their own from 1 up, like his others), so the dice
+// give a whole look, not one garment.
+void Couple::ChangeHersRandom() {
+  DressRandom(/*boy=*/false);
+}
+
+void Couple::ChangeHisRandom() {
+  DressRandom(/*boy=*/true);
+}
+
+void Couple::DressRandom(bool boy) {
+  const Doll doll = boy ? Doll::Boy : Doll::Girl;
+  for (const Row& row : kRows)
+    if (row.doll == doll) ChangeRandom(static_cast<Part>(&row - kRows.data()));
 }
 
 // ---- Reset ----
@@ -202,6 +222,8 @@ REGISTER_COMPONENT(Couple) {
       .Field("itemTemplate", &Couple::itemTemplate)
       .Field("animationLayer", &Couple::animationLayer)
       .Field("lastAnimatedImage", &Couple::lastAnimatedImage)
+      .Method("ChangeHersRandom", &Couple::ChangeHersRandom)
+      .Method("ChangeHisRandom", &Couple::ChangeHisRandom)
       .Method("ResetAllClothes", &Couple::ResetAllClothes)
       .Method("LoadAllItems", &Couple::LoadAllItems)
       .Method("CalculateCouple", &Couple::CalculateCouple);

@@ -104,6 +104,10 @@ class Couple : public Component, public BattleWardrobe {
   void ChangePantsMRandom() { ChangeRandom(Part::PantsM); }
   void ChangeTopMRandom() { ChangeRandom(Part::TopM); }
 
+  // A whole random look for one doll: each of her (his) categories through its random draw.
+  void ChangeHersRandom();
+  void ChangeHisRandom();
+
   void ResetAllClothes() override;
   void LoadAllItems() override;
   void CalculateCouple();
@@ -115,6 +119,7 @@ class Couple : public Component, public BattleWardrobe {
   // background has none) and the vibration.
   void Change(Part part, int index);
   void ChangeRandom(Part part);
+  void DressRandom(bool boy);
 
   Routine AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
                             Vector3 flightTarget);

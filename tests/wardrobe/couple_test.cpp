@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 
@@ -79,6 +80,45 @@ TEST_F(CoupleScene, RandomChangesDrawTheirWholeRange) {
     EXPECT_EQ(drawn, expected);
   }
   EXPECT_EQ(operations, 11);
+}
+
+// Hers and His: a whole random look for one doll, each of its categories drawn over the range
+// its random change draws from (his three without one from 1 up), the other doll left alone.
+TEST_F(CoupleScene, HersAndHisDressTheirWholeDollAtRandom) {
+  const std::set<std::string_view> hers = {"hair", "ear", "nec", "crown", "shoes", "dress"};
+  const std::set<std::string_view> fromZero = {"ear", "crown"};
+  for (const char* operation : {"ChangeHersRandom", "ChangeHisRandom"}) {
+    SCOPED_TRACE(operation);
+    const bool boy = std::string_view(operation) == "ChangeHisRandom";
+    std::map<std::string_view, std::set<int>> drawn;
+    for (int round = 0; round < 60; ++round) {
+      Call(couple(), "ResetAllClothes");
+      Call(couple(), operation);
+      for (const CoupleCategory& c : kCoupleCategories) {
+        if (c.name == "bg") continue;
+        const bool dressed = hers.count(c.name) != static_cast<size_t>(boy);
+        if (!dressed) {
+          EXPECT_EQ(couple().*c.choice, 0) << c.name << ": the other doll is left alone";
+          continue;
+        }
+        drawn[c.name].insert(couple().*c.choice);
+        if (Size(couple(), c) > 0) {
+          EXPECT_EQ((couple().*c.renderer)->sprite, (couple().*c.sprites)[couple().*c.choice]);
+        }
+      }
+    }
+    for (const auto& [name, values] : drawn) {
+      const CoupleCategory& c =
+          *std::find_if(kCoupleCategories.begin(), kCoupleCategories.end(),
+                        [&](const CoupleCategory& k) { return k.name == name; });
+      std::set<int> expected;
+      for (int i = fromZero.count(name) || Size(couple(), c) < 2 ? 0 : 1; i < Size(couple(), c);
+           ++i)
+        expected.insert(i);
+      if (expected.empty()) expected.insert(0);  // an empty set leaves the choice at 0
+      EXPECT_EQ(values, expected) << name;
+    }
+  }
 }
 
 TEST_F(CoupleScene, ResetTakesOffBothDollsAndKeepsTheBackground) {

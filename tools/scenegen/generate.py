@@ -811,8 +811,8 @@ class DressUp:
                                             children=[caption("wardrobe." + label.lower(), -84)]),
                                 TOP, side_of(x), compact=compact_rows[i]))
         else:
-            for i, (label, op) in enumerate([("Hers", "ChangeDressRandom"),
-                                             ("His", "ChangeJacketMRandom")]):
+            for i, (label, op) in enumerate([("Hers", "ChangeHersRandom"),
+                                             ("His", "ChangeHisRandom")]):
                 rows.append(pin(icon_button(f"Random{label}", [x, 560 - 190 * i],
                                             UI["icons140"]["dice"], [bind(w, op)], size=120,
                                             children=[caption("wardrobe." + label.lower(), -84)]),

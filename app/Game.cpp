@@ -13,12 +13,11 @@
 #include <sstream>
 #include <thread>
 
-#include "app/AppId.h"
-#include "app/ConfigOverrides.h"
 #include "app/FrameStats.h"
 #include "app/ScriptPlayer.h"
 #include "app/SdkServices.h"
 #include "app/SettingsLifecycle.h"
+#include "app/Startup.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "engine/JsonConfig.h"
@@ -35,19 +34,8 @@
 #include "engine/sdl/SdlPhotoCamera.h"
 #include "engine/sdl/SdlVideo.h"
 
-#ifndef GAME_ASSETS_DIR
-#define GAME_ASSETS_DIR "assets"
-#endif
-
 namespace {
 namespace fs = std::filesystem;
-
-std::string AssetsFolder(const AppOptions& o) {
-  if (!o.assets.empty()) return o.assets;
-  std::error_code ec;
-  if (fs::exists("assets/build.json", ec)) return "assets";
-  return GAME_ASSETS_DIR;
-}
 
 // The video driver is always set explicitly: left alone, SDL tries Wayland first and complains
 // where there is no display.
@@ -64,38 +52,6 @@ void ChooseVideoDriver(const AppOptions& o) {
                        : getenv("DISPLAY")       ? "x11"
                                                  : "offscreen";
   setenv("SDL_VIDEODRIVER", driver, 1);
-}
-
-std::string DataFolder(const AppOptions& o, const IConfig& config, ILog& log) {
-  if (!o.dataDir.empty()) {
-    std::error_code ec;
-    fs::create_directories(o.dataDir, ec);
-    if (ec) log.Error("Data folder " + o.dataDir + " could not be made: " + ec.message());
-    return o.dataDir;
-  }
-  std::string app = config.GetString("app.id", "dressup");
-  char* pref = SDL_GetPrefPath("", app.c_str());
-  if (!pref) {
-    log.Error(std::string("No preference folder: ") + SDL_GetError() + "; using .");
-    return ".";
-  }
-  std::string path = pref;
-  SDL_free(pref);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-// Changes of the stored settings that a run staged but did not complete (it was killed) are
-// its newest: they replace the file before it is read.
-void TakeUpStagedSettings(DiskFileSystem& files, const std::string& path, ILog& log) {
-  const auto recovery = files.RecoverStagedWrite(path, &FileSettings::LooksWhole);
-  if (!recovery.error.empty())
-    log.Error("Stored settings: the last run's unfinished write " + recovery.taken +
-              " could not be completed: " + recovery.error);
-  if (!recovery.taken.empty() && recovery.error.empty())
-    log.Info("Stored settings: completed the last run's unfinished write " + recovery.taken);
-  for (const std::string& file : recovery.discarded)
-    log.Info("Stored settings: removed an older or cut-short unfinished write: " + file);
 }
 
 // A page cannot close its tab: quitting there would only leave a frozen picture.
@@ -201,11 +157,10 @@ struct GameSession::State {
   SdlLog log;
   bool sdlStarted = false;
   std::optional<Script> script;
-  std::string assets;
-  std::unique_ptr<JsonConfig> config;
-  std::vector<BuildEntry> build;
-  std::unique_ptr<DiskFileSystem> files;
-  std::unique_ptr<FileSettings> settings;
+  std::unique_ptr<Startup> startup;
+  JsonConfig* config = nullptr;  // the start-up's
+  DiskFileSystem* files = nullptr;
+  FileSettings* settings = nullptr;
   std::unique_ptr<SettingsLifecycle> settingsLifecycle;
   std::unique_ptr<SdlDevice> device;
   std::unique_ptr<SeededRandom> random;
@@ -271,45 +226,14 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
     }
   }
 
-  s->assets = AssetsFolder(o);
-  const std::string& assets = s->assets;
-  std::string configError;
-  std::string configText = ReadRegularFile(assets + "/config.json", &configError).value_or("{}");
-  if (!configError.empty()) log.Warning("No configuration (" + configError + "); using defaults");
-  {
-    std::string error;
-    std::optional<std::string> overridden =
-        ApplyConfigOverrides(configText, o.configOverrides, error);
-    if (!overridden) {
-      log.Error("Configuration " + assets + "/config.json: " + error);
-      exitCode = 2;
-      return nullptr;
-    }
-    configText = std::move(*overridden);
-  }
-  s->config = std::make_unique<JsonConfig>(configText, assets + "/config.json", log);
-  std::string buildError;
-  if (auto text = ReadRegularFile(assets + "/build.json", &buildError))
-    s->build = scene_loader::ReadBuildList(*text, assets + "/build.json", log);
-  if (s->build.empty()) {
-    log.Error("No scenes to play: " + assets + "/build.json is missing or empty" +
-              (buildError.empty() ? "" : " (" + buildError + ")"));
-    return nullptr;
-  }
-
-  if (const std::string id = s->config->GetString("app.id", "dressup"); !IsAppId(id)) {
-    log.Error("Configuration " + assets + "/config.json: app.id \"" + id +
-              "\" is not a reverse-domain identifier (letters, digits, '.', '_', '-' only); "
-              "cannot choose a data folder");
-    return nullptr;
-  }
-  s->files = std::make_unique<DiskFileSystem>(DataFolder(o, *s->config, log));
-  log.Info("Data folder: " + s->files->PersistentDataPath());
-  for (const std::string& stale : s->files->RemoveStaleTemporaryFiles())
-    log.Info("Removed a temporary file of an interrupted save: " + stale);
-  const std::string settingsPath = s->files->PersistentDataPath() + "/settings.json";
-  TakeUpStagedSettings(*s->files, settingsPath, log);
-  s->settings = std::make_unique<FileSettings>(settingsPath, *s->files, log);
+  s->startup = StartUp(o, DataFolderSources::OfThisProcess(), log, exitCode);
+  if (!s->startup) return nullptr;
+  exitCode = 1;
+  Startup& startup = *s->startup;
+  const std::string& assets = startup.assets;
+  s->config = startup.config.get();
+  s->files = startup.files.get();
+  s->settings = startup.settings.get();
   s->settingsLifecycle = std::make_unique<SettingsLifecycle>(*s->settings);
   s->device = std::make_unique<SdlDevice>(
       SdlDeviceOptions{o.lang, o.offline, s->config->GetString("app.id", ""),
@@ -322,7 +246,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   s->random = std::make_unique<SeededRandom>(seed);
   s->audio = SdlAudio::Open(assets, log);
   // The first scene's sounds (its music) are decoded while the window and the renderer are made.
-  if (auto first = ReadRegularFile(assets + "/" + s->build[0].file, nullptr))
+  if (auto first = ReadRegularFile(assets + "/" + startup.build[0].file, nullptr))
     s->audio->Prepare(scene_loader::AssetPaths(*first, {".wav", ".ogg"}));
 
   VideoOptions videoOptions;
@@ -359,7 +283,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
 
   EngineOptions engineOptions;
   engineOptions.assetsRoot = assets;
-  engineOptions.build = s->build;
+  engineOptions.build = startup.build;
   engineOptions.screen = video.screen();
   // The texts follow the system language: the one given, else the preferred locales.
   engineOptions.languages =
@@ -375,15 +299,15 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
         if (d.path == c.path) d.shownWidth = c.pixels.x, d.shownHeight = c.pixels.y;
     textures->Prepare(scene, declared);
   };
-  EngineServices services{s->settings.get(), s->files.get(), s->device.get(), s->random.get(), &log,
-                          s->config.get(),   s->audio.get()};
+  EngineServices services{s->settings, s->files,  s->device.get(), s->random.get(),
+                          &log,        s->config, s->audio.get()};
   s->engine = std::make_unique<Engine>(services, engineOptions);
   s->sdks = std::make_unique<SdkServices>(*s->engine);
   s->photos = std::make_unique<SdlPhotoCamera>(video.renderer(), *s->renderer, *s->engine,
                                                PhotoKeeper(o, log));
   s->engine->ProvideService<IPhotoCamera>(s->photos.get());
-  log.Info("Seed: " + std::to_string(seed) + "; opening scene " + s->build[0].name);
-  s->engine->LoadScene(s->build[0].name);
+  log.Info("Seed: " + std::to_string(seed) + "; opening scene " + startup.build[0].name);
+  s->engine->LoadScene(startup.build[0].name);
 
   if (s->script) s->player.emplace(std::move(*s->script), log);
   if (!o.screenshotDir.empty()) {

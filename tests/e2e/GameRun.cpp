@@ -44,12 +44,15 @@ GameRun GameSandbox::Run(const std::string& fixture, const std::string& script,
   std::string assets = fixture.empty()          ? std::string(E2E_GAME_ASSETS)
                        : fixture.front() == '/' ? fixture
                                                 : std::string(E2E_FIXTURES) + "/" + fixture;
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=C.UTF-8 LANGUAGE= ";
+  std::string cmd = "env";
+  for (const std::string& name : unset_) cmd += " -u " + Quote(name);
+  cmd += " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LANG=C.UTF-8 LANGUAGE= ";
   for (const auto& [name, value] : environment_) cmd += name + "=" + Quote(value) + " ";
   cmd += "timeout " + std::to_string(kHungRunSeconds) + " " + Quote(DRESSUP_EXECUTABLE) +
          " --video dummy" + (realTime_ ? "" : " --fixed-dt 0.0166666667") + " --seed 7" +
-         " --assets " + Quote(assets) + " --data-dir " + Quote(data_.string()) +
-         " --screenshot-dir " + Quote(shots_.string()) + " --script " + Quote(scriptFile.string());
+         " --assets " + Quote(assets) +
+         (dataDirGiven_ ? " --data-dir " + Quote(data_.string()) : "") + " --screenshot-dir " +
+         Quote(shots_.string()) + " --script " + Quote(scriptFile.string());
   for (const std::string& a : extraArgs) cmd += " " + Quote(a);
   cmd += " > " + Quote(logFile.string()) + " 2>&1";
   int status = std::system(cmd.c_str());

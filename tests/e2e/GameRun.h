@@ -32,7 +32,14 @@ class GameSandbox {
   void SetEnvironment(const std::string& name, const std::string& value) {
     environment_.emplace_back(name, value);
   }
-  void ClearEnvironment() { environment_.clear(); }
+  // A variable the next runs do not have at all.
+  void UnsetEnvironment(const std::string& name) { unset_.push_back(name); }
+  void ClearEnvironment() {
+    environment_.clear();
+    unset_.clear();
+  }
+  // Later runs get no --data-dir: the game chooses its data folder itself.
+  void LeaveTheDataFolderToTheGame() { dataDirGiven_ = false; }
   // Later runs step by the real time that passed, as a player's game does, instead of a steady
   // frame duration: art then arrives when the workers have made it, not at once.
   void PlayInRealTime() { realTime_ = true; }
@@ -40,5 +47,7 @@ class GameSandbox {
  private:
   std::filesystem::path root_, data_, shots_;
   std::vector<std::pair<std::string, std::string>> environment_;
+  std::vector<std::string> unset_;
   bool realTime_ = false;
+  bool dataDirGiven_ = true;
 };

@@ -2,10 +2,13 @@
 // load, and its own shutdown.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "GameRun.h"
 #include "Png.h"
@@ -195,4 +198,56 @@ TEST(Faults, ConfigurationOfTheWrongKindIsNamedAndAnUnsafeAppIdStopsTheGame) {
     EXPECT_TRUE(unsafe.Logged("is not a reverse-domain identifier")) << unsafe.log;
     EXPECT_FALSE(unsafe.Logged("Data folder:")) << unsafe.log;
   }
+}
+
+TEST(Faults, TheDataFolderFollowsTheXdgRulesWhateverTheEnvironmentHolds) {
+  GameSandbox box;
+  box.LeaveTheDataFolderToTheGame();
+  const fs::path home = box.dataDir() / "home";
+  fs::create_directories(home);
+  const std::string accountHome = ::getpwuid(::getuid())->pw_dir;
+  // Relative values are taken as they would be by mistake: from the test's current folder.
+  const std::string relative = fs::relative(box.dataDir() / "relative", fs::current_path());
+  struct Case {
+    const char* what;
+    std::optional<std::string> xdg, home;  // nullopt: unset
+    std::string dataHome;                  // where the data belongs
+  } cases[] = {
+      {"empty XDG_DATA_HOME", "", home.string(), home / ".local/share"},
+      {"relative XDG_DATA_HOME", relative, home.string(), home / ".local/share"},
+      {"XDG_DATA_HOME with a tilde", "~/" + relative, home.string(), home / ".local/share"},
+      {"absolute XDG_DATA_HOME", (box.dataDir() / "xdg").string(), "", box.dataDir() / "xdg"},
+      {"empty HOME", std::nullopt, "", accountHome + "/.local/share"},
+      {"no HOME", std::nullopt, std::nullopt, accountHome + "/.local/share"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // An id of this run's own, so that a folder made anywhere can be found and removed.
+    const std::string id =
+        "com.example.e2e.data" + std::to_string(::getpid()) + "n" + std::to_string(n++);
+    const fs::path expected = fs::path(c.dataHome) / id;
+    box.ClearEnvironment();
+    for (auto [name, value] : {std::pair{"XDG_DATA_HOME", c.xdg}, std::pair{"HOME", c.home}}) {
+      if (value)
+        box.SetEnvironment(name, *value);
+      else
+        box.UnsetEnvironment(name);
+    }
+    GameRun run = box.Run("splash", "0.1 quit\n", {"--set", "app.id=" + id});
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_TRUE(run.Logged("Data folder: " + expected.string())) << run.log;
+    EXPECT_TRUE(fs::is_directory(expected)) << run.log;
+    // Where the data went before: the root, or the current folder.
+    for (const fs::path& wrong :
+         {fs::path("/") / id, fs::path("/.local/share") / id, fs::current_path() / "settings.json"})
+      if (fs::exists(wrong)) {
+        ADD_FAILURE() << "data written to " << wrong;
+        fs::remove_all(wrong);
+      }
+    if (expected.string().starts_with(accountHome + "/.local")) fs::remove_all(expected);
+  }
+  EXPECT_FALSE(fs::exists(box.dataDir() / "relative"));
+  std::error_code ignored;
+  fs::remove(fs::current_path() / "~", ignored);  // made on the way to "~/.."
 }

@@ -45,8 +45,11 @@ void LeaderboardManager::ReportScore(int64_t score) {
   IGameServices* services = Services();
   if (!services) return;
   if (!services->LocalUser().IsAuthenticated()) {
-    // A board opened while signed out shows the score once the sign-in has succeeded.
-    if (!unreportedScore_ || score > *unreportedScore_) unreportedScore_ = score;
+    // A platform that keeps the score sends it after any later sign-in, also after a relaunch;
+    // otherwise this copy keeps it for its next successful sign-in.
+    if (!services->KeepScore(score, leaderboardId) &&
+        (!unreportedScore_ || score > *unreportedScore_))
+      unreportedScore_ = score;
     SignIn();
     return;
   }

@@ -29,4 +29,8 @@ class IGameServices {
                            std::function<void(bool)> done) = 0;
   // Shows the screen of one leaderboard over the game.
   virtual void ShowLeaderboardUI(const std::string& leaderboardId) = 0;
+  // Keeps `score` for `leaderboardId` while the player is not signed in, to be sent once a
+  // sign-in succeeds (the platform signs in again by itself); false where the platform keeps
+  // nothing, and the caller has to hold on to the score.
+  virtual bool KeepScore(int64_t, const std::string&) { return false; }
 };

@@ -1,6 +1,9 @@
 #include "services/gameservices/OnlineGameServices.h"
 
+#include "services/gameservices/OnlineServiceFormats.h"
+
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -21,28 +24,11 @@ constexpr double kFirstRetrySeconds = 1;
 constexpr double kLongestRetrySeconds = 60;
 constexpr double kLongestRetryAfterSeconds = 300;
 
-bool IsDigits(const std::string& text) {
-  return !text.empty() && text.size() <= 18 &&
-         text.find_first_not_of("0123456789") == std::string::npos;
-}
-
-bool IsToken(const std::string& text) {
-  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
 std::string Describe(const HttpResponse& response) {
   if (response.status == 0) return response.error.empty() ? "no answer" : response.error;
   std::string text = "HTTP " + std::to_string(response.status);
-  const json body = json::parse(response.body, nullptr, false);
-  if (body.is_object() && body.contains("error") && body["error"].is_string())
-    text += " " + body["error"].get<std::string>();
+  if (const std::string error = ErrorText(response.body); !error.empty()) text += " " + error;
   return text;
-}
-
-// Boards from the configuration can be any text; the service takes [a-z0-9_-] only.
-bool IsBoardId(const std::string& id) {
-  return !id.empty() && id.size() <= 64 &&
-         id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-") == std::string::npos;
 }
 }  // namespace
 
@@ -94,17 +80,13 @@ void OnlineGameServices::LoadAccount() {
     engine_.log().Warning("Game services: cannot read " + path + ": " + error);
     return;
   }
-  const json stored = json::parse(*text, nullptr, false);
-  const bool valid =
-      stored.is_object() && stored.value("id", json()).is_string() &&
-      stored.value("token", json()).is_string() && stored.value("url", json()).is_string() &&
-      IsDigits(stored["id"].get<std::string>()) && IsToken(stored["token"].get<std::string>());
-  if (!valid) return ForgetAccount(path + " is corrupt");
-  if (stored["url"].get<std::string>() != url_) {
+  auto stored = ParseAccount(*text);
+  if (!stored) return ForgetAccount(path + " is corrupt");
+  if (stored->url != url_) {
     engine_.log().Info("Game services: the stored account belongs to another service");
     return;
   }
-  account_ = Account{stored["id"], stored["token"], stored.value("name", "")};
+  account_ = Account{stored->id, stored->token, stored->name};
 }
 
 void OnlineGameServices::ForgetAccount(const std::string& why) {
@@ -149,24 +131,30 @@ void OnlineGameServices::Register() {
   transport_->Send(std::move(request), [this, alive = alive_](HttpResponse response) {
     if (!*alive) return;
     registering_ = false;
-    const json body = json::parse(response.body, nullptr, false);
-    if (response.status != 201 || !body.is_object() || !body.value("id", json()).is_string() ||
-        !body.value("token", json()).is_string() || !IsDigits(body["id"]) ||
-        !IsToken(body["token"])) {
+    auto registered = response.status == 201 ? ParseRegistration(response.body) : std::nullopt;
+    if (!registered) {
       engine_.log().Warning("Game services: registration failed: " + Describe(response));
+      RetryLater(response);
       return FinishSignIn(false);
     }
-    Account account{body["id"], body["token"], body.value("name", "")};
-    const json stored{
-        {"url", url_}, {"id", account.id}, {"token", account.token}, {"name", account.name}};
+    registered->url = url_;
     std::string error;
     // The token is the player's only key: readable by the player alone.
-    if (!engine_.files().WriteSecretAtomically(AccountPath(), stored.dump(), &error)) {
+    if (!engine_.files().WriteSecretAtomically(AccountPath(), AccountText(*registered), &error)) {
       // Without the file the next launch registers again; this run still plays signed in.
       engine_.log().Warning("Game services: cannot write " + AccountPath() + ": " + error);
     }
-    account_ = std::move(account);
+    account_ = Account{registered->id, registered->token, registered->name};
     engine_.log().Info("Game services: registered as " + account_->name);
+    // A new player has nothing on the boards yet: what this game reached goes to it in full.
+    bool queued = false;
+    for (const auto& [board, best] : best_) {
+      auto [entry, first] = pending_.try_emplace(board, best);
+      if (!first && entry->second < best) entry->second = best;
+      queued = true;
+    }
+    if (queued) SaveQueue();
+    retryDelay_ = 0;
     FinishSignIn(true);
   });
 }
@@ -189,18 +177,11 @@ void OnlineGameServices::LoadQueue() {
   if (!files.Exists(path)) return;
   std::string error;
   auto text = files.Read(path, &error);
-  const json stored = text ? json::parse(*text, nullptr, false) : json();
-  auto readMap = [&](const char* key, std::map<std::string, int64_t>& into) {
-    if (!stored.contains(key) || !stored[key].is_object()) return false;
-    for (const auto& [board, score] : stored[key].items()) {
-      if (!score.is_number_integer() || !IsBoardId(board)) return false;
-      into[board] = score.get<int64_t>();
-    }
-    return true;
-  };
-  if (stored.is_object() && readMap("pending", pending_) && readMap("best", best_)) return;
-  pending_.clear();
-  best_.clear();
+  if (auto stored = text ? ParseQueue(*text) : std::nullopt) {
+    pending_ = std::move(stored->pending);
+    best_ = std::move(stored->best);
+    return;
+  }
   std::string reason = text ? path + " is corrupt" : "cannot read " + path + ": " + error;
   if (auto aside = files.MoveAside(path, &error))
     engine_.log().Warning("Game services: " + reason + "; moved to " + *aside);
@@ -209,10 +190,26 @@ void OnlineGameServices::LoadQueue() {
 }
 
 void OnlineGameServices::SaveQueue() {
-  const json stored{{"pending", pending_}, {"best", best_}};
   std::string error;
-  if (!engine_.files().WriteAtomically(QueuePath(), stored.dump(), &error))
+  if (!engine_.files().WriteAtomically(QueuePath(), QueueText({pending_, best_}), &error))
     engine_.log().Warning("Game services: cannot write " + QueuePath() + ": " + error);
+}
+
+bool OnlineGameServices::Enqueue(int64_t score, const std::string& leaderboardId) {
+  if (!activated_ || !IsBoardId(leaderboardId)) return false;
+  auto [bestEntry, firstBest] = best_.try_emplace(leaderboardId, score);
+  if (!firstBest) bestEntry->second = std::max(bestEntry->second, score);
+  auto [entry, first] = pending_.try_emplace(leaderboardId, score);
+  if (!first) entry->second = std::max(entry->second, score);
+  SaveQueue();
+  return true;
+}
+
+bool OnlineGameServices::KeepScore(int64_t score, const std::string& leaderboardId) {
+  if (!Enqueue(score, leaderboardId)) return false;
+  // The registration goes on in the background until it succeeds; then the score goes out.
+  TrySend();
+  return true;
 }
 
 void OnlineGameServices::ReportScore(int64_t score, const std::string& leaderboardId,
@@ -226,15 +223,10 @@ void OnlineGameServices::ReportScore(int64_t score, const std::string& leaderboa
     engine_.log().Warning("Game services: score report without a signed-in player");
     return fail();
   }
-  if (!IsBoardId(leaderboardId)) {
+  if (!Enqueue(score, leaderboardId)) {
     engine_.log().Warning("Game services: invalid leaderboard id \"" + leaderboardId + "\"");
     return fail();
   }
-  auto [bestEntry, firstBest] = best_.try_emplace(leaderboardId, score);
-  if (!firstBest) bestEntry->second = std::max(bestEntry->second, score);
-  auto [entry, first] = pending_.try_emplace(leaderboardId, score);
-  if (!first) entry->second = std::max(entry->second, score);
-  SaveQueue();
   reportWaiters_[leaderboardId].push_back(std::move(done));
   // A new report goes out now rather than after a long back-off, and before the reads of a
   // leaderboard screen asked for right after it.
@@ -248,7 +240,7 @@ void OnlineGameServices::Tick() {
 }
 
 void OnlineGameServices::TrySend() {
-  if (sending_ || !account_ || pending_.empty() || engine_.time() < nextAttempt_) return;
+  if (sending_ || registering_ || pending_.empty() || engine_.time() < nextAttempt_) return;
   if (engine_.device().Reachability() == NetworkReachability::NotReachable) {
     RetryLater(HttpResponse{0, "", "no network", ""});
     // Answered on a later frame: this may run inside ReportScore.
@@ -260,6 +252,9 @@ void OnlineGameServices::TrySend() {
     reportWaiters_.clear();
     return;
   }
+  LoadAccount();
+  // Scores kept while signed out, or for a player the service forgot, need a player first.
+  if (!account_) return Register();
   SendNext();
 }
 
@@ -287,18 +282,26 @@ void OnlineGameServices::OnReported(const std::string& board, int64_t score,
                                     const HttpResponse& response,
                                     std::vector<std::function<void(bool)>> waiters) {
   const int status = response.status;
-  const bool ok = status == 200;
-  const bool refused = status == 400 || status == 404 || status == 413 || status == 422;
-  if (ok) {
-    const json body = json::parse(response.body, nullptr, false);
-    const int64_t rank = body.is_object() ? body.value("rank", int64_t{0}) : 0;
-    engine_.log().Info("Game services: score " + std::to_string(score) + " taken by \"" + board +
-                       "\", rank " + std::to_string(rank));
+  const auto answer = status == 200 ? ParseReportAnswer(response.body) : std::nullopt;
+  // Only an answer that names the board's best for this player settles a queued score; nothing
+  // the service says otherwise drops a crown the game shows.
+  const bool ok = answer.has_value();
+  // The request itself is wrong (an unknown board, a malformed body): sending it again cannot help.
+  const bool unusable = status == 400 || status == 404 || status == 413;
+  std::string taken = "score " + std::to_string(score) + " taken by \"" + board + "\"";
+  if (ok && answer->remaining > 0 && answer->best < score) {
+    // Taken up to what the service finds plausible now: the rest goes again when it says.
+    engine_.log().Info("Game services: " + taken + " up to " + std::to_string(answer->best) +
+                       ", rank " + std::to_string(answer->rank) + "; the rest in " +
+                       std::to_string(static_cast<int>(std::ceil(answer->retryAfter))) + " s");
+    retryDelay_ = 0;
+    nextAttempt_ = engine_.time() +
+                   std::clamp(answer->retryAfter, kFirstRetrySeconds, kLongestRetryAfterSeconds);
+  } else if (ok) {
+    engine_.log().Info("Game services: " + taken + ", rank " + std::to_string(answer->rank));
     retryDelay_ = 0;
     nextAttempt_ = 0;
-    // A board on screen shows a score that arrives while it is open (one sent after a sign-in).
-    if (screen_.shown() && shownLeaderboardId_ == board) FetchBoard(board);
-  } else if (refused) {
+  } else if (unusable) {
     engine_.log().Warning("Game services: score " + std::to_string(score) + " refused by \"" +
                           board + "\": " + Describe(response));
   } else if (status == 401) {
@@ -309,10 +312,12 @@ void OnlineGameServices::OnReported(const std::string& board, int64_t score,
                           Describe(response) + "); retrying");
     RetryLater(response);
   }
-  if (ok || refused) {
-    // A higher score queued meanwhile stays for the next send.
-    if (auto it = pending_.find(board); it != pending_.end() && it->second <= score)
-      pending_.erase(it);
+  // A board on screen shows a score that arrives while it is open (one sent after a sign-in).
+  if (ok && screen_.shown() && shownLeaderboardId_ == board) FetchBoard(board);
+  const bool settled = (ok && answer->best >= score) || unusable;
+  // A higher score queued meanwhile stays for the next send.
+  if (auto it = pending_.find(board); settled && it != pending_.end() && it->second <= score) {
+    pending_.erase(it);
     SaveQueue();
   }
   for (auto& done : waiters)

@@ -1,7 +1,8 @@
 #pragma once
 // The game services over the online leaderboard service (server/): sign-in registers the player
 // once and keeps the account in the data folder; scores wait in a queue file of the data folder
-// until the service has taken them, retried with a growing delay; the leaderboard screen shows
+// until the service has taken them in full, retried with a growing delay (and registering again
+// when the first sign-in failed or the service forgot the player); the leaderboard screen shows
 // the top ten and the player's rank, or the local best with a note when the service cannot be
 // reached. Used when config.json has "gameServices.url".
 
@@ -26,6 +27,8 @@ class OnlineGameServices : public GameServicesStandIn {
   void ReportScore(int64_t score, const std::string& leaderboardId,
                    std::function<void(bool)> done) override;
   void ShowLeaderboardUI(const std::string& leaderboardId) override;
+  // Queued in the file like a report, sent once a registration (tried again by itself) succeeds.
+  bool KeepScore(int64_t score, const std::string& leaderboardId) override;
 
   void Authenticate(std::function<void(bool)> done) override;
   bool IsAuthenticated() const override { return account_.has_value(); }
@@ -52,6 +55,8 @@ class OnlineGameServices : public GameServicesStandIn {
   void ForgetAccount(const std::string& why);
   void LoadQueue();
   void SaveQueue();
+  // Queues `score` (keeping the higher) and saves the queue; false for an unusable board id.
+  bool Enqueue(int64_t score, const std::string& leaderboardId);
   void SendNext();
   void OnReported(const std::string& board, int64_t score, const HttpResponse& response,
                   std::vector<std::function<void(bool)>> waiters);

@@ -222,24 +222,132 @@ TEST_F(OnlineGameServicesTest, TheQueueSurvivesARelaunchAndIsSentAfterTheSignIn)
   EXPECT_EQ(nlohmann::json::parse(transport->sent.front().request.body)["score"], 11);
 }
 
-TEST_F(OnlineGameServicesTest, RefusedScoresAreDroppedAndAnUnknownTokenMeansRegisteringAgain) {
+TEST_F(OnlineGameServicesTest, OnlyAnAnswerWithTheBestSettlesAScoreAndAnUnusableRequestIsDropped) {
   SignInStored();
-  services->ReportScore(500, kBoard, nullptr);
+  struct Case {
+    int status;
+    std::string body;
+    bool kept;
+  };
+  const Case cases[] = {
+      {422, R"({"error":"implausible","best":4})", true},
+      {422, R"({"error":"score out of range"})", true},
+      {500, "", true},
+      {429, R"({"error":"rate limited"})", true},
+      {200, "not json", true},
+      {200, R"({"accepted":true})", true},
+      {404, R"({"error":"unknown board"})", false},
+      {400, R"({"error":"bad request"})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+    services->ReportScore(500, kBoard, nullptr);
+    runtime.Step();
+    ASSERT_EQ(transport->sent.size(), 1u);
+    transport->Answer(c.status, c.body);
+    runtime.Step();
+    EXPECT_EQ(services->pending().count(kBoard), c.kept ? 1u : 0u);
+    EXPECT_EQ(Queue()["pending"].contains(kBoard), c.kept);
+    runtime.StepFor(70);  // past any back-off: a kept score goes out again by itself
+    EXPECT_EQ(transport->sent.size(), c.kept ? 1u : 0u);
+    if (c.kept) {
+      transport->Answer(200, R"({"accepted":true,"best":500,"rank":1})");
+      runtime.Step();
+    }
+    EXPECT_TRUE(services->pending().empty());
+  }
+  EXPECT_EQ(Queue()["best"][kBoard], 500);
+}
+
+TEST_F(OnlineGameServicesTest, AScoreTakenInPartKeepsTheRestQueuedUntilTheServiceSaysItCanBeTaken) {
+  SignInStored();
+  bool result = false;
+  services->ReportScore(40, kBoard, [&](bool ok) { result = ok; });
   runtime.Step();
-  transport->Answer(422, R"({"error":"implausible","best":4})");
+  transport->Answer(200, R"({"accepted":true,"best":23,"rank":5,"remaining":17,"retryAfter":16})");
+  runtime.Step();
+  EXPECT_TRUE(result);
+  EXPECT_EQ(Queue()["pending"][kBoard], 40);
+  EXPECT_TRUE(runtime.log().Contains(
+      "score 40 taken by \"crowns_total\" up to 23, rank 5; the rest in 16 s"));
+  runtime.StepFor(15.5f);
+  EXPECT_TRUE(transport->sent.empty());
+  runtime.StepFor(1);
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(transport->sent.front().request.body)["score"], 40);
+  transport->Answer(200, R"({"accepted":true,"best":40,"rank":2,"remaining":0})");
   runtime.Step();
   EXPECT_TRUE(services->pending().empty());
-  EXPECT_TRUE(runtime.log().Contains("refused by \"crowns_total\": HTTP 422 implausible"));
+}
 
+TEST_F(OnlineGameServicesTest, AForgottenOrDamagedAccountMeansANewPlayerWhoGetsTheWholeTotal) {
+  SignInStored();
   services->ReportScore(6, kBoard, nullptr);
+  runtime.Step();
+  transport->Answer(200, R"({"accepted":true,"best":6,"rank":1})");
+  runtime.Step();
+  ASSERT_TRUE(services->pending().empty());
+
+  // The service no longer knows the token of a later report: registering again is automatic,
+  // and the new player gets the best this game reached, not only the last report.
+  services->ReportScore(5, kBoard, nullptr);
   runtime.Step();
   transport->Answer(401, R"({"error":"bad token"})");
   runtime.Step();
   EXPECT_FALSE(services->IsAuthenticated());
-  EXPECT_EQ(services->pending().at(kBoard), 6);  // kept for the new player
-  services->Authenticate(nullptr);
+  runtime.StepFor(1.5f);
   ASSERT_EQ(transport->sent.size(), 1u);
-  EXPECT_EQ(transport->sent.front().request.url, std::string(kUrl) + "/v1/players");
+  EXPECT_EQ(transport->Answer(201, Registered("8")).url, std::string(kUrl) + "/v1/players");
+  runtime.StepFor(0.1f);
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(transport->sent.front().request.body),
+            (nlohmann::json{{"player", "8"}, {"score", 6}}));
+  transport->Answer(200, R"({"accepted":true,"best":6,"rank":1})");
+  runtime.Step();
+
+  // A damaged account file on the next launch: the same, though nothing was pending.
+  WriteAccount("{damaged");
+  Make();
+  services->Authenticate(nullptr);
+  transport->Answer(201, Registered("9"));
+  runtime.StepFor(0.1f);
+  ASSERT_EQ(transport->sent.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(transport->sent.front().request.body),
+            (nlohmann::json{{"player", "9"}, {"score", 6}}));
+}
+
+TEST_F(OnlineGameServicesTest, AScoreKeptWhileTheSignInFailsIsSentOnceARegistrationSucceeds) {
+  for (int failure : {0, 500, 503}) {
+    SCOPED_TRACE(failure);
+    std::filesystem::remove(runtime.dataDir() + "/leaderboard-queue.json");
+    std::filesystem::remove(runtime.dataDir() + "/leaderboard-account.json");
+    Make();
+    services->Authenticate(nullptr);
+    transport->Answer(failure);
+    runtime.Step();
+    ASSERT_FALSE(services->IsAuthenticated());
+
+    EXPECT_TRUE(services->KeepScore(12, kBoard));
+    EXPECT_EQ(Queue()["pending"][kBoard], 12);
+    EXPECT_FALSE(services->KeepScore(1, "bad board"));
+    // Registration is tried again after a back-off, and the queue survives a relaunch meanwhile.
+    Make();
+    runtime.StepFor(0.1f);
+    ASSERT_EQ(transport->sent.size(), 1u);
+    transport->Answer(failure);
+    runtime.StepFor(0.5f);
+    EXPECT_TRUE(transport->sent.empty()) << "retried before its back-off";
+    runtime.StepFor(1);
+    ASSERT_EQ(transport->sent.size(), 1u);
+    EXPECT_EQ(transport->Answer(201, Registered()).url, std::string(kUrl) + "/v1/players");
+    runtime.StepFor(0.1f);
+    EXPECT_TRUE(services->IsAuthenticated());
+    ASSERT_EQ(transport->sent.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(transport->sent.front().request.body)["score"], 12);
+    transport->Answer(200, R"({"accepted":true,"best":12,"rank":1})");
+    runtime.Step();
+    EXPECT_TRUE(services->pending().empty());
+  }
 }
 
 TEST_F(OnlineGameServicesTest, ReportsWithoutSignInOrWithABadBoardIdFail) {

@@ -1,5 +1,7 @@
 #include "server/LeaderboardApi.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,16 @@ json EntriesJson(const std::vector<Entry>& entries) {
   return list;
 }
 
+bool IsJsonRequest(const httplib::Request& request) {
+  std::string type = request.get_header_value("Content-Type");
+  type = type.substr(0, type.find(';'));
+  type.erase(0, type.find_first_not_of(" \t"));
+  type.erase(type.find_last_not_of(" \t") + 1);
+  std::transform(type.begin(), type.end(), type.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return type == "application/json";
+}
+
 std::string BearerToken(const httplib::Request& request) {
   const std::string header = request.get_header_value("Authorization");
   constexpr std::string_view kScheme = "Bearer ";
@@ -73,33 +85,41 @@ std::string LeaderboardApi::ClientAddress(const httplib::Request& request) const
   return forwarded;
 }
 
-bool LeaderboardApi::WithinLimit(const std::string& kind, const std::string& who,
-                                 const RateLimit& limit, httplib::Response& response) {
-  int64_t retryAfter = limit.seconds;
-  switch (store_.Hit(kind, who, limit, &retryAfter)) {
-    case Limit::Allowed:
-      return true;
-    case Limit::Exceeded:
-      response.set_header("Retry-After", std::to_string(retryAfter));
+// The answer of the store's refusals and failures; false when there was none to give.
+bool LeaderboardApi::Refused(const Answer& answer, httplib::Response& response) const {
+  switch (answer.outcome) {
+    case Outcome::Ok:
+      return false;
+    case Outcome::AddressLimited:
+    case Outcome::PlayerLimited:
+      response.set_header("Retry-After", std::to_string(std::max<int64_t>(1, answer.retryAfter)));
       Fail(response, 429, "rate limited");
-      return false;
-    case Limit::Unavailable:
-      Fail(response, 503, "store unavailable");
-      return false;
+      return true;
+    case Outcome::BadToken:
+      Fail(response, 401, "bad token");
+      return true;
+    case Outcome::NotReplicated:
+      // Written on the primary only: not acknowledged, and safe to send again.
+      Fail(response, 503, "not replicated");
+      return true;
+    case Outcome::Unavailable:
+      break;
   }
-  return false;
+  Fail(response, 503, "store unavailable");
+  return true;
 }
 
 void LeaderboardApi::AddCors(const httplib::Request& request, httplib::Response& response) const {
-  const std::string origin = request.get_header_value("Origin");
   // Error answers pass here twice (before routing and in the error handler); a browser refuses
   // a repeated header.
-  if (origin.empty() || config_.webOrigins.count(origin) == 0 ||
-      response.has_header("Access-Control-Allow-Origin"))
-    return;
+  if (response.has_header("Vary")) return;
+  // Every answer depends on the origin (some carry CORS headers, others not): a shared cache must
+  // not give one origin's answer to another.
+  response.set_header("Vary", "Origin");
+  const std::string origin = request.get_header_value("Origin");
+  if (origin.empty() || config_.webOrigins.count(origin) == 0) return;
   response.set_header("Access-Control-Allow-Origin", origin);
   response.set_header("Access-Control-Expose-Headers", "Retry-After");
-  response.set_header("Vary", "Origin");
 }
 
 void LeaderboardApi::Mount(httplib::Server& server) {
@@ -119,9 +139,12 @@ void LeaderboardApi::Mount(httplib::Server& server) {
           }
           return httplib::Server::HandlerResponse::Handled;
         }
-        if (request.path == "/v1/health") return httplib::Server::HandlerResponse::Unhandled;
-        if (!WithinLimit("address", ClientAddress(request), config_.perAddress, response))
+        // Only JSON bodies: a cross-site form or text/plain post, which a browser sends without
+        // asking first, is refused before it does anything.
+        if (request.method == "POST" && !IsJsonRequest(request)) {
+          Fail(response, 415, "expected Content-Type: application/json");
           return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
       });
   server.set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
@@ -155,13 +178,10 @@ void LeaderboardApi::RegisterPlayer(const httplib::Request& request, httplib::Re
   const json body = json::parse(request.body, nullptr, false);
   if (body.is_discarded() || !body.is_object() || !body.empty())
     return Fail(response, 400, "expected an empty JSON object");
-  if (!WithinLimit("register", ClientAddress(request), config_.registrationsPerAddress, response))
-    return;
-  auto registration = store_.Register();
-  if (!registration) return Fail(response, 503, "store unavailable");
-  Send(
-      response, 201,
-      {{"id", registration->player}, {"token", registration->token}, {"name", registration->name}});
+  const Registration registration = store_.Register(ClientAddress(request));
+  if (Refused(registration, response)) return;
+  Send(response, 201,
+       {{"id", registration.player}, {"token", registration.token}, {"name", registration.name}});
 }
 
 void LeaderboardApi::ReportScore(const httplib::Request& request, httplib::Response& response) {
@@ -182,29 +202,16 @@ void LeaderboardApi::ReportScore(const httplib::Request& request, httplib::Respo
   const std::string token = BearerToken(request);
   if (!LooksLikeToken(token)) return Fail(response, 401, "missing or malformed token");
 
-  std::string since;
-  switch (store_.Authenticate(player, token, &since)) {
-    case Auth::Ok:
-      break;
-    case Auth::BadToken:
-      return Fail(response, 401, "bad token");
-    case Auth::Unavailable:
-      return Fail(response, 503, "store unavailable");
-  }
-  if (!WithinLimit("token", player, config_.perToken, response)) return;
-  const Report report = store_.ReportScore(board, player, score, since);
-  switch (report.outcome) {
-    case ReportOutcome::Unavailable:
-      return Fail(response, 503, "store unavailable");
-    case ReportOutcome::Implausible:
-      return Send(response, 422, {{"error", "implausible"}, {"best", report.best}});
-    case ReportOutcome::Accepted:
-    case ReportOutcome::Kept:
-      return Send(response, 200,
-                  {{"accepted", report.outcome == ReportOutcome::Accepted},
-                   {"best", report.best},
-                   {"rank", report.rank}});
-  }
+  const Report report = store_.ReportScore(ClientAddress(request), board, player, token, score);
+  if (Refused(report, response)) return;
+  json answer{{"accepted", report.accepted},
+              {"best", report.best},
+              {"rank", report.rank},
+              {"taken", report.taken},
+              {"remaining", report.remaining}};
+  // More than is plausible now: the rest can be sent again after this many seconds.
+  if (report.remaining > 0) answer["retryAfter"] = report.nextPointSeconds;
+  Send(response, 200, answer);
 }
 
 void LeaderboardApi::ReadTop(const httplib::Request& request, httplib::Response& response) {
@@ -212,10 +219,10 @@ void LeaderboardApi::ReadTop(const httplib::Request& request, httplib::Response&
   if (config_.boards.count(board) == 0) return Fail(response, 404, "unknown board");
   const auto limit = IntParam(request, "limit", kDefaultTop, 1, config_.topLimit);
   if (!limit) return Fail(response, 400, "limit out of range");
-  auto entries = store_.Top(board, *limit);
-  auto count = store_.PlayerCount(board);
-  if (!entries || !count) return Fail(response, 503, "store unavailable");
-  Send(response, 200, {{"board", board}, {"players", *count}, {"entries", EntriesJson(*entries)}});
+  const TopRead top = store_.Top(ClientAddress(request), board, *limit);
+  if (Refused(top, response)) return;
+  Send(response, 200,
+       {{"board", board}, {"players", top.players}, {"entries", EntriesJson(top.entries)}});
 }
 
 void LeaderboardApi::ReadAround(const httplib::Request& request, httplib::Response& response) {
@@ -225,15 +232,14 @@ void LeaderboardApi::ReadAround(const httplib::Request& request, httplib::Respon
   if (!IsPlayerId(player)) return Fail(response, 400, "malformed player id");
   const auto around = IntParam(request, "around", kDefaultAround, 0, config_.aroundLimit);
   if (!around) return Fail(response, 400, "around out of range");
-  auto standing = store_.Around(board, player, *around);
-  auto count = store_.PlayerCount(board);
-  if (!standing || !count) return Fail(response, 503, "store unavailable");
-  if (!*standing) return Fail(response, 404, "not ranked");
+  const AroundRead read = store_.Around(ClientAddress(request), board, player, *around);
+  if (Refused(read, response)) return;
+  if (!read.standing) return Fail(response, 404, "not ranked");
   Send(response, 200,
        {{"board", board},
-        {"players", *count},
-        {"player", EntryJson((*standing)->player)},
-        {"entries", EntriesJson((*standing)->around)}});
+        {"players", read.players},
+        {"player", EntryJson(read.standing->player)},
+        {"entries", EntriesJson(read.standing->around)}});
 }
 
 }  // namespace lb

@@ -3,15 +3,18 @@
 //
 //   POST /v1/players                         {}                        -> 201 {id, token, name}
 //   POST /v1/boards/<board>/scores           {player, score}, Authorization: Bearer <token>
-//                                            -> 200 {accepted, best, rank}
+//                                            -> 200 {accepted, best, rank, taken, remaining
+//                                                    [, retryAfter: seconds]}
 //   GET  /v1/boards/<board>/top?limit=N      -> 200 {board, players, entries: [{rank, name,
 //   score}]} GET  /v1/boards/<board>/players/<id>?around=N
 //                                            -> 200 {board, players, player: {...}, entries}
 //   GET  /v1/health                          -> 200 {ok}
 //
+// A report gaining more than the player's allowance is taken up to it: `remaining` says what was
+// not taken and `retryAfter` when more can be. POST bodies must be Content-Type: application/json.
 // Errors are {error: "..."} with 400 (malformed), 401 (token), 404 (board, player), 413 (body too
-// large), 422 (score out of range or implausible), 429 (rate limit, with Retry-After) or 503
-// (Redis unavailable; safe to retry: a report only ever keeps the best score).
+// large), 415 (not JSON), 422 (score out of range), 429 (rate limit, with Retry-After) or 503
+// (Redis unavailable, or a write no replica took; safe to retry: a report only keeps the best).
 
 #include <httplib.h>
 
@@ -35,9 +38,8 @@ class LeaderboardApi {
   void ReportScore(const httplib::Request& request, httplib::Response& response);
   void ReadTop(const httplib::Request& request, httplib::Response& response);
   void ReadAround(const httplib::Request& request, httplib::Response& response);
-  // False (with the response written) when the limit is reached or cannot be counted.
-  bool WithinLimit(const std::string& kind, const std::string& who, const RateLimit& limit,
-                   httplib::Response& response);
+  // True (with the response written) when the store refused or failed.
+  bool Refused(const Answer& answer, httplib::Response& response) const;
   void AddCors(const httplib::Request& request, httplib::Response& response) const;
 
   const ServiceConfig& config_;

@@ -65,6 +65,7 @@ bool RedisConnection::Connect() {
 
 void RedisConnection::Drop(const std::string& why) {
   lastError_ = why;
+  broken_ = true;
   if (context_) redisFree(context_);
   context_ = nullptr;
 }
@@ -77,6 +78,7 @@ std::optional<RedisValue> RedisConnection::Command(const std::vector<std::string
 
 std::optional<std::vector<RedisValue>> RedisConnection::Pipeline(
     const std::vector<std::vector<std::string>>& commands) {
+  broken_ = false;
   if (!Connect()) return std::nullopt;
   for (const auto& args : commands) {
     std::vector<const char*> argv;

@@ -35,6 +35,11 @@ class RedisConnection {
   std::optional<std::vector<RedisValue>> Pipeline(
       const std::vector<std::vector<std::string>>& commands);
   const std::string& lastError() const { return lastError_; }
+  // Whether the last failure was the connection's (no connection, cut off, no answer in time)
+  // rather than an error answered by Redis; the connection is closed then.
+  bool broken() const { return broken_; }
+  const std::string& host() const { return host_; }
+  int port() const { return port_; }
 
  private:
   bool Connect();
@@ -45,6 +50,7 @@ class RedisConnection {
   double timeoutSeconds_;
   redisContext* context_ = nullptr;
   std::string lastError_;
+  bool broken_ = false;
 };
 
 }  // namespace lb

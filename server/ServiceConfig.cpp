@@ -13,7 +13,7 @@ RateLimit ReadLimit(const json& limits, const char* name) {
   const json& entry = limits.at(name);
   limit.requests = entry.value("requests", int64_t{0});
   limit.seconds = entry.value("seconds", int64_t{60});
-  if (limit.requests < 0 || limit.seconds <= 0)
+  if (limit.requests < 0 || limit.seconds <= 0 || limit.seconds > 86400 * 30)
     throw std::invalid_argument(std::string("rateLimits.") + name +
                                 " needs requests >= 0 and seconds > 0");
   return limit;
@@ -31,8 +31,22 @@ std::optional<ServiceConfig> ParseServiceConfig(const std::string& text, std::st
     if (root.contains("redis")) {
       config.redisHost = root["redis"].value("host", config.redisHost);
       config.redisPort = root["redis"].value("port", config.redisPort);
-      config.redisTimeoutSeconds =
-          root["redis"].value("timeoutSeconds", config.redisTimeoutSeconds);
+      const json& redis = root["redis"];
+      config.redisTimeoutSeconds = redis.value("timeoutSeconds", config.redisTimeoutSeconds);
+      for (const auto& sentinel : redis.value("sentinels", json::array()))
+        config.sentinels.push_back(
+            {sentinel.at("host").get<std::string>(), sentinel.at("port").get<int>()});
+      config.masterName = redis.value("masterName", config.masterName);
+      config.waitReplicas = redis.value("waitReplicas", config.waitReplicas);
+      config.waitMilliseconds = redis.value("waitMilliseconds", config.waitMilliseconds);
+      for (const auto& sentinel : config.sentinels)
+        if (sentinel.host.empty() || sentinel.port <= 0 || sentinel.port > 65535)
+          throw std::invalid_argument("redis.sentinels need a host and a port");
+      if (config.redisTimeoutSeconds <= 0 || config.redisTimeoutSeconds > 60 ||
+          config.waitReplicas < 0 || config.waitMilliseconds < 1 ||
+          config.waitMilliseconds > 60000 || config.masterName.empty())
+        throw std::invalid_argument(
+            "redis.timeoutSeconds, waitReplicas, waitMilliseconds or masterName out of range");
     }
     config.threads = root.value("threads", config.threads);
     config.maxBodyBytes = root.value("maxBodyBytes", config.maxBodyBytes);
@@ -45,9 +59,16 @@ std::optional<ServiceConfig> ParseServiceConfig(const std::string& text, std::st
       Board b;
       b.maxScore = board.at("maxScore").get<int64_t>();
       b.secondsPerPoint = board.value("secondsPerPoint", 0.0);
-      if (b.maxScore <= 0 || b.secondsPerPoint < 0)
+      b.allowanceCap = board.value("allowanceCap", b.allowanceCap);
+      b.firstAllowance = board.value("firstAllowance", b.firstAllowance);
+      // Scores pass through Redis' Lua as doubles: exact up to 2^53.
+      if (b.maxScore <= 0 || b.maxScore > (int64_t{1} << 53) || !(b.secondsPerPoint >= 0) ||
+          b.secondsPerPoint > 86400 || b.allowanceCap < 1 || b.allowanceCap > b.maxScore ||
+          b.firstAllowance < 0 || b.firstAllowance > b.maxScore)
         throw std::invalid_argument("board \"" + id +
-                                    "\" needs maxScore > 0, secondsPerPoint >= 0");
+                                    "\" needs 0 < maxScore <= 2^53, 0 <= secondsPerPoint <= "
+                                    "86400, 1 <= allowanceCap <= maxScore, 0 <= firstAllowance "
+                                    "<= maxScore");
       config.boards[id] = b;
     }
     if (config.boards.empty()) throw std::invalid_argument("no boards");
@@ -59,8 +80,10 @@ std::optional<ServiceConfig> ParseServiceConfig(const std::string& text, std::st
     config.perAddress = ReadLimit(limits, "perAddress");
     config.perToken = ReadLimit(limits, "perToken");
     config.registrationsPerAddress = ReadLimit(limits, "registrationsPerAddress");
-    if (config.port < 0 || config.port > 65535 || config.threads < 1 || config.maxBodyBytes < 64 ||
-        config.topLimit < 1 || config.aroundLimit < 0)
+    if (config.port < 0 || config.port > 65535 || config.redisPort < 0 ||
+        config.redisPort > 65535 || config.threads < 1 || config.threads > 1024 ||
+        config.maxBodyBytes < 64 || config.maxBodyBytes > (1 << 20) || config.topLimit < 1 ||
+        config.topLimit > 1000 || config.aroundLimit < 0 || config.aroundLimit > 100)
       throw std::invalid_argument(
           "port, threads, maxBodyBytes, topLimit or aroundLimit out of range");
     return config;

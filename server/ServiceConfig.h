@@ -6,14 +6,25 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace lb {
 
 struct Board {
   int64_t maxScore = 0;  // the highest score a player can reach
-  // The least time one point takes to earn; a report may gain no more than the time since the
-  // player's last accepted gain allows. 0 turns the rule off.
+  // The least time one point takes to earn (the shortest battle the game can play). A player's
+  // allowance grows by one point per secondsPerPoint up to allowanceCap; a report takes what it
+  // gains up to the allowance, and the rest waits for the allowance to grow. 0 turns it off.
   double secondsPerPoint = 0;
+  int64_t allowanceCap = 3;
+  // Given once, at a player's first report: the points a game may have won before it first
+  // reached the service (played offline).
+  int64_t firstAllowance = 0;
+};
+
+struct Endpoint {
+  std::string host;
+  int port = 0;
 };
 
 struct RateLimit {
@@ -27,6 +38,13 @@ struct ServiceConfig {
   std::string redisHost = "127.0.0.1";
   int redisPort = 6379;
   double redisTimeoutSeconds = 2;
+  // With Sentinels the primary (and a replica for reads) is found through them; redisHost and
+  // redisPort are then not used.
+  std::vector<Endpoint> sentinels;
+  std::string masterName = "leaderboard";
+  // Replicas that must have each report and registration before it is acknowledged (WAIT).
+  int waitReplicas = 0;
+  int waitMilliseconds = 1000;
   int threads = 64;
   std::size_t maxBodyBytes = 4096;
   int topLimit = 100;    // the most entries one read of the top returns

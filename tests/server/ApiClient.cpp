@@ -2,16 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <random>
 
-ApiClient::ApiClient(const std::string& url) : client_(url) {
-  std::random_device random;
-  address_ = "10." + std::to_string(random() % 256) + "." + std::to_string(random() % 256) + "." +
-             std::to_string(random() % 256);
+std::string RandomLoopbackAddress() {
+  static std::mt19937 random(std::random_device{}());
+  // 127.0.0.1 is the game's and the stack's own; every other 127.x.y.z is this machine too.
+  return "127." + std::to_string(1 + random() % 254) + "." + std::to_string(random() % 256) + "." +
+         std::to_string(1 + random() % 254);
+}
+
+void BindToAddress(int socket, const std::string& address) {
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+  bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+}
+
+ApiClient::ApiClient(const std::string& url) : client_(url), address_(RandomLoopbackAddress()) {
   client_.set_connection_timeout(2);
   client_.set_tcp_nodelay(true);
   client_.set_read_timeout(5);
-  client_.set_default_headers({{"X-Forwarded-For", address_}});
+  client_.set_socket_options([address = address_](int socket) { BindToAddress(socket, address); });
 }
 
 Answer ApiClient::Read(const httplib::Result& result) {

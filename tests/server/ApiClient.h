@@ -1,7 +1,6 @@
 #pragma once
-// The leaderboard API as the tests call it: one client address (sent as X-Forwarded-For, which
-// the test configuration trusts from 127.0.0.1) per client, so tests running side by side do
-// not share rate limits.
+// The leaderboard API as the tests call it: each client connects from an address of its own
+// (127.x.y.z), so tests running side by side do not share rate limits.
 
 #include <httplib.h>
 
@@ -22,7 +21,7 @@ struct Answer {
 
 class ApiClient {
  public:
-  // A client with a random address of 10.0.0.0/8.
+  // A client with a random address of 127.0.0.0/8.
   explicit ApiClient(const std::string& url);
   Answer Post(const std::string& path, const std::string& body, const std::string& token = "");
   Answer Get(const std::string& path);
@@ -36,6 +35,10 @@ class ApiClient {
   httplib::Client client_;
   std::string address_;
 };
+
+std::string RandomLoopbackAddress();
+// Binds `socket` to `address` before it connects.
+void BindToAddress(int socket, const std::string& address);
 
 // Removes every key of `board`, so a test starts from an empty board.
 void ClearBoard(int redisPort, const std::string& board);

@@ -184,16 +184,55 @@ TEST_F(ApiTest, RateLimitsPerTokenPerAddressAndForRegistrations) {
   EXPECT_EQ(registered, 50);
 }
 
-TEST_F(ApiTest, JumpsFasterThanPointsCanBeEarnedAreRefusedUntilTheTimeHasPassed) {
+TEST_F(ApiTest, TheAllowanceCannotBeSavedUpAndWhatItDidNotTakeIsTakenLater) {
+  // 0.5 s a point, at most 3 saved up, 5 once for what was won before the first report.
   const Player p = api.Register();
-  Answer jump = api.Report(p, "jump_test", 1000);  // 1000 points need 20 s at 0.02 s a point
-  EXPECT_EQ(jump.status, 422);
-  EXPECT_EQ(jump.body["error"], "implausible");
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  EXPECT_EQ(api.Report(p, "jump_test", 3).body["accepted"], true);
-  // The clock restarts at each accepted gain.
-  EXPECT_EQ(api.Report(p, "jump_test", 500).status, 422);
-  EXPECT_EQ(api.Get("/v1/boards/jump_test/players/" + p.id).body["player"]["score"], 3);
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // 4 points of time, capped at 3
+  Answer first = api.Report(p, "allowance_test", 20);
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_EQ(first.body["best"], 8);
+  EXPECT_EQ(first.body["taken"], 8);
+  EXPECT_EQ(first.body["remaining"], 12);
+  EXPECT_GT(first.body["retryAfter"].get<double>(), 0);
+  EXPECT_LE(first.body["retryAfter"].get<double>(), 0.5);
+
+  // Six points of time idle are still three.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  Answer second = api.Report(p, "allowance_test", 20);
+  EXPECT_EQ(second.body["best"], 11);
+  EXPECT_EQ(second.body["taken"], 3);
+  EXPECT_EQ(second.body["remaining"], 9);
+
+  // Sent again when the answer says, the rest arrives, a point per half second.
+  Answer last = second;
+  for (int i = 0; i < 40 && last.body.value("remaining", 1) > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(last.body.value("retryAfter", 0.5)));
+    last = api.Report(p, "allowance_test", 20);
+    ASSERT_EQ(last.status, 200) << last.body;
+    EXPECT_LE(last.body["taken"].get<int>(), 3) << last.body;
+  }
+  EXPECT_EQ(last.body["best"], 20);
+  EXPECT_EQ(api.Get("/v1/boards/allowance_test/players/" + p.id).body["player"]["score"], 20);
+}
+
+TEST_F(ApiTest, OnlyJsonBodiesAreTakenSoCrossSiteFormsAndTextAreRefused) {
+  httplib::Client client(stack.url);
+  client.set_socket_options([&](int socket) { BindToAddress(socket, api.address()); });
+  for (const char* type : {"text/plain", "application/x-www-form-urlencoded",
+                           "multipart/form-data; boundary=x", "", "application/jsonp"}) {
+    auto answer = client.Post("/v1/players", "{}", type);
+    ASSERT_TRUE(answer) << type;
+    EXPECT_EQ(answer->status, 415) << type;
+  }
+  auto json = client.Post("/v1/players", "{}", "Application/JSON; charset=utf-8");
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->status, 201);
+  const Player p = api.Register();
+  auto form = client.Post("/v1/boards/input_test/scores", {{"Authorization", "Bearer " + p.token}},
+                          R"({"player":")" + p.id + R"(","score":9})", "text/plain");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->status, 415);
+  EXPECT_EQ(api.Get("/v1/boards/input_test/players/" + p.id).status, 404);
 }
 
 TEST_F(ApiTest, TwoHundredConcurrentReportsOfOnePlayerKeepTheBest) {
@@ -208,6 +247,7 @@ TEST_F(ApiTest, TwoHundredConcurrentReportsOfOnePlayerKeepTheBest) {
       Answer a = client.Report(p, "concurrency_test", score);
       if (a.status == 200) ++answered;
       if (a.status == 200 && a.body["accepted"] == true) ++accepted;
+      if (a.status != 200) ADD_FAILURE() << a.status << " " << a.body;
     });
   }
   for (auto& t : threads) t.join();
@@ -220,7 +260,7 @@ TEST_F(ApiTest, TwoHundredConcurrentReportsOfOnePlayerKeepTheBest) {
 
 TEST_F(ApiTest, CorsHeadersOnlyForTheConfiguredWebOrigins) {
   httplib::Client client(stack.url);
-  client.set_default_headers({{"X-Forwarded-For", api.address()}});
+  client.set_socket_options([&](int socket) { BindToAddress(socket, api.address()); });
   auto allowed = client.Get("/v1/boards/input_test/top", {{"Origin", "http://127.0.0.1:8080"}});
   ASSERT_TRUE(allowed);
   EXPECT_EQ(allowed->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:8080");
@@ -236,6 +276,15 @@ TEST_F(ApiTest, CorsHeadersOnlyForTheConfiguredWebOrigins) {
   auto foreign = client.Get("/v1/boards/input_test/top", {{"Origin", "http://evil.example"}});
   ASSERT_TRUE(foreign);
   EXPECT_FALSE(foreign->has_header("Access-Control-Allow-Origin"));
+  // Every answer varies with the origin, so no cache hands one origin's answer to another.
+  auto plain = client.Get("/v1/boards/input_test/top");
+  for (const auto* answer : {&allowed, &foreign, &plain}) {
+    ASSERT_TRUE(*answer);
+    std::string vary;
+    for (auto [at, end] = (*answer)->headers.equal_range("Vary"); at != end; ++at)
+      vary += at->second + ",";
+    EXPECT_NE(vary.find("Origin"), std::string::npos) << vary;
+  }
 
   auto preflight = client.Options(
       "/v1/boards/input_test/scores",

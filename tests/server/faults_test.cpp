@@ -63,8 +63,8 @@ TEST_F(FaultTest, AReportCutOffByAServiceRestartIsRetriedAndCountedOnce) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const std::string url = stack.url();
-  address.sin_port = htons(static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
+  // Straight to a copy of the service: the front would hold the half request itself.
+  address.sin_port = htons(static_cast<uint16_t>(stack.servicePorts().front()));
   ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const std::string partial = head + body.substr(0, body.size() / 2);
   ASSERT_EQ(send(fd, partial.data(), partial.size(), MSG_NOSIGNAL),

@@ -170,8 +170,12 @@ bool ServiceStack::ReadEnvironment() {
   std::ifstream in(folder_ + "/stack/stack.env");
   std::map<std::string, std::string> values;
   for (std::string line; std::getline(in, line);)
-    if (const auto equals = line.find('='); equals != std::string::npos)
-      values[line.substr(0, equals)] = line.substr(equals + 1);
+    if (const auto equals = line.find('='); equals != std::string::npos) {
+      std::string value = line.substr(equals + 1);
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+      values[line.substr(0, equals)] = value;
+    }
   frontPort_ = std::atoi(values["FRONT_PORT"].c_str());
   redisPorts_ = Numbers(values["REDIS_PORTS"]);
   redisPids_.clear();

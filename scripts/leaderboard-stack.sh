@@ -1,8 +1,9 @@
-# Sourced by scripts/check: start_leaderboard BUILD runs a private leaderboard (Redis and the
-# service of that build, on free ports of 127.0.0.1, in a folder of its own) and exports
-# LEADERBOARD_TEST_URL and LEADERBOARD_TEST_REDIS_PORT for the tests; stop_leaderboard stops
-# both and removes the folder. The EXIT trap stops them also when a test fails.
-# LEADERBOARD_STACK_CONFIG names another configuration of the service than the tests' one.
+# Sourced by scripts/check: start_leaderboard BUILD runs a private leaderboard (the front, Redis
+# and two copies of the service of that build, on free ports of 127.0.0.1, in a folder of its
+# own) and exports LEADERBOARD_TEST_URL and LEADERBOARD_TEST_REDIS_PORT for the tests;
+# stop_leaderboard stops all of it and removes the folder. The EXIT trap stops them also when a test fails.
+# LEADERBOARD_STACK_CONFIG names another configuration of the service than the tests' one;
+# LEADERBOARD_STACK_REPLICAS=N adds N replicas and three Sentinels.
 leaderboard_pid=
 leaderboard_dir=
 stop_leaderboard() {
@@ -24,6 +25,7 @@ start_leaderboard() {
   LEADERBOARD_TEST_REDIS_PORT=$(free_port)
   scripts/leaderboard-server --build "$build" --dir "$dir" --port "$(free_port)" \
     --redis-port "$LEADERBOARD_TEST_REDIS_PORT" --config "${LEADERBOARD_STACK_CONFIG:-tests/server/test-config.json}" \
+    --replicas "${LEADERBOARD_STACK_REPLICAS:-0}" \
     --ready-file "$dir/ready" >"$dir/stack.log" 2>&1 &
   leaderboard_pid=$!
   for _ in $(seq 300); do

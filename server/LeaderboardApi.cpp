@@ -1,10 +1,9 @@
 #include "server/LeaderboardApi.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "server/RequestReading.h"
 #include "server/Tokens.h"
 
 namespace lb {
@@ -14,7 +13,6 @@ using nlohmann::json;
 
 constexpr int kDefaultTop = 10;
 constexpr int kDefaultAround = 2;
-constexpr std::size_t kMaxPlayerIdDigits = 18;
 
 void Send(httplib::Response& response, int status, const json& body) {
   response.status = status;
@@ -25,21 +23,11 @@ void Fail(httplib::Response& response, int status, const std::string& error) {
   Send(response, status, {{"error", error}});
 }
 
-bool IsPlayerId(const std::string& id) {
-  return !id.empty() && id.size() <= kMaxPlayerIdDigits &&
-         id.find_first_not_of("0123456789") == std::string::npos && id[0] != '0';
-}
-
 // A whole-number query parameter within [low, high], or `fallback` when absent.
 std::optional<int> IntParam(const httplib::Request& request, const char* name, int fallback,
                             int low, int high) {
   if (!request.has_param(name)) return fallback;
-  const std::string text = request.get_param_value(name);
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
+  return BoundedInt(request.get_param_value(name), low, high);
 }
 
 json EntryJson(const Entry& e) {
@@ -52,37 +40,11 @@ json EntriesJson(const std::vector<Entry>& entries) {
   return list;
 }
 
-bool IsJsonRequest(const httplib::Request& request) {
-  std::string type = request.get_header_value("Content-Type");
-  type = type.substr(0, type.find(';'));
-  type.erase(0, type.find_first_not_of(" \t"));
-  type.erase(type.find_last_not_of(" \t") + 1);
-  std::transform(type.begin(), type.end(), type.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return type == "application/json";
-}
-
-std::string BearerToken(const httplib::Request& request) {
-  const std::string header = request.get_header_value("Authorization");
-  constexpr std::string_view kScheme = "Bearer ";
-  if (header.size() <= kScheme.size() || header.compare(0, kScheme.size(), kScheme) != 0) return {};
-  return header.substr(kScheme.size());
-}
 }  // namespace
 
 std::string LeaderboardApi::ClientAddress(const httplib::Request& request) const {
-  if (config_.trustedProxies.count(request.remote_addr) == 0) return request.remote_addr;
-  std::string forwarded = request.get_header_value("X-Forwarded-For");
-  const auto comma = forwarded.rfind(',');
-  if (comma != std::string::npos) forwarded = forwarded.substr(comma + 1);
-  const auto first = forwarded.find_first_not_of(' ');
-  if (first == std::string::npos) return request.remote_addr;
-  forwarded = forwarded.substr(first, forwarded.find_last_not_of(' ') - first + 1);
-  // Only plain address characters reach the keys of the rate limits.
-  if (forwarded.size() > 45 ||
-      forwarded.find_first_not_of("0123456789abcdefABCDEF.:") != std::string::npos)
-    return request.remote_addr;
-  return forwarded;
+  return lb::ClientAddress(request.remote_addr, request.get_header_value("X-Forwarded-For"),
+                           config_.trustedProxies);
 }
 
 // The answer of the store's refusals and failures; false when there was none to give.
@@ -124,29 +86,29 @@ void LeaderboardApi::AddCors(const httplib::Request& request, httplib::Response&
 
 void LeaderboardApi::Mount(httplib::Server& server) {
   server.set_payload_max_length(config_.maxBodyBytes);
-  server.set_pre_routing_handler(
-      [this](const httplib::Request& request, httplib::Response& response) {
-        AddCors(request, response);
-        if (request.method == "OPTIONS") {
-          const std::string origin = request.get_header_value("Origin");
-          if (config_.webOrigins.count(origin) == 0) {
-            Fail(response, 403, "origin not allowed");
-          } else {
-            response.status = 204;
-            response.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-            response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
-            response.set_header("Access-Control-Max-Age", "600");
-          }
-          return httplib::Server::HandlerResponse::Handled;
-        }
-        // Only JSON bodies: a cross-site form or text/plain post, which a browser sends without
-        // asking first, is refused before it does anything.
-        if (request.method == "POST" && !IsJsonRequest(request)) {
-          Fail(response, 415, "expected Content-Type: application/json");
-          return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-      });
+  server.set_pre_routing_handler([this](const httplib::Request& request,
+                                        httplib::Response& response) {
+    AddCors(request, response);
+    if (request.method == "OPTIONS") {
+      const std::string origin = request.get_header_value("Origin");
+      if (config_.webOrigins.count(origin) == 0) {
+        Fail(response, 403, "origin not allowed");
+      } else {
+        response.status = 204;
+        response.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+        response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+        response.set_header("Access-Control-Max-Age", "600");
+      }
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // Only JSON bodies: a cross-site form or text/plain post, which a browser sends without
+    // asking first, is refused before it does anything.
+    if (request.method == "POST" && !IsJsonContentType(request.get_header_value("Content-Type"))) {
+      Fail(response, 415, "expected Content-Type: application/json");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   server.set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
     AddCors(request, response);
     if (!response.body.empty()) return;
@@ -175,8 +137,7 @@ void LeaderboardApi::Mount(httplib::Server& server) {
 }
 
 void LeaderboardApi::RegisterPlayer(const httplib::Request& request, httplib::Response& response) {
-  const json body = json::parse(request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object() || !body.empty())
+  if (!IsRegistrationBody(request.body))
     return Fail(response, 400, "expected an empty JSON object");
   const Registration registration = store_.Register(ClientAddress(request));
   if (Refused(registration, response)) return;
@@ -188,21 +149,15 @@ void LeaderboardApi::ReportScore(const httplib::Request& request, httplib::Respo
   const std::string board = request.matches[1];
   const auto rule = config_.boards.find(board);
   if (rule == config_.boards.end()) return Fail(response, 404, "unknown board");
-  const json body = json::parse(request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object() || body.size() != 2 || !body.contains("player") ||
-      !body.contains("score") || !body["player"].is_string() || !body["score"].is_number_integer())
-    return Fail(response, 400, "expected {\"player\": string, \"score\": integer}");
-  const std::string player = body["player"].get<std::string>();
-  if (!IsPlayerId(player)) return Fail(response, 400, "malformed player id");
-  // Integers beyond 64 bits parse as unsigned or fail above; both are out of range here.
-  if (body["score"].is_number_unsigned() && body["score"].get<uint64_t>() > INT64_MAX)
-    return Fail(response, 422, "score out of range");
-  const int64_t score = body["score"].get<int64_t>();
-  if (score < 0 || score > rule->second.maxScore) return Fail(response, 422, "score out of range");
-  const std::string token = BearerToken(request);
+  int status = 0;
+  std::string reason;
+  const auto read = ReadScoreReport(request.body, rule->second, &status, &reason);
+  if (!read) return Fail(response, status, reason);
+  const std::string token = BearerToken(request.get_header_value("Authorization"));
   if (!LooksLikeToken(token)) return Fail(response, 401, "missing or malformed token");
 
-  const Report report = store_.ReportScore(ClientAddress(request), board, player, token, score);
+  const Report report =
+      store_.ReportScore(ClientAddress(request), board, read->player, token, read->score);
   if (Refused(report, response)) return;
   json answer{{"accepted", report.accepted},
               {"best", report.best},

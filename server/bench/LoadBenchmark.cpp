@@ -1,4 +1,5 @@
 // leaderboard-load URL [--players N] [--reports N] [--reads N] [--connections N] [--redis-port P]
+// (at most 250 connections)
 //
 // A load benchmark of the leaderboard service (not a test): registers the players, sends the
 // score reports (each player's total only grows) and the reads (half top ten, half a player's
@@ -6,6 +7,8 @@
 // With --redis-port it also prints Redis' memory per registered, ranked player.
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -60,6 +63,14 @@ Phase Run(const Options& o, const std::string& name, int count, Request request)
   for (int c = 0; c < o.connections; ++c) {
     threads.emplace_back([&, c] {
       httplib::Client client(o.url);
+      // Each connection from an address of its own, as players are: the front bounds the
+      // requests in progress per address.
+      client.set_socket_options([c](int socket) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl((127u << 24) | (200u << 16) | static_cast<unsigned>(c + 1));
+        bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
+      });
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);
       client.set_read_timeout(10);
@@ -125,6 +136,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     const int value = std::atoi(argv[i + 1]);
     if (value <= 0) return Usage();
+    if (arg == "--connections" && value > 250) return Usage();
     if (arg == "--players")
       o.players = value;
     else if (arg == "--reports")

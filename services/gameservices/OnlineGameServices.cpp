@@ -369,16 +369,13 @@ void OnlineGameServices::FetchBoard(const std::string& leaderboardId) {
 void OnlineGameServices::OnTop(int generation, const HttpResponse& response) {
   if (generation != view_.generation) return;
   --view_.waiting;
-  const json body = json::parse(response.body, nullptr, false);
-  if (response.status == 200 && body.is_object() && body.value("entries", json()).is_array()) {
+  if (auto top = response.status == 200 ? ParseTopAnswer(response.body) : std::nullopt) {
     view_.topArrived = true;
-    if (body.value("players", json()).is_number_integer()) view_.players = body["players"];
-    for (const auto& e : body["entries"]) {
-      if (!e.is_object()) continue;
-      const bool mine = account_ && e.value("player", "") == account_->id;
-      view_.topLines.push_back(std::to_string(e.value("rank", 0)) + ". " + e.value("name", "?") +
-                               "  " + std::to_string(e.value("score", int64_t{0})) +
-                               (mine ? "  (you)" : ""));
+    if (top->players) view_.players = top->players;
+    for (const auto& e : top->entries) {
+      const bool mine = account_ && e.player == account_->id;
+      view_.topLines.push_back(std::to_string(e.rank) + ". " + e.name + "  " +
+                               std::to_string(e.score) + (mine ? "  (you)" : ""));
     }
   } else {
     engine_.log().Warning("Game services: leaderboard \"" + shownLeaderboardId_ +
@@ -390,10 +387,9 @@ void OnlineGameServices::OnTop(int generation, const HttpResponse& response) {
 void OnlineGameServices::OnStanding(int generation, const HttpResponse& response) {
   if (generation != view_.generation) return;
   --view_.waiting;
-  const json body = json::parse(response.body, nullptr, false);
-  if (response.status == 200 && body.is_object() && body.value("player", json()).is_object()) {
-    view_.rank = body["player"].value("rank", int64_t{0});
-    if (body.value("players", json()).is_number_integer()) view_.players = body["players"];
+  if (auto standing = response.status == 200 ? ParseStandingAnswer(response.body) : std::nullopt) {
+    view_.rank = standing->rank;
+    if (standing->players) view_.players = standing->players;
   }
   if (view_.waiting <= 0) RenderBoard(shownLeaderboardId_);
 }

@@ -105,6 +105,33 @@ std::optional<ReportAnswer> ParseReportAnswer(const std::string& body) {
   return report;
 }
 
+std::optional<TopAnswer> ParseTopAnswer(const std::string& body) {
+  const json answer = json::parse(body, nullptr, false);
+  if (!answer.is_object()) return std::nullopt;
+  const auto entries = answer.find("entries");
+  if (entries == answer.end() || !entries->is_array()) return std::nullopt;
+  TopAnswer top;
+  top.players = IntegerAt(answer, "players");
+  for (const auto& e : *entries) {
+    if (!e.is_object()) continue;
+    BoardEntry entry;
+    entry.rank = IntegerAt(e, "rank").value_or(0);
+    entry.player = StringAt(e, "player").value_or("");
+    entry.name = StringAt(e, "name").value_or("?");
+    entry.score = IntegerAt(e, "score").value_or(0);
+    top.entries.push_back(std::move(entry));
+  }
+  return top;
+}
+
+std::optional<StandingAnswer> ParseStandingAnswer(const std::string& body) {
+  const json answer = json::parse(body, nullptr, false);
+  if (!answer.is_object()) return std::nullopt;
+  const auto player = answer.find("player");
+  if (player == answer.end() || !player->is_object()) return std::nullopt;
+  return StandingAnswer{IntegerAt(*player, "rank").value_or(0), IntegerAt(answer, "players")};
+}
+
 std::string ErrorText(const std::string& body) {
   const json answer = json::parse(body, nullptr, false);
   if (!answer.is_object()) return "";

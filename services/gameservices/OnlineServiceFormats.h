@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct OnlineAccount {
   std::string url;  // the service the account belongs to
@@ -41,5 +42,24 @@ std::optional<OnlineAccount> ParseRegistration(const std::string& body);
 std::optional<ScoreQueue> ParseQueue(const std::string& text);
 std::string QueueText(const ScoreQueue& queue);
 std::optional<ReportAnswer> ParseReportAnswer(const std::string& body);
+struct BoardEntry {
+  int64_t rank = 0;
+  std::string player;
+  std::string name = "?";
+  int64_t score = 0;
+};
+// A 200 answer with a board's top: its entries (those that are objects, with what they name)
+// and the number of players when it says.
+struct TopAnswer {
+  std::optional<int64_t> players;
+  std::vector<BoardEntry> entries;
+};
+std::optional<TopAnswer> ParseTopAnswer(const std::string& body);
+// A 200 answer with the player's standing: the player's rank and the number of players.
+struct StandingAnswer {
+  int64_t rank = 0;
+  std::optional<int64_t> players;
+};
+std::optional<StandingAnswer> ParseStandingAnswer(const std::string& body);
 // The "error" text of an error answer, empty when there is none.
 std::string ErrorText(const std::string& body);

@@ -384,6 +384,17 @@ TEST_F(OnlineGameServicesTest, TheBoardShowsTheTopTenAndThePlayersRank) {
   EXPECT_TRUE(runtime.log().Contains("shown, 2 entries, Your rank: 2 of 12"));
 }
 
+TEST_F(OnlineGameServicesTest, AnswersWithFieldsOfTheWrongKindAreReadAsFarAsTheyGo) {
+  SignInStored();
+  services->ShowLeaderboardUI(kBoard);
+  transport->Answer(200, R"({"players":"many","entries":[7,{"rank":"1","name":3,"score":2.5},
+      {"rank":2,"player":"7","name":"Lucky Owl 1234","score":31}]})");
+  transport->Answer(200, R"({"players":12,"player":{"rank":"two"}})");
+  runtime.Step();
+  EXPECT_EQ(services->screen().EntriesText(),
+            "0. ?  0\n2. Lucky Owl 1234  31  (you)\n\nYour rank: 0 of 12");
+}
+
 TEST_F(OnlineGameServicesTest, AScoreTakenWhileTheBoardIsOpenRefreshesIt) {
   SignInStored();
   services->ShowLeaderboardUI(kBoard);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ApiClient.h"
+#include "Scripts/LeaderboardManager.h"
 #include "ServiceStack.h"
 #include "engine/Headless.h"
 #include "services/gameservices/CurlTransport.h"
@@ -26,9 +27,9 @@ class ClientTest : public ::testing::Test {
     services->Activate();
   }
   // Steps frames, each after a short real pause for the network, until `done` holds; at most
-  // 400 frames (about 4 s of real and 7 s of game time).
-  bool StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400; ++i) {
+  // `frames` frames (400: about 4 s of real and 7 s of game time).
+  bool StepUntil(const std::function<bool()>& done, int frames = 400) {
+    for (int i = 0; i < frames; ++i) {
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       runtime.Step();
@@ -68,6 +69,47 @@ TEST_F(ClientTest, AReportWhoseRequestDiesWithTheServiceIsRetriedAndCountedOnce)
   ASSERT_EQ(top.body["entries"].size(), 1u);
   EXPECT_EQ(top.body["entries"][0]["score"], 3);
   EXPECT_EQ(top.body["players"], 1);
+}
+
+// The board on the service as a player of this game sees it.
+long long ScoreOnBoard(const std::string& url, const std::string& board, const std::string& id) {
+  ApiClient api(url);
+  const Answer standing = api.Get("/v1/boards/" + board + "/players/" + id);
+  return standing.status == 200 ? standing.body["player"]["score"].get<long long>() : -1;
+}
+
+TEST_F(ClientTest, FortyCrownsWonOfflineReachTheBoardAsTheAllowanceGrows) {
+  // offline_test: 20 points once for what was won offline, then one a tenth of a second.
+  services->Authenticate(nullptr);
+  ASSERT_TRUE(StepUntil([&] { return services->IsAuthenticated(); })) << stack.folder();
+  services->ReportScore(40, "offline_test", nullptr);
+  ASSERT_TRUE(StepUntil([&] { return services->pending().empty(); }, 3000)) << stack.folder();
+  EXPECT_TRUE(runtime.log().Contains("score 40 taken by \"offline_test\" up to"));
+  EXPECT_TRUE(runtime.log().Contains("score 40 taken by \"offline_test\", rank 1"));
+  const auto account =
+      nlohmann::json::parse(runtime.files().Read(services->AccountPath(), nullptr).value());
+  EXPECT_EQ(ScoreOnBoard(stack.url(), "offline_test", account["id"]), 40);
+}
+
+TEST_F(ClientTest, CrownsReportedWhileTheFirstSignInFailsReachTheBoardOnceTheServiceIsBack) {
+  stack.KillService(SIGKILL);  // the front answers, the service behind it does not
+  runtime.config().values["leaderboard.id"] = kBoard;
+  runtime.engine().ProvideService<IGameServices>(services.get());
+  ASSERT_TRUE(runtime.LoadScene(
+      R"({"objects": [{"name": "Leaderboard", "components": [{"type": "LeaderboardManager"}]}]})",
+      "Liora"));
+  ASSERT_TRUE(StepUntil([&] { return runtime.log().Count("Authentication failed") == 2; }));
+  // The crown counter's control while signed out: the total is kept, not dropped.
+  LeaderboardManager::instance->ReportScore(7);
+  LeaderboardManager::instance->ShowLeaderboardUI();
+  EXPECT_EQ(services->pending().at(kBoard), 7);
+
+  ASSERT_TRUE(stack.StartService());
+  ASSERT_TRUE(StepUntil([&] { return services->pending().empty(); }, 3000)) << stack.folder();
+  EXPECT_TRUE(runtime.log().Contains("registered as"));
+  const auto account =
+      nlohmann::json::parse(runtime.files().Read(services->AccountPath(), nullptr).value());
+  EXPECT_EQ(ScoreOnBoard(stack.url(), kBoard, account["id"]), 7);
 }
 
 TEST_F(ClientTest, TheBoardShowsOtherPlayersAndThePlayersRank) {

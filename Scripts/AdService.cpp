@@ -44,7 +44,8 @@ void AdService::OnCreate() {
   bannerAdUnitId = ReadConfig(engine(), "ads.bannerAdUnitId");
   interstitialAdUnitId = ReadConfig(engine(), "ads.interstitialAdUnitId");
   testDeviceId = ReadConfig(engine(), "ads.testDeviceId");
-  interstitialMinSeconds = engine().config().GetNumber("ads.interstitialMinSeconds", 0);
+  interstitialMinSeconds =
+      engine().config().GetNumber("ads.interstitialMinSeconds", 0, kInterstitialMinSecondsRange);
 }
 
 void AdService::OnStart() {

@@ -23,8 +23,10 @@ class AdService : public Component {
   std::string interstitialAdUnitId;
   std::string testDeviceId;
   // No interstitial within this many seconds of the end of the last one shown
-  // (configuration "ads.interstitialMinSeconds"; 0: no cap).
+  // (configuration "ads.interstitialMinSeconds"; 0: no cap). A value outside the range counts as
+  // unset, with a warning: below zero means nothing, and a cap of days means no ads at all.
   double interstitialMinSeconds = 0;
+  static constexpr NumberRange kInterstitialMinSecondsRange{0, 3600};
   // The delay before the next retry of a failed primary interstitial load: doubles with each
   // failure up to the maximum, back to the first after a load succeeds.
   static constexpr float kInterstitialRetryFirstSeconds = 8;

@@ -211,6 +211,26 @@ TEST_P(FrequencyCap, NoInterstitialWithinTheCapOfTheEndOfTheLastOneShown) {
 
 INSTANTIATE_TEST_SUITE_P(OnEveryNetwork, FrequencyCap, ::testing::Values("English", "Russian"));
 
+// A cap beyond an hour (or below nothing) is a slip of the configuration, not a wish for no
+// interstitials at all: it counts as unset.
+class CapOutOfRange : public AdsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CapOutOfRange, CountsAsNoCap) {
+  Set("ads.interstitialMinSeconds", GetParam());
+  LaunchAndSettle();
+  EXPECT_EQ(ads().interstitialMinSeconds, 0);
+  ads().ShowInterstitialAd();
+  rt.Step();
+  ASSERT_NE(primary().VisibleInterstitial(), nullptr);
+  rt.TapObject(ad_views::FindButton(*primary().VisibleInterstitial(), "Close")->gameObject());
+  rt.StepFor(kLoadSeconds + 0.5f);
+  ads().ShowInterstitialAd();
+  rt.Step();
+  EXPECT_NE(primary().VisibleInterstitial(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(TooLargeOrBelowZero, CapOutOfRange, ::testing::Values("1e300", "-5"));
+
 TEST_F(AdsTest, FailedPrimaryBannerHandsOverToTheRegionalBanner) {
   Set("ads.fake.failBannerLoad", "true");
   LaunchAndSettle();

@@ -182,13 +182,15 @@ TEST(Video, WithoutAGpuTheSoftwareRendererIsTheDefault) {
 TEST(Faults, ConfigurationOfTheWrongKindIsNamedAndAnUnsafeAppIdStopsTheGame) {
   AssetsCopy assets;
   assets.Replace("config.json", R"({"app": {"id": 42, "title": "Style Stars"},
-      "ads": {"fake": {"loadSeconds": "soon", "density": 1e9}}})");
+      "ads": {"interstitialMinSeconds": 1e300, "fake": {"loadSeconds": "soon", "density": 1e9}}})");
   GameSandbox box;
   GameRun run = box.Run(assets.path(), "3 quit\n", {"--draw-screenshots-only"});
   ASSERT_EQ(run.exitCode, 0) << run.log;
   EXPECT_TRUE(run.Logged("app.id is 42, not a string; using the default \"dressup\"")) << run.log;
   EXPECT_TRUE(run.Logged("ads.fake.loadSeconds is \"soon\", not a number")) << run.log;
   EXPECT_TRUE(run.Logged("ads.fake.density is 1000000000.0, not a number from")) << run.log;
+  EXPECT_TRUE(run.Logged("ads.interstitialMinSeconds is 1e+300, not a number from 0 to 3600"))
+      << run.log;
 
   for (const char* id : {"../../../escaped", "com.example/../../x", ""}) {
     SCOPED_TRACE(id);

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/BoundedJson.h"
+#include "engine/LogValue.h"
+
 namespace {
 using nlohmann::json;
 
@@ -48,9 +51,13 @@ std::optional<ConfigOverride> ParseConfigOverride(const std::string& text) {
 
 std::optional<std::string> ApplyConfigOverrides(const std::string& configText,
                                                 const std::vector<ConfigOverride>& overrides,
-                                                std::string& error) {
+                                                std::string& error,
+                                                std::vector<std::string>* leftOut) {
   if (overrides.empty()) return configText;
-  json root = json::parse(configText, nullptr, false);
+  std::vector<TooDeep> tooDeep;
+  json root = ParseWithinDepth(configText, tooDeep);
+  if (leftOut)
+    for (const TooDeep& key : tooDeep) leftOut->push_back(key.Dotted());
   if (root.is_discarded() || !root.is_object()) {
     error = "the configuration is not a JSON object, so --set has nothing to change";
     return std::nullopt;
@@ -58,12 +65,13 @@ std::optional<std::string> ApplyConfigOverrides(const std::string& configText,
   for (const ConfigOverride& o : overrides) {
     json* old = Find(root, o.key);
     if (!old || old->is_object() || old->is_array() || old->is_null()) {
-      error = "--set " + o.key + ": the configuration has no value " + o.key;
+      error = "--set " + LogValue(o.key) + ": the configuration has no value " + LogValue(o.key);
       return std::nullopt;
     }
     json value = Typed(*old, o.value);
     if (value.is_discarded()) {
-      error = "--set " + o.key + "=" + o.value + ": " + o.key + " takes " + TypeName(*old);
+      error =
+          "--set " + o.key + "=" + LogValue(o.value) + ": " + o.key + " takes " + TypeName(*old);
       return std::nullopt;
     }
     *old = std::move(value);

@@ -18,7 +18,9 @@ std::optional<ConfigOverride> ParseConfigOverride(const std::string& text);
 // The configuration text with every override applied. Each key must name a value (not a
 // section) that the configuration holds, and the new value must have its type: true or false
 // for a switch, a whole number for a whole number, any number for a number, any text for a
-// text. Otherwise nothing, with the reason in `error`.
+// text. Otherwise nothing, with the reason in `error`. A value of the configuration nested too
+// deep to be written out again is left out of the text and its key added to `leftOut`.
 std::optional<std::string> ApplyConfigOverrides(const std::string& configText,
                                                 const std::vector<ConfigOverride>& overrides,
-                                                std::string& error);
+                                                std::string& error,
+                                                std::vector<std::string>* leftOut = nullptr);

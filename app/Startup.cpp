@@ -4,6 +4,7 @@
 
 #include "app/AppId.h"
 #include "app/ConfigOverrides.h"
+#include "engine/LogValue.h"
 #include "engine/RegularFile.h"
 #include "engine/SceneLoader.h"
 
@@ -73,8 +74,12 @@ std::unique_ptr<Startup> StartUp(const AppOptions& o, const DataFolderSources& s
   if (!configError.empty()) log.Warning("No configuration (" + configError + "); using defaults");
   {
     std::string error;
+    std::vector<std::string> leftOut;
     std::optional<std::string> overridden =
-        ApplyConfigOverrides(configText, o.configOverrides, error);
+        ApplyConfigOverrides(configText, o.configOverrides, error, &leftOut);
+    for (const std::string& key : leftOut)
+      log.Warning("Configuration " + assets + "/config.json: " + LogValue(key) +
+                  " is nested too deep to be read; skipped");
     if (!overridden) {
       log.Error("Configuration " + assets + "/config.json: " + error);
       exitCode = 2;

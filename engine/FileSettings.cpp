@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/BoundedJson.h"
+#include "engine/LogValue.h"
+
 FileSettings::FileSettings(std::string path, IFileSystem& files, ILog& log)
     : path_(std::move(path)), files_(files), log_(log) {
   Load();
@@ -12,9 +15,16 @@ void FileSettings::Load() {
   std::string error;
   auto text = files_.Read(path_, &error);
   if (!text) return KeepAside(error, false);
-  auto json = nlohmann::json::parse(*text, nullptr, false);
+  std::vector<TooDeep> tooDeep;
+  auto json = ParseWithinDepth(*text, tooDeep);
   if (json.is_discarded() || !json.is_object()) return KeepAside("not a JSON object", false);
   int skipped = 0;
+  for (const TooDeep& key : tooDeep) {
+    ++skipped;
+    log_.Warning("Stored settings " + path_ + ": key '" + LogValue(key.Dotted()) +
+                 "' is nested deeper than " + std::to_string(kMaxJsonDepth) +
+                 " levels, not an integer; skipped");
+  }
   for (auto& [key, value] : json.items()) {
     if (value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
         value.get<int64_t>() <= INT32_MAX) {
@@ -22,8 +32,8 @@ void FileSettings::Load() {
       continue;
     }
     ++skipped;
-    log_.Warning("Stored settings " + path_ + ": key '" + key + "' does not hold an integer (" +
-                 value.dump() + "); skipped");
+    log_.Warning("Stored settings " + path_ + ": key '" + LogValue(key) +
+                 "' does not hold an integer (" + LogValue(value.dump()) + "); skipped");
   }
   if (skipped > 0)
     KeepAside(std::to_string(skipped) + (skipped == 1 ? " key" : " keys") + " without an integer",

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/BoundedJson.h"
+#include "engine/LogValue.h"
+
 namespace {
 using Kind = JsonConfig::Kind;
 
@@ -40,11 +43,15 @@ bool ParseNumber(const std::string& text, double& out) {
 
 JsonConfig::JsonConfig(const std::string& text, const std::string& source, ILog& log)
     : source_(source), log_(log) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
+  std::vector<TooDeep> tooDeep;
+  auto json = ParseWithinDepth(text, tooDeep);
   if (json.is_discarded() || !json.is_object()) {
     log.Error("Configuration " + source + " is not a JSON object; using defaults");
     return;
   }
+  for (const TooDeep& key : tooDeep)
+    log.Warning("Configuration " + source + ": " + LogValue(key.Dotted()) +
+                " is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels; skipped");
   Flatten(json, "", values_);
 }
 
@@ -56,7 +63,8 @@ const JsonConfig::Value* JsonConfig::Find(const std::string& key) const {
 void JsonConfig::Refuse(const std::string& key, const Value& value, const std::string& expected,
                         const std::string& fallback) const {
   if (!refused_.insert(key).second) return;
-  const std::string shown = value.kind == Kind::String ? "\"" + value.text + "\"" : value.text;
+  const std::string shown =
+      value.kind == Kind::String ? "\"" + LogValue(value.text) + "\"" : LogValue(value.text);
   log_.Warning("Configuration " + source_ + ": " + key + " is " + shown + ", not " + expected +
                "; using the default " + fallback);
 }

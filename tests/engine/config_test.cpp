@@ -46,6 +46,25 @@ TEST(JsonConfigTest, WrongKindsAndRangesGiveTheDefaultWithOneWarningEach) {
   EXPECT_EQ(log.Texts(LogLevel::Warning).size(), std::size(cases));
 }
 
+// Walking a value 100,000 levels deep once overflowed the stack at every launch.
+TEST(JsonConfigTest, AValueTooDeepIsLeftOutWithItsKeyAndTooLongOnesAreShownCut) {
+  RecordingLog log;
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  JsonConfig config(R"({"app": {"title": "Fine", "deep": )" + deep + R"(, "id": "a.b"},
+                        "ads": {"fake": {"density": ")" +
+                        std::string(1 << 20, '9') + R"("}}})",
+                    "config.json", log);
+  EXPECT_EQ(config.GetString("app.title", ""), "Fine");
+  EXPECT_EQ(config.GetString("app.id", ""), "a.b");
+  EXPECT_EQ(config.GetString("app.deep", "d"), "d");
+  EXPECT_EQ(config.GetNumber("ads.fake.density", 3, {0.75, 8}), 3);
+  EXPECT_TRUE(log.Contains("config.json: app.deep is nested deeper than"));
+  EXPECT_TRUE(log.Contains("ads.fake.density is \"999"));
+  ASSERT_EQ(log.lines().size(), 2u);
+  for (const auto& line : log.lines())
+    EXPECT_LT(line.text.size(), 1000u) << line.text.substr(0, 80);
+}
+
 TEST(JsonConfigTest, ValuesGivenAsTextAreReadAsTheKindAskedFor) {
   RecordingLog log;
   JsonConfig config("{}", "config.json", log);

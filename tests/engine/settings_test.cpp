@@ -84,6 +84,32 @@ TEST_F(FileSettingsTest, KeysWithoutAnIntegerAreSkippedAndEveryOtherKeyIsKept) {
   EXPECT_EQ(kept, original);
 }
 
+// A value nested 100,000 levels deep once overflowed the stack while its warning was written, on
+// every launch; a megabyte-long one made a megabyte of log.
+TEST_F(FileSettingsTest, AValueTooDeepOrTooLongIsSkippedWithAShortLineAndTheOtherKeysKept) {
+  DiskFileSystem files(dir.string());
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string longText = "\"" + std::string(1 << 20, 'x') + "\"";
+  const std::string original = R"({"crowns": 50, "deep": )" + deep + R"(, "long": )" + longText +
+                               R"(, "Muted": 1, ")" + std::string(5000, 'k') + R"(": "v"})";
+  std::ofstream(Path()) << original;
+  {
+    FileSettings s(Path(), files, log);
+    EXPECT_EQ(s.GetInt("crowns", 0), 50);
+    EXPECT_EQ(s.GetInt("Muted", 0), 1);
+    EXPECT_FALSE(s.HasKey("deep"));
+    EXPECT_FALSE(s.HasKey("long"));
+  }
+  EXPECT_TRUE(log.Contains("'deep' is nested deeper than")) << log.Texts(LogLevel::Warning)[0];
+  EXPECT_TRUE(log.Contains("'long' does not hold an integer"));
+  EXPECT_TRUE(log.Contains("3 keys without an integer"));
+  for (const auto& line : log.lines())
+    EXPECT_LT(line.text.size(), 1000u) << line.text.substr(0, 80);
+  std::ifstream aside(Path() + ".unreadable-1");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), original);
+  EXPECT_EQ(FileSettings(Path(), files, log).GetInt("crowns", 0), 50);
+}
+
 TEST_F(FileSettingsTest, ChangesOfOneFrameAreOneWriteAndUnchangedFramesWriteNothing) {
   FaultyFileSystem files(dir.string());
   FileSettings s(Path(), files, log);

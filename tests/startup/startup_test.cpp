@@ -131,3 +131,14 @@ TEST_F(StartupTest, AConfigurationThatCannotBeUsedStopsTheStartBeforeTheDataFold
     EXPECT_FALSE(log.Contains("Data folder:"));
   }
 }
+
+TEST_F(StartupTest, AConfigurationValueNestedTooDeepIsSkippedAlsoWhenARunOverridesAnother) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  Write("assets/config.json",
+        R"({"app": {"id": "com.example.startup", "title": "T", "deep": )" + deep + "}}");
+  options.configOverrides = {{"app.title", "Overridden"}};
+  std::unique_ptr<Startup> started = Start();
+  ASSERT_TRUE(started) << ::testing::PrintToString(log.Texts(LogLevel::Error));
+  EXPECT_EQ(started->config->GetString("app.title", ""), "Overridden");
+  EXPECT_TRUE(log.Contains("app.deep is nested too deep to be read; skipped"));
+}

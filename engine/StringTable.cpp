@@ -1,10 +1,30 @@
 #include "engine/StringTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "engine/LogValue.h"
+
 namespace {
 using Table = std::map<std::string, std::string, std::less<>>;
+
+bool ContinuesCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Characters of UTF-8 text (bytes that start one).
+size_t Characters(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !ContinuesCharacter(c); }));
+}
+
+// Where character `n` of UTF-8 text starts (its size when it has fewer).
+size_t ByteOfCharacter(const std::string& text, size_t n) {
+  for (size_t at = 0, seen = 0; at < text.size(); ++at)
+    if (!ContinuesCharacter(text[at]) && seen++ == n) return at;
+  return text.size();
+}
 
 std::optional<Table> Parse(const std::string& text, const std::string& path, ILog& log) {
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
@@ -14,10 +34,18 @@ std::optional<Table> Parse(const std::string& text, const std::string& path, ILo
   }
   Table table;
   for (auto& [key, value] : json.items()) {
-    if (value.is_string())
-      table.emplace(key, value.get<std::string>());
-    else
-      log.Warning("Texts: " + path + " has no text for " + key);
+    if (!value.is_string()) {
+      log.Warning("Texts: " + path + " has no text for " + LogValue(key));
+      continue;
+    }
+    std::string text = value.get<std::string>();
+    if (const size_t characters = Characters(text); characters > StringTable::kMostCharacters) {
+      text.resize(ByteOfCharacter(text, StringTable::kMostCharacters));
+      log.Warning("Texts: " + path + ": the text of " + LogValue(key) + " has " +
+                  std::to_string(characters) + " characters, more than any plate holds; cut to " +
+                  std::to_string(StringTable::kMostCharacters));
+    }
+    table.emplace(key, std::move(text));
   }
   return table;
 }

@@ -29,6 +29,10 @@ class StringTable {
   const std::string& language() const { return language_; }
   // The codes of the shipped tables.
   static const std::vector<std::string>& Shipped();
+  // No plate holds more (the largest, at the smallest size a text shrinks to, about 650): a
+  // longer text is cut when its table is read, with a warning. Fitting an unbounded one to its
+  // plate took minutes and gigabytes.
+  static constexpr size_t kMostCharacters = 1000;
 
  private:
   std::string language_ = "en";

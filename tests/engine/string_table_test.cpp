@@ -78,6 +78,30 @@ TEST(StringTable, AMalformedTableIsLoggedAndLeftOutAndTextsOfOtherTypesAreSkippe
   EXPECT_TRUE(log.Contains("strings/de.json has no text for a"));
 }
 
+// A 200 KB text once made its frame run for minutes at 2.9 GB while the renderer fitted it to its
+// plate; no plate holds more than a few hundred characters.
+TEST(StringTable, ATextLongerThanAnyPlateHoldsIsCutWhenReadWithAWarning) {
+  const std::string longEnglish(200'000, 'a');
+  std::string longRussian;
+  for (int i = 0; i < 3000; ++i) longRussian += "Ж";
+  const std::string fits(StringTable::kMostCharacters, 'f');
+  RecordingLog log;
+  StringTable t = StringTable::Load(
+      {"ru"},
+      Files({{"strings/en.json", R"({"a": ")" + longEnglish + R"(", "f": ")" + fits + R"("})"},
+             {"strings/ru.json", R"({"b": ")" + longRussian + R"("})"}}),
+      log);
+  ASSERT_TRUE(t.Find("a") && t.Find("b") && t.Find("f"));
+  EXPECT_EQ(*t.Find("a"), longEnglish.substr(0, StringTable::kMostCharacters));
+  std::string cutRussian;
+  for (size_t i = 0; i < StringTable::kMostCharacters; ++i) cutRussian += "Ж";
+  EXPECT_EQ(*t.Find("b"), cutRussian);  // whole characters
+  EXPECT_EQ(*t.Find("f"), fits);
+  ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
+  EXPECT_TRUE(log.Contains("strings/en.json: the text of a has 200000 characters"));
+  EXPECT_TRUE(log.Contains("strings/ru.json: the text of b has 3000 characters"));
+}
+
 TEST(StringTable, WithoutAnyTableAKeyedTextShowsItsKeyWithAWarning) {
   const auto empty = std::filesystem::temp_directory_path() / "string-table-no-assets";
   std::filesystem::create_directories(empty);

@@ -7,41 +7,25 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
+import {siteHandler} from '../../scripts/web.d/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-export const root = path.resolve(here, '../..');
-export const buildDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
+export const repoRoot = path.resolve(here, '../..');
+export const buildDir = process.env.WEB_BUILD_DIR || path.join(repoRoot, 'build-web');
 export const galleryDir = path.join(buildDir, 'tests');
 
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.script': 'text/plain; charset=utf-8',
-};
+export const siteDir = path.join(buildDir, 'site');
+export const testPage = path.join(buildDir, 'testing/test.html');
 
-// build-web/ at /, this folder's scripts/ at /scripts/, the desktop journeys' scripts at
+// The site as scripts/web --serve serves it (compressed, with its cache lifetimes), the test
+// page at /test.html, this folder's scripts at /scripts/ and the desktop journeys' at
 // /journeys/.
-const scriptDirs = {'/scripts/': path.join(here, 'scripts'),
-  '/journeys/': path.join(root, 'tests/journeys/scripts')};
-export function startServer() {
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://127.0.0.1');
-    const prefix = Object.keys(scriptDirs).find((p) => url.pathname.startsWith(p));
-    const file = prefix
-      ? path.join(scriptDirs[prefix], path.basename(url.pathname))
-      : path.join(buildDir, path.normalize(url.pathname === '/' ? '/index.html' : url.pathname));
-    if (!file.startsWith(buildDir + path.sep) && !prefix) {
-      res.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (err, bytes) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      res.end(bytes);
-    });
-  });
+export function startServer({root = siteDir} = {}) {
+  const server = http.createServer(siteHandler(root, {
+    '/test.html': testPage,
+    '/scripts/': path.join(here, 'scripts'),
+    '/journeys/': path.join(repoRoot, 'tests/journeys/scripts'),
+  }));
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({server, origin: `http://127.0.0.1:${server.address().port}`});
@@ -78,13 +62,15 @@ function noteFirstFrame() {
   }
 }
 
-// One page of the game with its log. A fresh browser context each: its own IndexedDB.
+// One page of the game with its log. A fresh browser context each: its own IndexedDB. `page`
+// is the test page, which takes a scripted run's options from its URL, or the player's.
 export class GamePage {
-  static async open(browser, origin, viewport, {name, query = '', before} = {}) {
+  static async open(browser, origin, viewport, {name, query = '', before, page: file = 'test.html'} = {}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(viewport);
     const game = new GamePage(context, page, origin, name);
+    game.file = file;
     await page.evaluateOnNewDocument(noteFirstFrame);
     if (before) await before(page);
     await game.load(query);
@@ -108,7 +94,7 @@ export class GamePage {
   async load(query) {
     this.lines = [];
     this.query = query;
-    await this.page.goto(`${this.origin}/index.html${query ? '?' + query : ''}`);
+    await this.page.goto(`${this.origin}/${this.file}${query ? '?' + query : ''}`);
   }
 
   async reload() {
@@ -322,6 +308,25 @@ export class GamePage {
   async close() {
     await this.context.close();
   }
+}
+
+export const CARDS = {Liora: 'Deck/CardLiora/Art', Couple: 'Deck/CardCouple/Art', Prom: 'Deck/CardProm/Art'};
+
+// Which card of the menu's ring is in front (drawn largest), from their boxes.
+function frontCard(boxes) {
+  const size = (b) => (b.right - b.left) * (b.bottom - b.top);
+  return Object.keys(CARDS).reduce((a, b) => (size(boxes[b]) > size(boxes[a]) ? b : a));
+}
+
+// The menu with its ring come to rest (a tap opens only the resting front card); on a first
+// launch the consent dialog answered (by the script). Nothing here is a gesture of the
+// player's. Returns the card in front.
+export async function toMenu(game, {consent = true} = {}) {
+  await game.waitFor('Scene: Menu');
+  if (consent) await game.waitFor('Consent accepted');
+  const names = Object.keys(CARDS);
+  const boxes = await game.waitForRest(names.map((n) => CARDS[n]));
+  return frontCard(Object.fromEntries(names.map((n, i) => [n, boxes[i]])));
 }
 
 export function sleep(ms) {

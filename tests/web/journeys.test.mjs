@@ -3,12 +3,11 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import {startServer, launchBrowser, GamePage, PHONE, DESKTOP, sleep} from './harness.mjs';
+import {startServer, launchBrowser, GamePage, PHONE, DESKTOP, sleep, toMenu} from './harness.mjs';
 
 // What the journeys touch, by the paths a script's `@Path` points use: the game says where it
 // draws them, on a screen of whatever aspect the page has.
 const FRONT_CARD = 'Deck';  // the ring's centre: a tap there opens the card at rest in front
-const CARDS = {Liora: 'Deck/CardLiora/Art', Couple: 'Deck/CardCouple/Art', Prom: 'Deck/CardProm/Art'};
 const MUSIC_BUTTON = 'Canvas/MusicButton';
 const SIBLING_GAME = 'Canvas/BrambleGate';
 const CATEGORY_TAB = 'Canvas/Tabs/Content/Tab_hair';
@@ -34,23 +33,6 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
-
-// Which card of the menu's ring is in front (drawn largest), from their boxes.
-function frontCard(boxes) {
-  const size = (b) => (b.right - b.left) * (b.bottom - b.top);
-  return Object.keys(CARDS).reduce((a, b) => (size(boxes[b]) > size(boxes[a]) ? b : a));
-}
-
-// The menu with its ring come to rest (a tap opens only the resting front card); on a first
-// launch the consent dialog answered (by the script). Nothing here is a gesture of the
-// player's. Returns the card in front.
-async function toMenu(game, {consent = true} = {}) {
-  await game.waitFor('Scene: Menu');
-  if (consent) await game.waitFor('Consent accepted');
-  const names = Object.keys(CARDS);
-  const boxes = await game.waitForRest(names.map((n) => CARDS[n]));
-  return frontCard(Object.fromEntries(names.map((n, i) => [n, boxes[i]])));
-}
 
 // Where the doll stands in Liora: around her body, between the title and the "Battle!" button.
 async function dollRegion(game) {

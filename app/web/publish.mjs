@@ -1,13 +1,15 @@
 // Makes the site a browser downloads the game from (build-web/site/) out of the emscripten
 // build: its files under names made from their content, so that a browser may keep them for
-// good; the page, with its loading texts in every language of the game; and a gzip and a
-// brotli copy of every file that shrinks, for a server that sends them as they are
-// (scripts/web.d/serve.mjs). A test page (the same page that takes the scripted-run options
+// good; the page, with its loading texts in every language of the game; the manifest and the
+// icons (rasterised from the game's art) that let a phone install it; the service worker that
+// keeps the whole build for offline play (app/web/sw.js); and a gzip and a brotli copy of every
+// file that shrinks, for a server that sends them as they are (scripts/web.d/serve.mjs). A test page (the same page that takes the scripted-run options
 // from its URL as well) is written outside the site, so that it is never published.
 //
 //   node publish.mjs --build DIR --assets DIR --out DIR [--test-page FILE]
 //
 // Writes DIR/sizes.json beside the site: every file as built, with gzip and with brotli.
+import {execFileSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -25,6 +27,10 @@ const TEST_URL_OPTIONS = ['seed', 'script', 'fixed-dt', 'draw-screenshots-only',
   'quit-after', 'stats', 'screen', 'safe-area'];
 // The texts the page shows before the game's own string tables are loaded.
 const PAGE_TEXTS = ['game.title', 'splash.loading', 'web.failed'];
+// The page's colour, behind the loading screen and around an installed game's window.
+const THEME = '#1b0f24';
+const ICON_ART = 'art/ui/screens/app_icon.svg';
+const ICON_SIZES = [192, 512];
 
 function readArgs(argv) {
   const args = {};
@@ -72,6 +78,28 @@ function page(template, fields) {
   return html;
 }
 
+// What a browser needs to install the game: English names (the game's title is the same in
+// every language), a portrait window of its own, icons for round and square masks alike (the
+// art keeps its picture inside the middle circle).
+function manifest(title, description, icons) {
+  return {
+    id: './', name: title, short_name: title, description, lang: 'en', dir: 'ltr',
+    start_url: './index.html', scope: './', display: 'standalone', orientation: 'portrait',
+    theme_color: THEME, background_color: THEME, categories: ['games'],
+    icons: ['any', 'maskable'].flatMap((purpose) => icons.map(({file, size}) =>
+      ({src: file, sizes: `${size}x${size}`, type: 'image/png', purpose}))),
+  };
+}
+
+// The icon's art as a PNG of `size` pixels square (librsvg's rsvg-convert).
+function rasterise(svg, size) {
+  try {
+    return execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), svg], {maxBuffer: 1 << 26});
+  } catch (e) {
+    throw new Error(`publish: rsvg-convert (Debian's librsvg2-bin) could not rasterise ${svg}: ${e.message}`);
+  }
+}
+
 // In a <script>: no "</script>" can end it early, whatever the texts hold.
 const scriptJson = (value) => JSON.stringify(value).replace(/</g, '\\u003c');
 
@@ -117,9 +145,9 @@ async function publish(args) {
   fs.mkdirSync(site, {recursive: true});
   const built = (name) => fs.readFileSync(path.join(args.build, name));
   const sizes = [];
-  const kept = new Set();
+  const published = new Set();
   const keep = (name) => {
-    for (const n of [name, `${name}.gz`, `${name}.br`]) kept.add(n);
+    for (const n of [name, `${name}.gz`, `${name}.br`]) published.add(n);
   };
 
   // Content-named files first: a page that names them is only written once they are there.
@@ -131,27 +159,51 @@ async function publish(args) {
     keep(files[name]);
   }
 
+  const icons = [];
+  for (const size of ICON_SIZES) {
+    const bytes = rasterise(path.join(args.assets, ICON_ART), size);
+    const file = contentName(`icon-${size}.png`, bytes);
+    sizes.push(await put(site, file, bytes, {contentNamed: true}));
+    keep(file);
+    icons.push({file, size});
+  }
+
   const texts = pageTexts(path.join(args.assets, 'strings'));
+  const english = JSON.parse(fs.readFileSync(path.join(args.assets, 'strings/en.json'), 'utf8'));
+  const appManifest = Buffer.from(JSON.stringify(
+    manifest(english['game.title'], english['splash.subtitle'], icons), null, 1) + '\n');
+  sizes.push(await put(site, 'manifest.webmanifest', appManifest, {contentNamed: false}));
+  keep('manifest.webmanifest');
   const template = fs.readFileSync(path.join(here, 'index.html'), 'utf8');
-  const pageFor = (urlOptions) => page(template, {
-    GAME_BUILD: scriptJson({files, texts, urlOptions}),
+  const pageFor = (urlOptions, serviceWorker) => page(template, {
+    GAME_BUILD: scriptJson({files, texts, urlOptions, serviceWorker}),
     GAME_SCRIPT: files['dressup.js'],
+    GAME_ICON: icons[0].file,
   });
-  const html = Buffer.from(pageFor(PLAYER_URL_OPTIONS));
+  const html = Buffer.from(pageFor(PLAYER_URL_OPTIONS, true));
   sizes.unshift(await put(site, 'index.html', html, {contentNamed: false}));
   keep('index.html');
 
+  // The tests' page keeps no build for offline play: each journey downloads what it plays.
   if (args['test-page']) {
     fs.mkdirSync(path.dirname(args['test-page']), {recursive: true});
-    writeWhole(args['test-page'], pageFor([...PLAYER_URL_OPTIONS, ...TEST_URL_OPTIONS]));
+    writeWhole(args['test-page'], pageFor([...PLAYER_URL_OPTIONS, ...TEST_URL_OPTIONS], false));
   }
+
+  // Last: a browser that finds a new service worker fetches everything it names at once.
+  const kept = ['index.html', 'manifest.webmanifest', ...icons.map((i) => i.file), ...Object.values(files)];
+  const version = hashOf(kept.map((f) => `${f} ${hashOf(fs.readFileSync(path.join(site, f)))}`).join('\n')).slice(0, 12);
+  const worker = fs.readFileSync(path.join(here, 'sw.js'), 'utf8')
+    .replace('%GAME_SERVICE_WORKER%', () => scriptJson({version, files: kept}));
+  sizes.push(await put(site, 'sw.js', Buffer.from(worker), {contentNamed: false}));
+  keep('sw.js');
 
   // What an earlier build left behind.
   for (const name of fs.readdirSync(site))
-    if (!kept.has(name)) fs.rmSync(path.join(site, name), {recursive: true, force: true});
+    if (!published.has(name)) fs.rmSync(path.join(site, name), {recursive: true, force: true});
 
   const total = (key) => sizes.reduce((sum, s) => sum + s[key], 0);
-  const report = {files: sizes, total: {bytes: total('bytes'), gzip: total('gzip'), brotli: total('brotli')}};
+  const report = {version, files: sizes, total: {bytes: total('bytes'), gzip: total('gzip'), brotli: total('brotli')}};
   fs.writeFileSync(path.join(path.dirname(site), 'sizes.json'), JSON.stringify(report, null, 1) + '\n');
 }
 

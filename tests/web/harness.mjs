@@ -65,12 +65,13 @@ function noteFirstFrame() {
 // One page of the game with its log. A fresh browser context each: its own IndexedDB. `page`
 // is the test page, which takes a scripted run's options from its URL, or the player's.
 export class GamePage {
-  static async open(browser, origin, viewport, {name, query = '', before, page: file = 'test.html'} = {}) {
-    const context = await browser.createBrowserContext();
+  static async open(browser, origin, viewport, {name, query = '', before, page: file = 'test.html', context: shared} = {}) {
+    const context = shared || await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(viewport);
     const game = new GamePage(context, page, origin, name);
     game.file = file;
+    game.ownsContext = !shared;
     await page.evaluateOnNewDocument(noteFirstFrame);
     if (before) await before(page);
     await game.load(query);
@@ -137,6 +138,14 @@ export class GamePage {
       throw new Error(`in the page: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
     }
     return result.value;
+  }
+
+  // The network off (or on again) for the page: navigator.onLine follows. (Both DevTools
+  // sessions must say so: after a reload the page takes the second session's word.)
+  async setOffline(offline) {
+    await this.page.setOfflineMode(offline);
+    await (await this.session()).send('Network.emulateNetworkConditions',
+      {offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
   }
 
   async session() {
@@ -306,7 +315,8 @@ export class GamePage {
   }
 
   async close() {
-    await this.context.close();
+    if (this.ownsContext) await this.context.close();
+    else await this.page.close();
   }
 }
 
@@ -327,6 +337,21 @@ export async function toMenu(game, {consent = true} = {}) {
   const names = Object.keys(CARDS);
   const boxes = await game.waitForRest(names.map((n) => CARDS[n]));
   return frontCard(Object.fromEntries(names.map((n, i) => [n, boxes[i]])));
+}
+
+// Liora on a first visit: her explanation shows over the item lists for a while, then goes.
+export async function explained(game) {
+  await game.waitFor('Scene: Liora');
+  const until = async (shown, what) => {
+    const end = Date.now() + 20000;
+    while (Boolean(await game.find('Canvas/ExplainPopUp')) !== shown) {
+      if (Date.now() > end) throw new Error(`the explanation ${what} within 20 s:\n${game.log()}`);
+      await sleep(100);
+    }
+  };
+  await until(true, 'did not show');
+  await until(false, 'stayed');
+  await sleep(300);
 }
 
 export function sleep(ms) {

@@ -3,7 +3,7 @@
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import {startServer, launchBrowser, GamePage, PHONE, DESKTOP, sleep, toMenu} from './harness.mjs';
+import {startServer, launchBrowser, GamePage, PHONE, DESKTOP, sleep, toMenu, explained} from './harness.mjs';
 
 // What the journeys touch, by the paths a script's `@Path` points use: the game says where it
 // draws them, on a screen of whatever aspect the page has.
@@ -17,7 +17,6 @@ const OUTFITS = 'Canvas/Planner/Outfits';
 const SUBMIT = 'Canvas/Submit';
 const NO_INTERNET = 'Canvas/NoInternetPopUp';
 const BACK = 'Canvas/TopBar/Back';
-const EXPLANATION = 'Canvas/ExplainPopUp';
 const CAMERA = 'Canvas/TopBar/Camera';
 const CONSENT = 'script=/scripts/consent-accept.script';
 const SOUND_WAITS = 'Sound waits for the first touch, click or key';
@@ -39,21 +38,6 @@ async function dollRegion(game) {
   const [body, title, submit] = await Promise.all(
     ['Canvas/Stage/Doll/Body', 'Canvas/Title', SUBMIT].map((p) => game.locate(p)));
   return {...body, left: body.centreX - 220, right: body.centreX + 220, top: title.bottom, bottom: submit.top};
-}
-
-// Liora on a first visit: her explanation shows over the item lists for a while, then goes.
-async function explained(game) {
-  await game.waitFor('Scene: Liora');
-  const until = async (shown, what) => {
-    const end = Date.now() + 20000;
-    while (Boolean(await game.find(EXPLANATION)) !== shown) {
-      if (Date.now() > end) throw new Error(`the explanation ${what} within 20 s:\n${game.log()}`);
-      await sleep(100);
-    }
-  };
-  await until(true, 'did not show');
-  await until(false, 'stayed');
-  await sleep(300);
 }
 
 // Sound is held back until the first gesture; the game plays on meanwhile.

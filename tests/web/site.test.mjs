@@ -2,10 +2,12 @@
 // change, installing it, playing it offline, and a new build taken whole.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
-import {startServer, launchBrowser, GamePage, PHONE, sleep, toMenu, repoRoot} from './harness.mjs';
+import {startServer, launchBrowser, GamePage, PHONE, sleep, toMenu, explained, repoRoot, buildDir, siteDir} from './harness.mjs';
 
 const FRONT_CARD = 'Deck';
 const CONSENT_ACCEPT = 'ConsentDialog/Panel/Accept';
@@ -130,5 +132,139 @@ test('the loading screen speaks the language the game will: the link\'s, else th
     } finally {
       await context.close();
     }
+  }
+});
+
+// The sizes a PNG says it has.
+function pngSize(bytes) {
+  assert.deepEqual([...bytes.subarray(1, 4)], [0x50, 0x4e, 0x47], 'a PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+async function fetchBytes(url) {
+  const res = await fetch(url);
+  assert.equal(res.status, 200, url);
+  return Buffer.from(await res.arrayBuffer());
+}
+
+test('Chromium finds the game installable from its manifest: its name, a portrait window of its own, its colours and icons at the sizes browsers ask for', async () => {
+  // (In the browser's own profile: an incognito context installs nothing.)
+  const game = await GamePage.open(browser, origin, PHONE, {name: 'install', page: 'index.html',
+    context: browser.defaultBrowserContext()});
+  try {
+    await game.waitFor('Offline play: the game is kept on this device');
+    const cdp = await game.session();
+    const {url, errors, data} = await cdp.send('Page.getAppManifest');
+    assert.equal(url, `${origin}/manifest.webmanifest`);
+    assert.deepEqual(errors, []);
+    const manifest = JSON.parse(data);
+    const english = table('en');
+    assert.equal(manifest.name, english['game.title']);
+    assert.ok(manifest.short_name && manifest.short_name.length <= 12, manifest.short_name);
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+    assert.equal(manifest.background_color, manifest.theme_color);
+    const theme = await game.read(() => document.querySelector('meta[name=theme-color]').content);
+    assert.equal(theme, manifest.theme_color, 'the page and the installed window have one colour');
+    for (const size of [192, 512]) {
+      for (const purpose of ['any', 'maskable']) {
+        const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}` && i.purpose === purpose);
+        assert.ok(icon, `a ${purpose} icon of ${size} px`);
+        assert.equal(icon.type, 'image/png');
+        assert.deepEqual(pngSize(await fetchBytes(new URL(icon.src, url).href)), [size, size]);
+      }
+    }
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test('once it has been played, the game starts and plays with no network at all: the menu, Liora, and the battle\'s notice that it needs the internet', async () => {
+  // A server of its own, which goes away: nothing may come from the network after that.
+  const own = await startServer();
+  const game = await GamePage.open(browser, own.origin, PHONE, {name: 'offline', page: 'index.html'});
+  try {
+    await acceptConsent(game);
+    await toMenu(game);
+    await game.waitFor('Offline play: the game is kept on this device');
+    await game.settled();
+    own.server.closeAllConnections();
+    await new Promise((resolve) => own.server.close(resolve));
+    await game.setOffline(true);
+    const fromNetwork = [];
+    game.page.on('response', (r) => {
+      if (!r.fromServiceWorker() && !r.url().startsWith('data:')) fromNetwork.push(r.url());
+    });
+    await game.reload();
+    await game.waitFor('Network: not reachable');
+    await toMenu(game, {consent: false});
+    await game.viewShot('01-menu-offline');
+    await game.touchTap(FRONT_CARD);
+    await explained(game);
+    await game.touchTap('Canvas/Submit');
+    await game.waitForRest(['Canvas/NoInternetPopUp']);
+    await game.viewShot('02-liora-offline');
+    assert.ok(!game.logged('internet connection!'), 'no battle offline');
+    assert.deepEqual(fromNetwork, [], 'everything came from the kept build');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+// The content-named files a page of the game loaded.
+const loadedBuildFiles = (game) => game.read(() =>
+  performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1))
+    .filter((n) => /\.[0-9a-f]{12}\./.test(n)));
+const keptBuilds = (game) => game.read(async () => (await caches.keys()).filter((k) => k.startsWith('style-stars-')));
+const builtFiles = (site) => JSON.parse(/BUILD = (\{.*\});/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1]);
+
+test('a build published while the game is kept offline is fetched whole in the background and taken at the next launch, never a mix of the two', async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'site-update-'));
+  const site = path.join(work, 'site');
+  fs.cpSync(siteDir, site, {recursive: true});
+  const own = await startServer({root: site});
+  const game = await GamePage.open(browser, own.origin, PHONE, {name: 'update', page: 'index.html'});
+  try {
+    const first = builtFiles(site);
+    await toMenu(game, {consent: false});
+    await game.waitFor('Offline play: the game is kept on this device');
+
+    // The next build: another game script, published over the first.
+    const next = path.join(work, 'next');
+    fs.mkdirSync(next);
+    for (const f of ['dressup.js', 'dressup.wasm', 'dressup.data']) fs.copyFileSync(path.join(buildDir, f), path.join(next, f));
+    fs.appendFileSync(path.join(next, 'dressup.js'), '\n// the next build\n');
+    execFileSync('node', [path.join(repoRoot, 'app/web/publish.mjs'), '--build', next,
+      '--assets', path.join(repoRoot, 'assets'), '--out', site]);
+    const second = builtFiles(site);
+    assert.notEqual(second.version, first.version);
+
+    // The first launch after it plays the kept build, whole, and fetches the next one meanwhile.
+    await game.reload();
+    await toMenu(game, {consent: false});
+    assert.deepEqual((await loadedBuildFiles(game)).filter((f) => !first.files.includes(f)), [], 'only the kept build');
+    const end = Date.now() + 60000;
+    while (!(await game.read(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting)))) {
+      assert.ok(Date.now() < end, 'the next build was not fetched within 60 s');
+      await sleep(200);
+    }
+
+    // The next launch plays the next build, whole; the first one is gone from the device.
+    await game.reload();
+    await game.waitFor('Scene: Menu', {timeout: 60000});
+    await game.waitFor('Offline play: the game is kept on this device');
+    const loaded = await loadedBuildFiles(game);
+    assert.ok(loaded.some((f) => f.endsWith('.js') && second.files.includes(f)), `${loaded}`);
+    assert.deepEqual(loaded.filter((f) => !second.files.includes(f)), [], 'only the next build');
+    assert.deepEqual(await keptBuilds(game), [`style-stars-${second.version}`]);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+    own.server.close();
+    fs.rmSync(work, {recursive: true, force: true});
   }
 });

@@ -326,11 +326,8 @@ def loading_fill():
     return d
 
 
-def emblem():
-    d = _doc(720, 440, "em")
-    d.ellipse(360, 250, 330, 170, fill=d.rad([(0, ("#ffffff", 0.9)), (100, ("#ffffff", 0))]))
-    # a dress on a hanger under a crown, wrapped in a ribbon (the title is drawn over the ribbon)
-    pts = [(360, 40), (380, 80), (420, 60), (410, 110), (310, 110), (300, 60), (340, 80)]
+def crowned_dress(d):
+    """A dress on a hanger under a crown, between y 29 and 364 around x 360."""
     d.path(poly([(300, 120), (296, 60), (330, 90), (360, 40), (390, 90), (424, 60), (420, 120)]),
            d.lin([(0, "#fff3c4"), (100, C.GOLD)]), dark(C.GOLD, 0.4), 4)
     for x, y in ((296, 58), (360, 38), (424, 58)):
@@ -341,11 +338,30 @@ def emblem():
     d.path(P().M(308, 252).Q(360, 266, 412, 252), None, "#ffffff", 8, 0.9)
     for x, y, r in ((300, 300, 8), (420, 310, 10), (360, 330, 7)):
         sparkle(d, x, y, r, "#ffffff")
+
+
+def emblem():
+    d = _doc(720, 440, "em")
+    d.ellipse(360, 250, 330, 170, fill=d.rad([(0, ("#ffffff", 0.9)), (100, ("#ffffff", 0))]))
+    # the crowned dress wrapped in a ribbon (the title is drawn over the ribbon)
+    crowned_dress(d)
     rib = P().M(40, 330).L(680, 330).L(650, 380).L(680, 430).L(40, 430).L(70, 380).Z()
     d.path(rib, d.lin([(0, C.LILAC), (100, C.VIOLET)]), dark(C.VIOLET, 0.4), 4)
     d.rect(90, 340, 540, 80, 20, fill="#ffffff", opacity=0.15)
     for x, y, r in ((80, 120, 18), (650, 150, 22), (130, 260, 12), (600, 280, 14)):
         sparkle(d, x, y, r, C.BUTTER)
+    return d
+
+
+def app_icon():
+    """The installed game's icon: the title emblem's crowned dress on the page's colour, within
+    the middle circle that a round or squircle mask keeps."""
+    d = _doc(512, 512, "ai")
+    d.rect(0, 0, 512, 512, 0, fill=d.rad([(0, "#5b2f7c"), (100, "#1b0f24")], 50, 45, 72))
+    d.ellipse(256, 250, 200, 190, fill=d.rad([(0, ("#ffffff", 0.55)), (100, ("#ffffff", 0))]))
+    d.push(translate(256, 256) * scale(0.9) * translate(-360, -196))
+    crowned_dress(d)
+    d.pop()
     return d
 
 
@@ -593,6 +609,7 @@ def build(out):
     sp.rect(0, 0, 1080, 1920, 0, fill="#ffffff", opacity=0.25)
     put("ui/screens/splash_bg.svg", sp, "screens", "splashBackground")
     put("ui/screens/title_emblem.svg", emblem(), "screens", "titleEmblem")
+    put("ui/screens/app_icon.svg", app_icon(), "screens", "appIcon")
     mn = Doc(1080, 1920, (540, 960), "mnu")
     backgrounds.candy_sky(mn)
     put("ui/screens/menu_bg.svg", mn, "screens", "menuBackground")

@@ -235,6 +235,15 @@ export class GamePage {
     }
   }
 
+  // Waits until the active object at `path` is there (or, with `shown` false, gone).
+  async waitForObject(path, shown = true, {timeout = 30000} = {}) {
+    const end = Date.now() + timeout;
+    while (Boolean(await this.find(path)) !== shown) {
+      if (Date.now() > end) throw new Error(`${path} ${shown ? 'not there' : 'still there'} after ${timeout} ms:\n${this.log()}`);
+      await sleep(50);
+    }
+  }
+
   // Asks the game for a frame (F12) and returns its name once written.
   async frame(label) {
     const from = this.lines.length;

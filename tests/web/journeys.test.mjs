@@ -14,6 +14,7 @@ const CATEGORY_TAB = 'Canvas/Tabs/Content/Tab_hair';
 const SECOND_ITEM = 'Canvas/Lists/hair/Content/ItemButton:196,0';  // the first is worn already
 const SAVE_LOOK = 'Canvas/Planner/SaveLook';
 const OUTFITS = 'Canvas/Planner/Outfits';
+const SAVED_LOOK_LIT = 'Canvas/Planner/Outfits/Content/OutfitButton/Highlight';
 const SUBMIT = 'Canvas/Submit';
 const NO_INTERNET = 'Canvas/NoInternetPopUp';
 const BACK = 'Canvas/TopBar/Back';
@@ -75,7 +76,11 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
     assert.ok(await game.changedShare(home, dressed, doll) > 0.005, 'the tapped item is on the doll');
 
     await game.touchTap(SAVE_LOOK);
-    await sleep(800);
+    // The new look's button is lit for a moment; the frame to compare with after the reload is
+    // the one after that.
+    await game.waitForObject(SAVED_LOOK_LIT, true);
+    await game.viewShot('04-look-saved-lit');
+    await game.waitForObject(SAVED_LOOK_LIT, false);
     const saved = await game.frame('04-look-saved');
     const outfits = await game.locate(OUTFITS);
     assert.ok(await game.changedShare(dressed, saved, outfits) > 1 / 20, 'an outfit button appeared');

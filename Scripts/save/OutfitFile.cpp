@@ -146,37 +146,66 @@ class OutfitReader {
     if (object == nullptr || object->kind != nrbf::Object::Kind::Class) {
       Reject("item " + std::to_string(position) + " of the list is not an outfit");
     }
-    CheckOutfitLayout(object->layout);
-    // A checked layout is fifteen Int32s, kept as the stream's bytes.
-    const std::uint8_t* values = graph_.RawMembers(*object);
-    auto field = [values](int i) {
-      return static_cast<std::int32_t>(
-          static_cast<std::uint32_t>(nrbf::LoadLittleEndian<4>(values + 4 * i)));
-    };
-    outfits.emplace_back(field(0), field(1), field(2), field(3), field(4), field(5), field(6),
-                         field(7), field(8), field(9), field(10), field(11), field(12), field(13),
-                         field(14));
+    const MemberPlaces& places = PlacesOf(object->layout);
+    OutfitData& outfit = outfits.emplace_back();
+    if (graph_.LayoutOf(*object).IsRaw()) {
+      // The values are where they were in the stream: places hold their byte offsets.
+      const std::uint8_t* values = graph_.RawMembers(*object);
+      for (std::size_t f = 0; f < kOutfitFieldCount; ++f) {
+        if (places[f] == kAbsent) continue;
+        outfit.*kOutfitFields[f] = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(nrbf::LoadLittleEndian<4>(values + places[f])));
+      }
+      return;
+    }
+    for (std::size_t f = 0; f < kOutfitFieldCount; ++f) {
+      if (places[f] == kAbsent) continue;
+      outfit.*kOutfitFields[f] =
+          graph_.Member(*object, static_cast<std::size_t>(places[f])).AsInt32();
+    }
   }
 
-  // Every outfit usually shares one layout, so the last one checked is remembered.
-  void CheckOutfitLayout(std::uint32_t index) {
-    if (checkedLayout_ == index) return;
+  // Where each of the game's fields is among a layout's members, matched by name, so a file
+  // written before a field was added, or by a game that knows more fields, still reads: a field
+  // the file lacks reads as 0, a member the game does not know is passed over. A place is the
+  // member's index, or for a raw layout its values' byte offset.
+  static constexpr int kAbsent = -1;
+  using MemberPlaces = std::array<int, kOutfitFieldCount>;
+
+  // Every outfit usually shares one layout, so the last one looked at is remembered.
+  const MemberPlaces& PlacesOf(std::uint32_t index) {
+    if (placesLayout_ == index) return places_;
     const nrbf::ClassLayout& layout = graph_.classes[index];
     const std::string* library = graph_.LibraryName(layout.libraryId);
     if (layout.name != kOutfitClass || library == nullptr || *library != library_) {
       Reject("a list item is a '" + nrbf::Printable(layout.name) + "', not a " +
              std::string(kOutfitClass) + " from " + nrbf::Printable(library_));
     }
-    if (!HasMembers(layout, OutfitLayout(), graph_, library_)) {
-      Reject("the outfit's members (" + MemberList(layout) +
-             ") are not the fifteen Int32 fields hairIndex ... outfitIndex");
+    places_.fill(kAbsent);
+    for (std::size_t m = 0; m < layout.memberNames.size(); ++m) {
+      const auto known =
+          std::find(kOutfitFieldNames.begin(), kOutfitFieldNames.end(), layout.memberNames[m]);
+      if (known == kOutfitFieldNames.end()) continue;
+      int& place = places_[static_cast<std::size_t>(known - kOutfitFieldNames.begin())];
+      const auto& type = layout.memberTypes[m];
+      if (type.binaryType != nrbf::BinaryType::Primitive ||
+          type.primitive != nrbf::PrimitiveType::Int32) {
+        Reject("the outfit's member " + std::string(*known) +
+               " is not an Int32 (members: " + MemberList(layout) + ")");
+      }
+      if (place != kAbsent) {
+        Reject("the outfit's member " + std::string(*known) + " appears twice");
+      }
+      place = layout.IsRaw() ? static_cast<int>(layout.rawOffsets[m]) : static_cast<int>(m);
     }
-    checkedLayout_ = index;
+    placesLayout_ = index;
+    return places_;
   }
 
   const nrbf::Graph& graph_;
   std::string library_;
-  std::optional<std::uint32_t> checkedLayout_;
+  std::optional<std::uint32_t> placesLayout_;
+  MemberPlaces places_{};
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Saving looks, their buttons, deleting them, and the list across a relaunch.
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "PlannerTest.h"
+#include "tests/save/ListStream.h"
 #include "Scripts/save/OutfitStore.h"
 
 namespace {
@@ -105,6 +107,33 @@ TEST_F(PlannerTest, OutfitsOfAnEarlierRunComeBackWithButtonsAndSurviveTheFirstSa
   Doll().CreateNewOutfit();
   EXPECT_EQ(Buttons().size(), 3u);
   EXPECT_EQ(OutfitIndexes(Saved()), (std::vector<int>{0, 1, 2}));
+}
+
+// A file written before a category was saved lacks its member: its looks come back, and the
+// next save writes them whole; it is never kept aside as unreadable.
+TEST_F(PlannerTest, LooksSavedBeforeACategoryExistedComeBackAndAreKept) {
+  save_test::ListShape older;
+  older.outfits = {Look({{"skirt", 2}}, 0), Look({{"fire", 1}}, 1)};
+  std::erase(older.outfitMembers, "vestIndex");
+  older.outfitTypes = save_test::Int32Types(older.outfitMembers.size());
+  WriteBytes(SavePath(), save_test::BuildList(older));
+
+  Load();
+  ASSERT_EQ(Buttons().size(), 2u);
+  TapButton(1);
+  EXPECT_EQ(Choice("fire"), 1);
+  TapButton(0);
+  EXPECT_EQ(Choice("skirt"), 2);
+
+  Wear({{"ear", 2}});
+  Doll().CreateNewOutfit();
+  EXPECT_EQ(OutfitIndexes(Saved()), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Saved()[0], older.outfits[0]);
+  EXPECT_EQ(Saved()[1], older.outfits[1]);
+  for (const auto& entry : std::filesystem::directory_iterator(rt.dataDir())) {
+    EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos)
+        << entry.path();
+  }
 }
 
 TEST_F(PlannerTest, LoadOutfitsReplacesTheListButMakesNoButtons) {

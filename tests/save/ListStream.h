@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Scripts/save/NrbfWriter.h"
@@ -57,6 +58,16 @@ inline void WriteMember(nrbf::Writer& writer, const nrbf::MemberType& type, std:
   }
 }
 
+// The value an outfit record holds for the member `name`: the game's field of that name, or a
+// value of its own for a member the game does not know.
+inline constexpr std::int32_t kUnknownMemberValue = 0x5EED;
+inline std::int32_t MemberValue(const save::OutfitData& outfit, std::string_view name) {
+  for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f) {
+    if (save::kOutfitFieldNames[f] == name) return outfit.*save::kOutfitFields[f];
+  }
+  return kUnknownMemberValue;
+}
+
 inline std::string BuildList(const ListShape& shape) {
   const auto count = static_cast<std::int32_t>(shape.outfits.size());
   const std::string listLibrary = shape.listLibrary.empty() ? shape.library : shape.listLibrary;
@@ -88,9 +99,8 @@ inline std::string BuildList(const ListShape& shape) {
       writer.ClassWithId(4 + k, 4);
     }
     const auto& data = shape.outfits[static_cast<std::size_t>(k)];
-    for (std::size_t f = 0; f < outfit.memberTypes.size(); ++f) {
-      const int value = f < save::kOutfitFieldCount ? data.*save::kOutfitFields[f] : 0;
-      WriteMember(writer, outfit.memberTypes[f], value, nextId);
+    for (std::size_t m = 0; m < outfit.memberTypes.size(); ++m) {
+      WriteMember(writer, outfit.memberTypes[m], MemberValue(data, outfit.memberNames[m]), nextId);
     }
   };
 
@@ -115,17 +125,21 @@ inline std::string BuildList(const ListShape& shape) {
   return writer.Take();
 }
 
+// The value of field `field` (by position) of outfit `outfit`, as the .NET peer's Sample() gives
+// it: distinct, signed, wide.
+inline int SampleValue(int outfit, int field) {
+  // Wrapping as the peer's unchecked C# arithmetic does, so large counts stay defined.
+  const std::uint32_t value = static_cast<std::uint32_t>(outfit * 15 + field) * 40503u -
+                              static_cast<std::uint32_t>(7 * field * field) - 1000u;
+  return static_cast<int>(field % 2 ? 0u - value : value);
+}
+
 inline std::vector<save::OutfitData> SampleOutfits(int count) {
   std::vector<save::OutfitData> outfits(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f) {
-      // Same values as the .NET peer's Sample(): distinct, signed, wide.
-      const int field = static_cast<int>(f);
-      // Wrapping as the peer's unchecked C# arithmetic does, so large counts stay defined.
-      const std::uint32_t value = static_cast<std::uint32_t>(k * 15 + field) * 40503u -
-                                  static_cast<std::uint32_t>(7 * field * field) - 1000u;
       outfits[static_cast<std::size_t>(k)].*save::kOutfitFields[f] =
-          static_cast<int>(field % 2 ? 0u - value : value);
+          SampleValue(k, static_cast<int>(f));
     }
   }
   return outfits;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,20 +46,23 @@ class InteropTest : public ::testing::Test {
     fs::remove_all(folder_, ignored);
   }
 
-  static const DotNetPeer& Peer(const std::string& library) {
+  // `define` compiles a variant of the peer's outfit class (see OutfitPeer.cs).
+  static const DotNetPeer& Peer(const std::string& library, const std::string& define = "") {
     static std::map<std::string, std::unique_ptr<DotNetPeer>> peers;
-    auto& peer = peers[library];
-    if (!peer) peer = std::make_unique<DotNetPeer>(library);
+    auto& peer = peers[library + "/" + define];
+    if (!peer) peer = std::make_unique<DotNetPeer>(library, define);
     return *peer;
   }
 
-  std::string PeerWrites(const std::string& library, int count, int capacity, int removals) {
+  std::string PeerWrites(const std::string& library, int count, int capacity, int removals,
+                         const std::string& define = "") {
     const fs::path file = folder_ / "peer.save";
     std::string output;
-    const int status = Peer(library).Run({"write", file.string(), std::to_string(count),
-                                          std::to_string(capacity), std::to_string(removals)},
-                                         output);
-    EXPECT_EQ(status, 0) << Peer(library).Error();
+    const DotNetPeer& peer = Peer(library, define);
+    const int status = peer.Run({"write", file.string(), std::to_string(count),
+                                 std::to_string(capacity), std::to_string(removals)},
+                                output);
+    EXPECT_EQ(status, 0) << peer.Error();
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
@@ -148,6 +152,47 @@ TEST_F(InteropTest, WeReadPeerFilesAndWriteTheSameBytes) {
       options.version = shape.version;
     }
     EXPECT_EQ(save::EncodeOutfits(expected, options), peerBytes);
+  }
+}
+
+// A peer whose outfit has a member fewer (a game from before a category) or one more (a later
+// game's): its files read by member name, and what we write back holds today's members, which
+// today's peer reads as the same list.
+TEST_F(InteropTest, WeReadPeerFilesWithAMemberFewerOrMore) {
+  for (const std::string define : {"WITHOUT_VEST", "WITH_BAG"}) {
+    SCOPED_TRACE(define);
+    std::string output;
+    ASSERT_EQ(Peer(kOurs, define).Run({"fields"}, output), 0) << Peer(kOurs, define).Error();
+    std::vector<std::string> fields;
+    std::istringstream names(output);
+    for (std::string name; names >> name;) fields.push_back(name);
+    EXPECT_EQ(fields.size(), define == "WITH_BAG" ? 16u : 14u) << output;
+
+    for (int count : {1, 3, 1000}) {
+      SCOPED_TRACE(count);
+      const std::string peerBytes = PeerWrites(kOurs, count, -1, 0, define);
+      ASSERT_FALSE(peerBytes.empty());
+      std::vector<OutfitData> expected(static_cast<std::size_t>(count));
+      for (int k = 0; k < count; ++k) {
+        for (std::size_t p = 0; p < fields.size(); ++p) {
+          const auto known =
+              std::find(save::kOutfitFieldNames.begin(), save::kOutfitFieldNames.end(), fields[p]);
+          if (known == save::kOutfitFieldNames.end()) continue;
+          expected[static_cast<std::size_t>(k)].*save::kOutfitFields[static_cast<std::size_t>(
+                                                     known - save::kOutfitFieldNames.begin())] =
+              save_test::SampleValue(k, static_cast<int>(p));
+        }
+      }
+      const auto decoded = save::DecodeOutfits(peerBytes);
+      ASSERT_TRUE(decoded.ok) << decoded.error;
+      EXPECT_EQ(decoded.outfits, expected);
+      if (define == "WITHOUT_VEST") {
+        EXPECT_EQ(decoded.outfits[0].vestIndex, 0);
+      }
+
+      const std::string ours = save::EncodeOutfits(decoded.outfits);
+      EXPECT_EQ(PeerReads(kOurs, ours).outfits, expected);
+    }
   }
 }
 

@@ -123,11 +123,18 @@ TEST(OutfitDirectReaderTest, TakesTheUsualLayoutAndAgreesWithTheGraphReader) {
        BuildList(Shape(4, [](ListShape& s) { s.inlineOutfits = true; })), false},
       {"outfit ids not consecutive", WithIds(1, 3, {4, 6, 5}, {4, 6, 5}), false},
       {"records not in slot order", WithIds(1, 3, {4, 5, 6}, {4, 6, 5}), false},
+      {"renamed outfit member",
+       BuildList(Shape(3, [](ListShape& s) { s.outfitMembers[4] = "topIndeX"; })), false},
+      {"an outfit member fewer",
+       BuildList(Shape(3,
+                       [](ListShape& s) {
+                         s.outfitMembers.pop_back();
+                         s.outfitTypes.pop_back();
+                       })),
+       false},
       // Invalid: the direct reader declines, the graph reader explains.
       {"_size larger than the array", BuildList(Shape(3, [](ListShape& s) { s.size = 4; })), false},
       {"negative _size", BuildList(Shape(3, [](ListShape& s) { s.size = -1; })), false},
-      {"renamed outfit member",
-       BuildList(Shape(3, [](ListShape& s) { s.outfitMembers[4] = "topIndeX"; })), false},
       {"item of another class",
        BuildList(Shape(3, [](ListShape& s) { s.outfitClass = "Liora+Other"; })), false},
       {"list names another library",

@@ -1,6 +1,7 @@
 // The outfit list's stream: what the writer emits and what the reader accepts and rejects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -288,6 +289,85 @@ TEST(OutfitFileTest, AcceptsWhatTheFormatAllows) {
   }
 }
 
+// A file written before a category was added, or by a game that knows more of them, reads by
+// member name: what the file lacks is 0, what the game does not know is passed over.
+TEST(OutfitFileTest, ReadsOutfitMembersByName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> members;
+    std::vector<nrbf::MemberType> types;  // empty: all Int32
+  };
+  std::vector<std::string> today(save::kOutfitFieldNames.begin(), save::kOutfitFieldNames.end());
+  auto without = [&](std::string_view gone) {
+    auto members = today;
+    std::erase(members, std::string(gone));
+    return members;
+  };
+  auto with = [&](std::size_t at, std::string extra) {
+    auto members = today;
+    members.insert(members.begin() + static_cast<std::ptrdiff_t>(at), std::move(extra));
+    return members;
+  };
+  auto reversed = today;
+  std::reverse(reversed.begin(), reversed.end());
+  auto int32s = [](std::size_t n) { return save_test::Int32Types(n); };
+  auto oneOf = [&](std::size_t at, nrbf::MemberType type) {
+    auto types = int32s(save::kOutfitFieldCount + 1);
+    types[at] = std::move(type);
+    return types;
+  };
+  const auto text = nrbf::MemberType{nrbf::BinaryType::String, {}, {}, 0};
+  const auto int64 = nrbf::MemberType::Primitive(nrbf::PrimitiveType::Int64);
+  const Case cases[] = {
+      {"a member fewer", without("vestIndex"), {}},
+      {"the first member missing", without("hairIndex"), {}},
+      {"only one member", {"dressIndex"}, {}},
+      {"no member the game knows", {"bagIndex"}, {}},
+      {"a member more at the end", with(save::kOutfitFieldCount, "bagIndex"), {}},
+      {"a member more in the middle", with(7, "bagIndex"), {}},
+      {"a member more of type String", with(2, "note"), oneOf(2, text)},
+      {"a member more of type Int64", with(0, "stamp"), oneOf(0, int64)},
+      {"a member more of an object type", with(5, "extra"), oneOf(5, nrbf::MemberType{})},
+      {"members in another order", reversed, {}},
+      {"a member renamed",
+       [&] {
+         auto members = today;
+         members[9] = "jacketUnder";
+         return members;
+       }(),
+       {}},
+  };
+  for (const Case& c : cases) {
+    ListShape shape;
+    shape.outfits = SampleOutfits(3);
+    shape.outfitMembers = c.members;
+    shape.outfitTypes = c.types.empty() ? int32s(c.members.size()) : c.types;
+    std::vector<save::OutfitData> expected(3);
+    for (std::size_t k = 0; k < 3; ++k) {
+      for (std::size_t f = 0; f < save::kOutfitFieldCount; ++f) {
+        const bool inFile = std::ranges::count(c.members, save::kOutfitFieldNames[f]) == 1;
+        expected[k].*save::kOutfitFields[f] = inFile ? shape.outfits[k].*save::kOutfitFields[f] : 0;
+      }
+    }
+    const auto decoded = DecodeOutfits(BuildList(shape));
+    ASSERT_TRUE(decoded.ok) << c.name << ": " << decoded.error;
+    EXPECT_EQ(decoded.outfits, expected) << c.name;
+    // What the game writes back holds today's members only.
+    EXPECT_EQ(EncodeOutfits(decoded.outfits), EncodeOutfits(expected)) << c.name;
+  }
+  // Said plainly for one case: a file without vestIndex gives 0 there and keeps the rest.
+  ListShape older;
+  older.outfits = SampleOutfits(2);
+  older.outfitMembers = without("vestIndex");
+  older.outfitTypes = int32s(older.outfitMembers.size());
+  const auto decoded = DecodeOutfits(BuildList(older));
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.outfits[1].vestIndex, 0);
+  EXPECT_NE(older.outfits[1].vestIndex, 0);
+  EXPECT_EQ(decoded.outfits[1].outfitIndex, older.outfits[1].outfitIndex);
+  EXPECT_EQ(decoded.outfits[1].hairIndex, older.outfits[1].hairIndex);
+}
+
 TEST(OutfitFileTest, RejectsStreamsThatAreNoOutfitList) {
   struct Case {
     const char* name;
@@ -339,20 +419,12 @@ TEST(OutfitFileTest, RejectsStreamsThatAreNoOutfitList) {
        "list's members"},
       {"item of another class", shape([](ListShape& s) { s.outfitClass = "Liora+Other"; }),
        "is a 'Liora+Other', not a Liora+OutfitData"},
-      {"renamed outfit member", shape([](ListShape& s) { s.outfitMembers[9] = "jacketUnder"; }),
-       "outfit's members"},
       {"outfit member of type Int64", shape([&](ListShape& s) { s.outfitTypes[3] = int64; }),
-       "outfit's members"},
+       "the outfit's member dressIndex is not an Int32"},
       {"outfit member of type String", shape([&](ListShape& s) { s.outfitTypes[0] = text; }),
-       "outfit's members"},
-      {"outfit with a sixteenth member", shape([](ListShape& s) {
-         s.outfitMembers.push_back("extraIndex");
-         s.outfitTypes.push_back(s.outfitTypes[0]);
-       }),
-       "outfit's members"},
-      {"outfit members out of order",
-       shape([](ListShape& s) { std::swap(s.outfitMembers[0], s.outfitMembers[1]); }),
-       "outfit's members"},
+       "the outfit's member hairIndex is not an Int32"},
+      {"an outfit member twice", shape([](ListShape& s) { s.outfitMembers[1] = "hairIndex"; }),
+       "the outfit's member hairIndex appears twice"},
   };
   for (const Case& c : cases) {
     const auto decoded = DecodeOutfits(BuildList(c.shape));

@@ -27,11 +27,13 @@ class DotNetPeer {
     return std::nullopt;
   }
 
-  // Compiles the peer for `librarySimpleName` unless an up-to-date build is there already.
-  explicit DotNetPeer(const std::string& librarySimpleName) {
+  // Compiles the peer for `librarySimpleName` unless an up-to-date build is there already;
+  // `define` names a variant of its outfit class (see OutfitPeer.cs).
+  explicit DotNetPeer(const std::string& librarySimpleName, const std::string& define = "") {
     namespace fs = std::filesystem;
     const fs::path source = fs::path(GAME_SOURCE_DIR) / "tests/save/peer/OutfitPeer.cs";
-    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "dotnet-peer";
+    const fs::path folder =
+        fs::read_symlink("/proc/self/exe").parent_path() / "dotnet-peer" / define;
     program_ = folder / (librarySimpleName + ".exe");
     workFolder_ = folder;
     std::error_code ignored;
@@ -44,9 +46,10 @@ class DotNetPeer {
     const fs::path scratch = folder / ("build-" + std::to_string(getpid()));
     fs::create_directories(scratch);
     const fs::path built = scratch / program_.filename();
-    const std::string command = "mcs -nologo -optimize+ -out:" + Quote(built.string()) + " " +
-                                Quote(source.string()) + " >" + Quote((scratch / "log").string()) +
-                                " 2>&1";
+    const std::string command = "mcs -nologo -optimize+ " +
+                                (define.empty() ? "" : "-define:" + Quote(define) + " ") +
+                                "-out:" + Quote(built.string()) + " " + Quote(source.string()) +
+                                " >" + Quote((scratch / "log").string()) + " 2>&1";
     if (std::system(command.c_str()) != 0) {
       error_ = "mcs failed: " + command;
     } else {

@@ -1,9 +1,12 @@
 // The .NET side of the save-file interop tests and benchmark. Compiled at test time with mcs; the
 // output file's name sets the assembly's simple name, which is the library name in the stream.
+// Compiled with -define:WITHOUT_VEST its outfit lacks vestIndex, as a game before that category
+// would; with -define:WITH_BAG it has a bagIndex more, as a later game's would.
 //
 //   write FILE N [CAPACITY [REMOVALS]]  list of N outfits made by Add (after new List(CAPACITY)
 //                                       when given), then REMOVALS times RemoveAt(0)
 //   read FILE                           prints "size capacity version", then one line per outfit
+//   fields                              prints the outfit's field names, in the order of Sample
 //   time N REPEATS                      prints median milliseconds "write read" and the byte count
 using System;
 using System.Collections.Generic;
@@ -17,8 +20,14 @@ public class Liora {
   [Serializable]
   public class OutfitData {
     public int hairIndex, clipsIndex, crownIndex, dressIndex, topIndex, skirtIndex, earIndex,
-        fireIndex, jacketIndex, jacketUnderIndex, necIndex, shoesIndex, skinIndex, vestIndex,
-        outfitIndex;
+        fireIndex, jacketIndex, jacketUnderIndex, necIndex, shoesIndex, skinIndex;
+#if !WITHOUT_VEST
+    public int vestIndex;
+#endif
+#if WITH_BAG
+    public int bagIndex;
+#endif
+    public int outfitIndex;
   }
 }
 
@@ -77,6 +86,12 @@ public static class OutfitPeer {
       Console.Out.Write(output.ToString());
       return 0;
     }
+    if (args.Length == 1 && args[0] == "fields") {
+      var names = new List<string>();
+      foreach (var field in Fields) names.Add(field.Name);
+      Console.Out.WriteLine(string.Join(" ", names));
+      return 0;
+    }
     if (args.Length == 3 && args[0] == "time") {
       var list = Build(int.Parse(args[1]), -1);
       int repeats = int.Parse(args[2]);
@@ -98,7 +113,8 @@ public static class OutfitPeer {
                             bytes.Length);
       return 0;
     }
-    Console.Error.WriteLine("usage: write FILE N [CAPACITY [REMOVALS]] | read FILE | time N REPEATS");
+    Console.Error.WriteLine(
+        "usage: write FILE N [CAPACITY [REMOVALS]] | read FILE | fields | time N REPEATS");
     return 1;
   }
 }

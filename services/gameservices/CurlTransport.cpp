@@ -1,3 +1,5 @@
+// Built into desktop builds with libcurl only.
+#ifdef GAME_HTTP_CURL
 #include "services/gameservices/CurlTransport.h"
 
 #include <curl/curl.h>
@@ -139,3 +141,4 @@ HttpResponse CurlTransport::Perform(void* handle, const HttpRequest& request) {
 std::unique_ptr<IHttpTransport> MakePlatformTransport(ILog&) {
   return std::make_unique<CurlTransport>();
 }
+#endif

@@ -167,14 +167,7 @@ void TextureCache::Install(ArtResult& result, SDL_Texture* texture) {
   SDL_FreeSurface(result.surface);
   result.surface = nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  if (e.texture) {
-    DropCopies(e, frame_ + 1);
-    e.candidates.clear();
-    bytes_ -= static_cast<size_t>(e.size.w) * e.size.h * 4;
-    coverage_.erase(e.texture);
-    owners_.erase(e.texture);
-    SDL_DestroyTexture(e.texture);
-  }
+  if (e.texture) ReleaseTexture(e);
   e.texture = texture;
   owners_[texture] = path;
   e.size = size;
@@ -314,7 +307,7 @@ size_t TextureCache::budget() const {
   return std::max(options_.minimumBudgetBytes, keptBytes_ + keptBytes_ / 8);
 }
 
-void TextureCache::Drop(const std::string& path, Entry& entry) {
+void TextureCache::ReleaseTexture(Entry& entry) {
   DropCopies(entry, frame_ + 1);
   entry.candidates.clear();
   bytes_ -= static_cast<size_t>(entry.size.w) * entry.size.h * 4;
@@ -322,6 +315,16 @@ void TextureCache::Drop(const std::string& path, Entry& entry) {
   owners_.erase(entry.texture);
   SDL_DestroyTexture(entry.texture);
   entry.texture = nullptr;
+}
+
+void TextureCache::ReleaseCopy(const Copy& copy) {
+  bytes_ -= static_cast<size_t>(copy.size.w) * copy.size.h * 4;
+  coverage_.erase(copy.texture);
+  SDL_DestroyTexture(copy.texture);
+}
+
+void TextureCache::Drop(const std::string& path, Entry& entry) {
+  ReleaseTexture(entry);
   entry.size = {};
   entry.box = {};
   entry.guess = false;
@@ -356,11 +359,7 @@ void TextureCache::DropCopies(Entry& e, long unusedSince) {
 
 void TextureCache::DropCopiesWhere(Entry& e, const std::function<bool(const Copy&)>& gone) {
   for (Copy& c : e.copies)
-    if (gone(c)) {
-      bytes_ -= static_cast<size_t>(c.size.w) * c.size.h * 4;
-      coverage_.erase(c.texture);
-      SDL_DestroyTexture(c.texture);
-    }
+    if (gone(c)) ReleaseCopy(c);
   std::erase_if(e.copies, gone);
 }
 
@@ -422,11 +421,8 @@ SDL_Texture* TextureCache::MakeCopy(Entry& e, Size size) {
         std::min_element(e.copies.begin(), e.copies.end(),
                          [](const Copy& a, const Copy& b) { return a.lastFrame < b.lastFrame; });
     std::swap(*oldest, e.copies.back());
-    const Copy gone = e.copies.back();
+    ReleaseCopy(e.copies.back());
     e.copies.pop_back();
-    bytes_ -= static_cast<size_t>(gone.size.w) * gone.size.h * 4;
-    coverage_.erase(gone.texture);
-    SDL_DestroyTexture(gone.texture);
   }
   SDL_Texture* copy = MakeDrawnCopy(renderer_, e.texture, size.w, size.h);
   if (!copy) return nullptr;

@@ -143,6 +143,9 @@ class TextureCache {
   void UploadFailed(ArtResult& result, const std::string& why);
   void JobDone(Entry& entry, const ArtJob& job);
   void Drop(const std::string& path, Entry& entry);
+  // Gives back an entry's texture with its copies and everything kept about it.
+  void ReleaseTexture(Entry& entry);
+  void ReleaseCopy(const Copy& copy);
   SDL_Texture* MakeCopy(Entry& entry, Size size);
   void DropCopies(Entry& entry, long unusedSince);
   void DropCopiesWhere(Entry& entry, const std::function<bool(const Copy&)>& gone);

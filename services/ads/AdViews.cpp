@@ -244,8 +244,12 @@ bool InterstitialOverlay::Close() {
 }
 
 void InterstitialOverlay::Remove() {
-  if (GameObject* view = view_.get()) engine_.Destroy(view);
-  view_ = nullptr;
+  RemoveView(engine_, view_);
+}
+
+void RemoveView(Engine& engine, Ref<GameObject>& view) {
+  if (GameObject* shown = view.get()) engine.Destroy(shown);
+  view = nullptr;
 }
 
 }  // namespace ad_views

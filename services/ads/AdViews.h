@@ -5,7 +5,9 @@
 // image draws as its colour.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 
@@ -46,6 +48,25 @@ GameObject* BuildConsentDialog(Engine& engine, std::function<void(bool accepted)
 
 // The button named `name` under `view`, or null.
 Button* FindButton(const GameObject& view, const std::string& name);
+
+// Takes an ad's view off the screen, if it has one there.
+void RemoveView(Engine& engine, Ref<GameObject>& view);
+
+// The views on screen of a network's ads, in the order the ads were made (an ad's view() is
+// null while it shows nothing).
+template <typename Ad>
+std::vector<GameObject*> VisibleViews(const std::vector<std::shared_ptr<Ad>>& ads) {
+  std::vector<GameObject*> out;
+  for (const auto& ad : ads)
+    if (GameObject* view = ad->view()) out.push_back(view);
+  return out;
+}
+template <typename Ad>
+GameObject* FirstVisibleView(const std::vector<std::shared_ptr<Ad>>& ads) {
+  for (const auto& ad : ads)
+    if (GameObject* view = ad->view()) return view;
+  return nullptr;
+}
 
 // An interstitial on screen for one network ("primary", "regional"): showing and closing it are
 // logged with the network's name.

@@ -53,8 +53,7 @@ class LocalPrimaryAds::Banner : public IBannerView,
   void Destroy() override {
     network_.log.Record(network_.engine_.time(), "DestroyBanner");
     destroyed_ = true;
-    if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
-    view_ = nullptr;
+    ad_views::RemoveView(network_.engine_, view_);
   }
 
   GameObject* view() const { return view_.get(); }
@@ -62,7 +61,7 @@ class LocalPrimaryAds::Banner : public IBannerView,
  private:
   // A loaded banner shows itself; a reload shows the next sibling game.
   void ShowView() {
-    if (GameObject* old = view_.get()) network_.engine_.Destroy(old);
+    ad_views::RemoveView(network_.engine_, view_);
     const float density = network_.behaviour.density;
     const Vector2 pixels{size_.width * density, size_.height * density};
     view_ = ad_views::BuildBanner(network_.engine_, "PrimaryBanner", pixels,
@@ -187,14 +186,9 @@ void LocalPrimaryAds::OpenAdInspector(InspectorClosedCallback closed) {
 }
 
 std::vector<GameObject*> LocalPrimaryAds::VisibleBanners() const {
-  std::vector<GameObject*> out;
-  for (const auto& banner : banners_)
-    if (GameObject* view = banner->view()) out.push_back(view);
-  return out;
+  return ad_views::VisibleViews(banners_);
 }
 
 GameObject* LocalPrimaryAds::VisibleInterstitial() const {
-  for (const auto& ad : interstitials_)
-    if (GameObject* view = ad->view()) return view;
-  return nullptr;
+  return ad_views::FirstVisibleView(interstitials_);
 }

@@ -56,8 +56,7 @@ class LocalRegionalAds::Banner : public IRegionalBanner,
   void Destroy() override {
     network_.log.Record(network_.engine_.time(), "DestroyBanner");
     destroyed_ = true;
-    if (GameObject* view = view_.get()) network_.engine_.Destroy(view);
-    view_ = nullptr;
+    ad_views::RemoveView(network_.engine_, view_);
   }
 
   GameObject* view() const { return view_.get(); }
@@ -193,14 +192,9 @@ std::shared_ptr<IRegionalInterstitialLoader> LocalRegionalAds::CreateInterstitia
 }
 
 std::vector<GameObject*> LocalRegionalAds::VisibleBanners() const {
-  std::vector<GameObject*> out;
-  for (const auto& banner : banners_)
-    if (GameObject* view = banner->view()) out.push_back(view);
-  return out;
+  return ad_views::VisibleViews(banners_);
 }
 
 GameObject* LocalRegionalAds::VisibleInterstitial() const {
-  for (const auto& ad : interstitials_)
-    if (GameObject* view = ad->view()) return view;
-  return nullptr;
+  return ad_views::FirstVisibleView(interstitials_);
 }

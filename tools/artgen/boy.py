@@ -8,7 +8,7 @@ import math
 
 from svgkit import P, smooth, tube, ellipse_path, dark, light, mix, poly
 import doll
-from doll import CX
+from doll import CX, mirror_pts, profile_half_width, symmetric
 from garments import OUT, sparkle
 
 ARM_L = [(166, 352), (146, 468), (134, 578)]
@@ -23,21 +23,7 @@ _PROFILE = [(318, 22), (326, 52), (334, 78), (346, 86), (370, 82), (400, 77), (4
 
 
 def half_width(y):
-    pts = _PROFILE
-    if y <= pts[0][0]:
-        return pts[0][1]
-    for (y0, w0), (y1, w1) in zip(pts, pts[1:]):
-        if y0 <= y <= y1:
-            return w0 + (w1 - w0) * (y - y0) / (y1 - y0)
-    return pts[-1][1]
-
-
-def _mirror(pts):
-    return [(2 * CX - x, y) for x, y in pts]
-
-
-def _sym(left):
-    return left + list(reversed([(2 * CX - x, y) for x, y in left if abs(x - CX) > 0.01]))
+    return profile_half_width(_PROFILE, y)
 
 
 def _arm(t0, t1, ease):
@@ -68,15 +54,15 @@ def torso(y_bottom, ease, neck_y=318):
         left.append((CX - half_width(y) - ease, y))
     hw = half_width(y_bottom) + ease
     left += [(CX - hw, y_bottom), (CX, y_bottom + 2)]
-    return smooth(_sym(left), True, 0.5)
+    return smooth(symmetric(left), True, 0.5)
 
 
 def draw_body(d, skin):
     line = dark(skin, 0.55)
     shade = mix(skin, "#8a4a5a", 0.22)
-    legs = [tube(LEG_L, LEG_W), tube(_mirror(LEG_L), LEG_W)]
+    legs = [tube(LEG_L, LEG_W), tube(mirror_pts(LEG_L), LEG_W)]
     feet = [ellipse_path(FOOT_L[0] - 2, FOOT_L[1], 24, 14), ellipse_path(2 * CX - FOOT_L[0] + 2, FOOT_L[1], 24, 14)]
-    arms = [tube(ARM_L, ARM_W), tube(_mirror(ARM_L), ARM_W)]
+    arms = [tube(ARM_L, ARM_W), tube(mirror_pts(ARM_L), ARM_W)]
     hands = [ellipse_path(HAND_L[0], HAND_L[1], 18, 22), ellipse_path(2 * CX - HAND_L[0], HAND_L[1], 18, 22)]
     body = torso(600, 0, 318)
     neck = smooth([(230, 270), (270, 270), (272, 330), (228, 330)], True, 0.3)
@@ -85,10 +71,10 @@ def draw_body(d, skin):
         kx = CX - s * 28
         d.path(P().M(kx - 10, 742).Q(kx, 748, kx + 10, 742), None, line, 1.6, 0.5)
     # vest-style undershirt and boxers keep the base decent
-    tank = smooth(_sym([(CX, 352), (226, 346), (212, 330), (196, 334), (186, 372), (180, 420), (184, 470),
+    tank = smooth(symmetric([(CX, 352), (226, 346), (212, 330), (196, 334), (186, 372), (180, 420), (184, 470),
                         (182, 515), (CX, 520)]), True, 0.5)
     d.outlined([tank], "#f4f1fb", "#8f88a8", 1.6)
-    shorts = smooth(_sym([(CX, 505), (184, 505), (180, 560), (176, 620), (214, 628), (236, 612), (CX, 606)]), True, 0.5)
+    shorts = smooth(symmetric([(CX, 505), (184, 505), (180, 560), (176, 620), (214, 628), (236, 612), (CX, 606)]), True, 0.5)
     d.outlined([shorts], "#8fb2e8", "#4c6fae", 1.6)
     d.path(P().M(184, 514).L(316, 514), None, "#ffffff", 5, 0.8)
     d.path(smooth([(236, 282), (264, 282), (264, 322), (250, 328), (236, 322)], True, 0.6), shade, opacity=0.45)
@@ -141,7 +127,7 @@ def pants(d, colour, hem=884, leg_w=(80, 56, 44), pattern=None, accent=None):
         else:
             w = list(leg_w)
         shapes.append(tube(c, w, False, False))
-    seat = smooth(_sym([(CX, 462), (CX - half_width(470) - 6, 462), (CX - half_width(510) - 8, 520),
+    seat = smooth(symmetric([(CX, 462), (CX - half_width(470) - 6, 462), (CX - half_width(510) - 8, 520),
                         (CX - half_width(560) - 6, 575), (CX - 20, 610), (CX, 600)]), True, 0.5)
     shapes.append(seat)
     fill = d.lin([(0, light(colour, 0.1)), (100, dark(colour, 0.15))])

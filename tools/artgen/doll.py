@@ -37,18 +37,27 @@ _PROFILE = [(318, 18), (326, 44), (334, 68), (345, 76), (370, 68), (400, 66), (4
             (470, 45), (495, 50), (520, 58), (545, 63), (575, 62), (598, 58)]
 
 
-def half_width(y):
-    pts = _PROFILE
-    if y <= pts[0][0]:
-        return pts[0][1]
-    for (y0, w0), (y1, w1) in zip(pts, pts[1:]):
+def profile_half_width(profile, y):
+    """Half width at height y of a figure whose (y, half width) profile is given, top to bottom."""
+    if y <= profile[0][0]:
+        return profile[0][1]
+    for (y0, w0), (y1, w1) in zip(profile, profile[1:]):
         if y0 <= y <= y1:
             return w0 + (w1 - w0) * (y - y0) / (y1 - y0)
-    return pts[-1][1]
+    return profile[-1][1]
+
+
+def half_width(y):
+    return profile_half_width(_PROFILE, y)
 
 
 def mirror_pts(pts):
     return [(2 * CX - x, y) for x, y in pts]
+
+
+def symmetric(left):
+    """Closed outline from the left half (top to bottom, ending on the centre line)."""
+    return left + list(reversed([(2 * CX - x, y) for x, y in left if abs(x - CX) > 0.01]))
 
 
 def head_path():
@@ -76,7 +85,7 @@ def draw_body(d, skin, style):
     """Body, underwear and face. style: dict with eye colour, lips, lashes, cheeks, under colours."""
     line = dark(skin, 0.55)
     shade = mix(skin, "#b0607a", 0.22)
-    legs = [tube(LEG_L, LEG_W), tube([(2 * CX - x, y) for x, y in LEG_L], LEG_W)]
+    legs = [tube(LEG_L, LEG_W), tube(mirror_pts(LEG_L), LEG_W)]
     feet = [ellipse_path(FOOT_L[0] - 2, FOOT_L[1], 22, 13), ellipse_path(2 * CX - FOOT_L[0] + 2, FOOT_L[1], 22, 13)]
     arms = [tube(ARM_L, ARM_W), tube(mirror_pts(ARM_L), ARM_W)]
     hands = [ellipse_path(HAND_L[0], HAND_L[1], 16, 21), ellipse_path(2 * CX - HAND_L[0], HAND_L[1], 16, 21)]

@@ -4,14 +4,9 @@ import math
 
 from svgkit import P, smooth, tube, tube_points, ellipse_path, dark, light, mix, heart, rounded_star, star_points, poly
 import doll
-from doll import CX, half_width
+from doll import CX, half_width, symmetric
 
 OUT = 2.0  # outline half-width used by the union-outline trick
-
-
-def _sym(left):
-    """Closed outline from the left half (top to bottom, ending on the centre line)."""
-    return left + list(reversed([(2 * CX - x, y) for x, y in left if abs(x - CX) > 0.01]))
 
 
 def _arm_segment(t0, t1, ease, centre=None, widths=None):
@@ -88,7 +83,7 @@ def bodice_left(neck="round", y_bottom=505, ease=6, shoulder=True):
 
 
 def bodice(neck="round", y_bottom=505, ease=6, shoulder=True):
-    return smooth(_sym(bodice_left(neck, y_bottom, ease, shoulder)), True, 0.55)
+    return smooth(symmetric(bodice_left(neck, y_bottom, ease, shoulder)), True, 0.55)
 
 
 def skirt_outline(y_top, y_hem, hem_hw, power=1.4, hem="round", ease=5, waves=0):
@@ -125,7 +120,7 @@ def skirt_outline(y_top, y_hem, hem_hw, power=1.4, hem="round", ease=5, waves=0)
 
 
 def skirt(y_top, y_hem, hem_hw, power=1.4, waves=0, ease=5):
-    return smooth(_sym(skirt_outline(y_top, y_hem, hem_hw, power, "round", ease, waves)), True, 0.5)
+    return smooth(symmetric(skirt_outline(y_top, y_hem, hem_hw, power, "round", ease, waves)), True, 0.5)
 
 
 def folds(d, y_top, y_hem, hem_hw, colour, count=4, opacity=0.35):

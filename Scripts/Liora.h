@@ -1,8 +1,8 @@
 #pragma once
-// The single-doll wardrobe of the "Liora" and "Prom" scenes: fifteen clothing categories, each
-// a sprite set, a renderer on the doll and the index of the worn sprite (0 = nothing worn);
-// item lists whose taps fly the item onto the doll; random changes, a reset, the rating and a
-// one-time explanation pop-up, shown again on request.
+// The single-doll wardrobe of the "Liora" and "Prom" scenes: clothing categories and the
+// background (Part below), each a sprite set, a renderer on the doll and the index of the worn
+// sprite (0 = nothing worn); item lists whose taps fly the item onto the doll; random changes, a
+// reset, the rating and a one-time explanation pop-up, shown again on request.
 //
 // Operations are grouped by file: Liora.cpp holds the categories, lists and flights;
 // LioraPlanner.cpp the outfit planner: saved looks, their buttons and the save file.
@@ -23,7 +23,8 @@ class RecycledList;
 
 class Liora : public Component, public BattleWardrobe {
  public:
-  // A saved look: the fifteen choices and the outfit's list position when it was made.
+  // A saved look: a choice per category but the background, and the outfit's list position
+  // when it was made.
   using OutfitData = save::OutfitData;
 
   // Sprite sets; sprite 0 of each is the category's base state.
@@ -88,7 +89,7 @@ class Liora : public Component, public BattleWardrobe {
   // Shown for a few seconds after a deletion; its control calls UndoDeleteOutfit.
   Ref<GameObject> undoNote;
 
-  // The categories, in the order of the table in Liora.cpp that drives them.
+  // The categories, in the order of the table in Scripts/LioraCategories.h that drives them.
   enum class Part {
     Hair,
     Clips,

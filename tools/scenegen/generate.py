@@ -502,14 +502,6 @@ TOP_BAR_ORDER = 36  # just above the face-off's backdrop (35)
 TIP_SIGN_X = 300  # canvas units: a finger's width clear of the camera button at 460
 
 
-def label_of(category):
-    names = {"nec": "Necklace", "ear": "Earrings", "fire": "Magic", "jacketUnder": "Cardigan",
-             "bg": "Scene", "hairM": "His hair", "topM": "Shirt", "pantsM": "Trousers",
-             "shoesM": "His shoes", "beltM": "Belt", "tieM": "Tie", "vestM": "Vest",
-             "jacketM": "Jacket"}
-    return names.get(category, category[:1].upper() + category[1:])
-
-
 class DressUp:
     """One dress-up scene. Paths are computed here so every reference stays consistent."""
 

@@ -255,6 +255,21 @@ export class GamePage {
     return file;
   }
 
+  // A frame once `region` has stopped changing (an item's flight or a highlight has ended: how
+  // long those take in real time depends on the machine's load, so no fixed delay fits).
+  async steadyFrame(label, region, {timeout = 30000, steady = 2} = {}) {
+    const end = Date.now() + timeout;
+    let last = await this.frame(), still = 0;
+    for (;;) {
+      await sleep(300);
+      const now = await this.frame();
+      still = (await this.changedShare(last, now, region)) < 0.001 ? still + 1 : 0;
+      last = now;
+      if (still >= steady) return label ? this.frame(label) : now;
+      if (Date.now() > end) throw new Error(`${label}: the screen still changing after ${timeout} ms`);
+    }
+  }
+
   // A frame's bytes, to bring into the page again after a reload (putFrame).
   async takeFrame(file) {
     return this.read((f) => Array.from(FS.readFile(f)), file);

@@ -71,8 +71,7 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
     await game.touchTap(CATEGORY_TAB);
     await sleep(400);
     await game.touchTap(SECOND_ITEM);
-    await sleep(1500);  // the item's flight
-    const dressed = await game.frame('03-dressed');
+    const dressed = await game.steadyFrame('03-dressed', doll);  // after the item's flight
     assert.ok(await game.changedShare(home, dressed, doll) > 0.005, 'the tapped item is on the doll');
 
     await game.touchTap(SAVE_LOOK);
@@ -103,8 +102,7 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
     assert.ok('ExplainPopUp' in settingsAfter);
     await game.touchTap(FRONT_CARD);
     await game.waitFor('Scene: Liora');
-    await sleep(1500);
-    const back = await game.frame('06-after-reload');
+    const back = await game.steadyFrame('06-after-reload', outfits);
     assert.ok(!game.logged('Outfits not loaded'), game.log());
     const before = await game.putFrame(savedFrame, '/shots/before-reload.png');
     assert.ok(await game.changedShare(before, back, outfits) < 1 / 100, 'the saved look\'s button is back');

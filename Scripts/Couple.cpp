@@ -104,6 +104,20 @@ const Row& RowOf(Part part) {
   return kRows[static_cast<size_t>(part)];
 }
 
+// The order LoadAllItems builds the item lists in: hers, the background, then his.
+constexpr std::array<Part, 15> kListOrder = {Part::Hair,    Part::Ear,    Part::Nec,  Part::Crown,
+                                             Part::Shoes,   Part::Dress,  Part::Bg,   Part::HairM,
+                                             Part::JacketM, Part::VestM,  Part::TieM, Part::BeltM,
+                                             Part::ShoesM,  Part::PantsM, Part::TopM};
+static_assert([] {
+  for (size_t r = 0; r < kRows.size(); ++r) {
+    int places = 0;
+    for (Part part : kListOrder) places += static_cast<size_t>(part) == r;
+    if (places != 1) return false;
+  }
+  return true;
+}());
+
 wardrobe::Category CategoryOf(Couple& couple, const Row& row) {
   return {couple.*row.sprites, couple.*row.renderer, couple.*row.choice};
 }
@@ -167,7 +181,8 @@ void Couple::ResetAllClothes() {
 // ---- Item lists and flights ----
 
 void Couple::LoadAllItems() {
-  for (const Row& row : kRows) {
+  for (const Part part : kListOrder) {
+    const Row& row = RowOf(part);
     const auto change = row.changeOperation;
     if (row.itemList == ItemList::Instant) {
       wardrobe::BuildInstantList(*this, itemTemplate, this->*row.sprites, this->*row.list,

@@ -112,7 +112,8 @@ void Liora::ExplainBtn() {
 // ---- Item lists and flights ----
 
 void Liora::LoadAllItems() {
-  for (const Row& row : kRows) {
+  for (const Part part : liora_categories::kListOrder) {
+    const Row& row = RowOf(part);
     const auto change = row.changeOperation;
     if (row.itemList == ItemList::Instant) {
       wardrobe::BuildInstantList(*this, itemTemplate, this->*row.sprites, this->*row.list,

@@ -120,6 +120,21 @@ inline constexpr std::array<Row, 15> kRows{{
      nullptr, 0, Rating::None, false},
 }};
 
+// The order LoadAllItems builds the item lists in; jacket, jacketUnder and vest get none.
+inline constexpr std::array<Part, 12> kListOrder = {
+    Part::Hair,  Part::Top,   Part::Ear,   Part::Clips, Part::Nec,  Part::Fire,
+    Part::Crown, Part::Skirt, Part::Shoes, Part::Dress, Part::Skin, Part::Bg};
+
+// Every row with a list is in that order once, and no other.
+static_assert([] {
+  for (size_t r = 0; r < kRows.size(); ++r) {
+    int places = 0;
+    for (Part part : kListOrder) places += static_cast<size_t>(part) == r;
+    if (places != (kRows[r].itemList == ItemList::None ? 0 : 1)) return false;
+  }
+  return true;
+}());
+
 // Every choice of a saved look but its list position belongs to exactly one row.
 // (Plain loops: the browser build's standard library has no std::ranges::count or views.)
 static_assert([] {

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Headless.h"
 #include "platform/Reflection.h"
@@ -47,3 +51,37 @@ class WardrobeTest : public ::testing::Test {
 
 // The picture on an item button's first child.
 Image& Picture(const GameObject& item);
+
+// The order a wardrobe's LoadAllItems builds its lists in, read from the buttons: every list is
+// given one content parent, `shared`, so the buttons stand in the order their lists were built,
+// and each category's set a pair of pictures after its base that no other set shows, so a pair
+// of buttons says whose list made it. `pool` (a copy: it may be one of the sets) holds five
+// different pictures.
+template <typename Wardrobe, typename Categories>
+std::vector<std::string_view> ListOrder(Wardrobe& wardrobe, const Categories& categories,
+                                        std::initializer_list<Ref<GameObject> Wardrobe::*> lists,
+                                        GameObject& shared, const std::vector<Sprite> pool) {
+  EXPECT_EQ(pool.size(), 5u);
+  std::map<std::pair<std::string, std::string>, std::string_view> owner;
+  size_t k = 0;
+  for (const auto& category : categories) {
+    const Sprite& first = pool.at(k / 5);
+    const Sprite& second = pool.at(k % 5);
+    ++k;
+    wardrobe.*category.sprites = {pool[0], first, second};
+    owner[{first.path(), second.path()}] = category.name;
+  }
+  for (Ref<GameObject> Wardrobe::*list : lists) wardrobe.*list = &shared;
+
+  wardrobe.LoadAllItems();
+
+  std::vector<std::string_view> built;
+  EXPECT_EQ(shared.ChildCount() % 2, 0);
+  for (int i = 0; i + 1 < shared.ChildCount(); i += 2) {
+    const auto pair = std::make_pair(Picture(*shared.Child(i)).sprite.path(),
+                                     Picture(*shared.Child(i + 1)).sprite.path());
+    const auto found = owner.find(pair);
+    built.push_back(found == owner.end() ? std::string_view("?") : found->second);
+  }
+  return built;
+}

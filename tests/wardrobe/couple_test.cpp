@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "CoupleCategories.h"
 #include "FlightProbe.h"
@@ -137,6 +139,20 @@ TEST_F(CoupleScene, ResetTakesOffBothDollsAndKeepsTheBackground) {
   EXPECT_EQ(couple().bgRenderer->sprite, background);
   EXPECT_EQ(Clicks(), clicks);
   EXPECT_EQ(Pulses(), pulses);
+}
+
+TEST_F(CoupleScene, ListsAreBuiltHersFirstThenTheBackgroundThenHis) {
+  const auto built = ListOrder(
+      couple(), kCoupleCategories,
+      {&Couple::hairContentParent, &Couple::crownContentParent, &Couple::dressContentParent,
+       &Couple::earContentParent, &Couple::necContentParent, &Couple::shoesContentParent,
+       &Couple::bgContentParent, &Couple::hairMContentParent, &Couple::topMContentParent,
+       &Couple::pantsMContentParent, &Couple::shoesMContentParent, &Couple::beltMContentParent,
+       &Couple::tieMContentParent, &Couple::vestMContentParent, &Couple::jacketMContentParent},
+      Object("Canvas/Lists/Hair"), couple().hair);
+  EXPECT_EQ(built, (std::vector<std::string_view>{"hair", "ear", "nec", "crown", "shoes", "dress",
+                                                  "bg", "hairM", "jacketM", "vestM", "tieM",
+                                                  "beltM", "shoesM", "pantsM", "topM"}));
 }
 
 TEST_F(CoupleScene, FifteenListsAndFlightsAimRelativeToTheGirlsHair) {

@@ -1,6 +1,7 @@
 // Liora's item lists and the flight of a tapped item onto the doll.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FlightProbe.h"
@@ -50,6 +51,20 @@ TEST_F(LioraItems, ListsHoldOneButtonPerSpriteButTheBaseInIndexOrderAndGrowOnEve
         EXPECT_EQ(Picture(*content.Child(i)).sprite, sprites[static_cast<size_t>(i % perLoad + 1)]);
     }
   }
+}
+
+TEST_F(LioraItems, ListsAreBuiltInTheOrderOfTheItemCatalogue) {
+  const auto built = ListOrder(
+      liora(), kLioraCategories,
+      {&Liora::hairContentParent, &Liora::topContentParent, &Liora::crownContentParent,
+       &Liora::clipsContentParent, &Liora::dressContentParent, &Liora::skirtContentParent,
+       &Liora::earContentParent, &Liora::fireContentParent, &Liora::jacketContentParent,
+       &Liora::jacketUnderContentParent, &Liora::necContentParent, &Liora::shoesContentParent,
+       &Liora::skinContentParent, &Liora::vestContentParent, &Liora::bgContentParent},
+      List("Hair"), liora().hair);
+  EXPECT_EQ(built,
+            (std::vector<std::string_view>{"hair", "top", "ear", "clips", "nec", "fire", "crown",
+                                           "skirt", "shoes", "dress", "skin", "bg"}));
 }
 
 TEST_F(LioraItems, ItemIsPutOnOnlyWhenItsHalfSecondFlightLands) {

@@ -18,8 +18,9 @@ class ClickSlider : public Component {
   Ref<CardDeckInterface> cardDeck;
   float particleDuration = 2;          // seconds between the burst and the scene load
   Vector3 particlePosition{0, 0, 46};  // world position of the burst
-  // The dress-up scene behind each display index, in card order.
-  std::vector<std::string> cardScenes;
+  // The dress-up scene behind each display index, in card order; the menu's scene data names
+  // them (one per card), and a menu without the field opens the three scenes of the game.
+  std::vector<std::string> cardScenes{"Liora", "Couple", "Prom"};
 
   // Runtime state.
   int32_t selectedIndex = 0;  // display index the deck last came to rest on

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "deck_scene.h"
@@ -159,6 +161,27 @@ TEST_F(Selector, IndexOutsideTheTableAsksForNoSceneWithoutCrashing) {
   EXPECT_EQ(slider().SceneForIndex(0), "Liora");
   EXPECT_EQ(slider().SceneForIndex(1), "Couple");
   EXPECT_EQ(slider().SceneForIndex(2), "Prom");
+}
+
+// A menu whose selector names no scenes still opens the game's three, in card order.
+TEST_F(Selector, ASelectorWithoutItsSceneListOpensTheThreeScenes) {
+  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/menu/fixtures/menu.json");
+  std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string field = R"(,
+      "cardScenes": ["Liora", "Couple", "Prom"])";
+  const size_t at = json.find(field);
+  ASSERT_NE(at, std::string::npos);
+  json.erase(at, field.size());
+  ASSERT_TRUE(rt.LoadScene(json, "Menu"));
+  deck().startingIndex = 2;
+  ASSERT_TRUE(StepUntilRest());
+
+  EXPECT_EQ(slider().SceneForIndex(0), "Liora");
+  EXPECT_EQ(slider().SceneForIndex(1), "Couple");
+  EXPECT_EQ(slider().SceneForIndex(3), "");
+  TapShown(2);
+  rt.StepFor(2);
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "Prom");
 }
 
 TEST_F(Selector, EachVisitToTheMenuKeepsOneMoreBurst) {

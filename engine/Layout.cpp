@@ -25,6 +25,33 @@ float ShapeOf(const ScreenInfo& screen) {
     return -std::clamp((kDesignHeight - h) / (kDesignHeight - kCompactHeight), 0.0f, 1.0f);
   return std::clamp((h - kDesignHeight) / (kTallHeight - kDesignHeight), 0.0f, 1.0f);
 }
+// An offset in logical pixels as a change of `o`'s local position: canvas units are logical
+// pixels, but not below nested scales, and in the world a pixel is what the camera makes of it at
+// the object's depth.
+Vector3 LocalOffset(const GameObject& o, Vector3 pixels, const Camera* cam) {
+  const GameObject* canvasObject = nullptr;
+  Vector3 parentScale{1, 1, 1};
+  for (const GameObject* p = o.parent(); p; p = p->parent()) {
+    if (p->GetComponent<Canvas>()) {
+      canvasObject = p;
+      break;
+    }
+    Vector3 k = p->localScale();
+    parentScale = {parentScale.x * k.x, parentScale.y * k.y, 1};
+  }
+  Vector3 move = pixels;
+  if (!canvasObject && cam) {
+    // Measured from a fixed point at the object's depth, so that the same screen gives the
+    // same offset wherever the object stands.
+    const float depth = cam->WorldToScreenPoint(o.position()).z;
+    Vector3 from = cam->ScreenToWorldPoint({0, 0, depth});
+    Vector3 to = cam->ScreenToWorldPoint({pixels.x, pixels.y, depth});
+    move = to - from;
+    parentScale = o.parent() ? o.parent()->lossyScale() : Vector3{1, 1, 1};
+  }
+  return {parentScale.x != 0 ? move.x / parentScale.x : 0,
+          parentScale.y != 0 ? move.y / parentScale.y : 0, 0};
+}
 }  // namespace
 
 ScreenInfo FitScreen(int width, int height, SafeInsets insets) {
@@ -109,34 +136,16 @@ void Engine::Impl::ApplyAnchors() {
   for (auto& ref : anchors) {
     Anchor* anchor = ref.get();
     if (!anchor) continue;
-    Anchor::Placement want = PlacementFor(*anchor, screen);
-    if (want == anchor->applied) continue;
     GameObject& o = anchor->gameObject();
+    const Anchor::Placement want = PlacementFor(*anchor, screen);
+    // The offset in the object's own parent units, converted with today's camera and parent
+    // scales: applied as the difference from what was added before, so the position depends on
+    // the current screen only (and keeps what code moved in between).
+    const Vector3 local = LocalOffset(o, want.offset, cam);
+    if (want == anchor->applied && local == anchor->appliedLocal) continue;
     const Anchor::Placement& had = anchor->applied;
-    Vector3 move = want.offset - had.offset;  // logical pixels
-    // Canvas units are logical pixels; below nested scales, and in the world, they are not.
-    const GameObject* canvasObject = nullptr;
-    Vector3 parentScale{1, 1, 1};
-    for (const GameObject* p = o.parent(); p; p = p->parent()) {
-      if (p->GetComponent<Canvas>()) {
-        canvasObject = p;
-        break;
-      }
-      Vector3 k = p->localScale();
-      parentScale = {parentScale.x * k.x, parentScale.y * k.y, 1};
-    }
-    if (!canvasObject && cam) {
-      // A world object: the same stretch of screen at the object's depth.
-      Vector3 at = cam->WorldToScreenPoint(o.position());
-      Vector3 from = cam->ScreenToWorldPoint(at);
-      Vector3 to = cam->ScreenToWorldPoint({at.x + move.x, at.y + move.y, at.z});
-      move = to - from;
-      parentScale = o.parent() ? o.parent()->lossyScale() : Vector3{1, 1, 1};
-    }
-    Vector3 local = o.localPosition();
-    if (parentScale.x != 0) local.x += move.x / parentScale.x;
-    if (parentScale.y != 0) local.y += move.y / parentScale.y;
-    o.SetLocalPosition(local);
+    o.SetLocalPosition(o.localPosition() + (local - anchor->appliedLocal));
+    anchor->appliedLocal = local;
     if (had.scale != 0 && want.scale != had.scale) {
       Vector3 k = o.localScale();
       float change = want.scale / had.scale;

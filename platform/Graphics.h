@@ -169,7 +169,8 @@ ScreenInfo FitScreen(int width, int height, SafeInsets insets = {});
 // Positions, scales and sizes in the scene are those of the 1080 x 1920 design screen; the
 // `compact*` and `tall*` values are the changes wanted where the safe area is 1440 and 2520 tall,
 // reached gradually between them. The engine applies it when the scene loads and whenever the
-// screen changes, as changes to the current values, so code may move the element in between.
+// screen changes, as changes to the current values, so code may move the element in between;
+// what it adds depends on the current screen only, never on the screens before.
 class Anchor : public Component {
  public:
   enum Edge { Low = 0, Middle = 1, High = 2 };
@@ -195,6 +196,7 @@ class Anchor : public Component {
     bool operator==(const Placement&) const = default;
   };
   Placement applied;
+  Vector3 appliedLocal;  // the offset as added to the local position
 };
 
 // The anchors' placement for `screen`: offsets in logical pixels.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include "Probe.h"
 #include "engine/Headless.h"
 
@@ -31,13 +34,12 @@ TEST(FitScreenTest, TheSafeAreaLeavesOutTheInsetsAndOnWideScreensAllButTheColumn
 }
 
 // A canvas with elements kept to each edge, and a doll in the world.
-class AnchorTest : public ::testing::Test {
- protected:
-  HeadlessRuntime rt;
-  void SetUp() override {
-    ASSERT_TRUE(rt.LoadScene(R"({"objects":[
+constexpr const char* kAnchorScene = R"({"objects":[
       {"name":"Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":32}]},
       {"name":"Sign","position":[10,28,0],"components":[{"type":"Anchor","vertical":2}]},
+      {"name":"Corner","position":[14,28,0],"scale":[0.05,0.05,1],"components":[{"type":"Anchor",
+        "vertical":2,"horizontal":2,"compactShift":[-40,20,0],"compactScale":1.5,
+        "tallShift":[30,-10,0],"tallScale":0.8}]},
       {"name":"Canvas","components":[{"type":"Canvas","planeDistance":10}],"children":[
         {"name":"Bar","position":[-200,860,0],"size":[300,100],"components":[
           {"type":"Anchor","vertical":2,"horizontal":0}]},
@@ -48,8 +50,16 @@ class AnchorTest : public ::testing::Test {
           {"type":"Anchor","vertical":0,"fitWidth":true}]},
         {"name":"Stage","position":[0,200,0],"scale":[2,2,1],"components":[
           {"type":"Anchor","compactShift":[0,-100,0],"compactScale":0.5}]},
-        {"name":"Backdrop","size":[1080,1920],"components":[{"type":"Anchor","cover":true}]}
-      ]}]})"));
+        {"name":"Backdrop","size":[1080,1920],"components":[{"type":"Anchor","cover":true}],
+         "children":[{"name":"Badge","position":[0,-200,0],"size":[200,200],"components":[
+           {"type":"Anchor","compactShift":[0,80,0],"compactScale":0.7}]}]}
+      ]}]})";
+
+class AnchorTest : public ::testing::Test {
+ protected:
+  HeadlessRuntime rt;
+  void SetUp() override {
+    ASSERT_TRUE(rt.LoadScene(kAnchorScene));
     rt.Step();
   }
   GameObject& At(const char* path) { return *rt.engine().Find(path); }
@@ -119,6 +129,63 @@ TEST_F(AnchorTest, AWorldObjectKeepsToItsEdgeInScreenPixels) {
     Screen(FitScreen(1080, height));
     EXPECT_NEAR(height - rt.ScreenPointOf(At("Sign")).y, 120, 0.5) << height;
   }
+}
+
+// Where everything stands: local placement and size of every object, by path.
+std::map<std::string, std::array<float, 8>> Placements(Engine& engine) {
+  std::map<std::string, std::array<float, 8>> out;
+  for (GameObject* o : engine.AllObjects()) {
+    const Vector3 p = o->localPosition(), k = o->localScale();
+    const Vector2 size = o->size();
+    out[o->Path()] = {p.x, p.y, p.z, k.x, k.y, k.z, size.x, size.y};
+  }
+  return out;
+}
+
+void ExpectSamePlacements(const std::map<std::string, std::array<float, 8>>& got,
+                          const std::map<std::string, std::array<float, 8>>& want,
+                          const std::string& how) {
+  ASSERT_EQ(got.size(), want.size()) << how;
+  for (const auto& [path, values] : want)
+    for (size_t i = 0; i < values.size(); ++i)
+      EXPECT_NEAR(got.at(path)[i], values[i], 0.01f * std::max(1.0f, std::abs(values[i])))
+          << how << ": " << path << " value " << i;
+}
+
+// The layout is a function of the screen it is on: whatever shapes came before, an element
+// (on the canvas, under a scaled parent or in the world) stands where a fresh start on that
+// screen puts it.
+TEST(AnchorLayoutTest, TheLayoutDependsOnlyOnTheCurrentScreenNeverOnTheOnesBefore) {
+  const std::vector<ScreenInfo> shapes = {
+      FitScreen(1080, 1920), FitScreen(1920, 1080), FitScreen(1080, 2340, {110, 30, 70, 30}),
+      FitScreen(1080, 1440), FitScreen(2340, 1080), FitScreen(1080, 2520)};
+  auto fresh = [&](const ScreenInfo& s) {
+    HeadlessOptions options;
+    options.screen = s;
+    HeadlessRuntime other(options);
+    EXPECT_TRUE(other.LoadScene(kAnchorScene));
+    other.Step();
+    return Placements(other.engine());
+  };
+  for (size_t a = 0; a < shapes.size(); ++a)
+    for (size_t b = 0; b < shapes.size(); ++b) {
+      if (a == b) continue;
+      HeadlessOptions options;
+      options.screen = shapes[a];
+      HeadlessRuntime turned(options);
+      ASSERT_TRUE(turned.LoadScene(kAnchorScene));
+      turned.Step();
+      const auto atA = Placements(turned.engine());
+      auto show = [&](const ScreenInfo& s) {
+        turned.engine().SetScreen(s);
+        turned.Step();
+        return Placements(turned.engine());
+      };
+      ExpectSamePlacements(show(shapes[b]), fresh(shapes[b]),
+                           "shape " + std::to_string(b) + " after " + std::to_string(a));
+      ExpectSamePlacements(show(shapes[a]), atA,
+                           "shape " + std::to_string(a) + " after " + std::to_string(b));
+    }
 }
 
 TEST(CameraZoomTest, TheWorldZoomsOnCompactAndTallScreensAndNotOnWideOnesBeyondThat) {

@@ -362,6 +362,8 @@ std::optional<SceneRenderer::PlacedText> SceneRenderer::PlaceText(const Text& te
                                             box.y > 0 ? static_cast<int>(box.y * pxY / down) : 0);
   placed.pixelSize = static_cast<int>(std::lround(fit.pixelSize * down));
   placed.fits = fit.fits;
+  placed.lines = fit.lines;
+  placed.lineSkip = static_cast<float>(fit.lineSkip) * down;
   placed.rendered = texts_.Get(text.text, fit.pixelSize, text.bold, wrap, text.alignment);
   if (!placed.rendered) return std::nullopt;
   const float w = placed.rendered->width * down / pxX, h = placed.rendered->height * down / pxY;
@@ -369,6 +371,7 @@ std::optional<SceneRenderer::PlacedText> SceneRenderer::PlaceText(const Text& te
   if (box.x > 0 && text.alignment == TextAlign::Left) x0 = -box.x / 2;
   if (box.x > 0 && text.alignment == TextAlign::Right) x0 = box.x / 2 - w;
   if (!Project(o, x0, -h / 2, x0 + w, h / 2, placed.quad)) return std::nullopt;
+  placed.inkWidth = fit.width > 0 ? std::min(w, fit.width * down / pxX) : w;
   if (box.x > 0 && box.y > 0 &&
       !Project(o, -box.x / 2, -box.y / 2, box.x / 2, box.y / 2, placed.box))
     return std::nullopt;
@@ -391,19 +394,22 @@ SDL_FRect BoundsOf(const SDL_FPoint (&corners)[4]) {
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
-// What a text is drawn on: the nearest object above it with an image that its centre lies on
-// (a caption below an icon is not on the icon), else a sibling named "Plate" (a strip drawn
-// beside the texts it carries).
+// What a text is drawn on: a sibling named after it with "Plate" (the part of an art that
+// carries it, such as a pill painted into an ad), else one named "Plate" (a strip drawn beside
+// the texts it carries), else its own object's image or the nearest one above it that its centre
+// lies on (a caption below an icon is not on the icon).
 const GameObject* PlateOf(const GameObject& object) {
-  for (const GameObject* o = object.parent(); o; o = o->parent()) {
+  if (const GameObject* parent = object.parent()) {
+    for (const std::string& name : {object.name() + "Plate", std::string("Plate")})
+      for (const GameObject* sibling : parent->children())
+        if (sibling != &object && sibling->name() == name) return sibling;
+  }
+  for (const GameObject* o = &object; o; o = o->parent()) {
     if (!o->GetComponent<Image>()) continue;
     const Vector3 centre = o->InverseTransformPoint(object.TransformPoint({0, 0, 0}));
     const Vector2 size = o->size();
     if (std::abs(centre.x) <= size.x / 2 && std::abs(centre.y) <= size.y / 2) return o;
   }
-  if (const GameObject* parent = object.parent())
-    for (const GameObject* sibling : parent->children())
-      if (sibling != &object && sibling->name() == "Plate") return sibling;
   return nullptr;
 }
 }  // namespace
@@ -425,10 +431,32 @@ std::vector<SceneRenderer::TextFit> SceneRenderer::FitTexts(const Engine& engine
     fit.wantedSize = placed->wantedSize;
     fit.pixelSize = placed->pixelSize;
     fit.fits = placed->fits;
+    fit.lines = placed->lines;
+    fit.lineSkip = placed->lineSkip;
     fit.drawn = BoundsOf(placed->quad.corners);
+    {
+      // The lines stand in the drawn texture as the text is aligned.
+      const Quad& q = placed->quad;
+      const float local = q.x1 - q.x0, ink = placed->inkWidth;
+      float from = q.x0 + (local - ink) / 2;
+      if (text->alignment == TextAlign::Left) from = q.x0;
+      if (text->alignment == TextAlign::Right) from = q.x1 - ink;
+      Quad inked;
+      fit.ink =
+          Project(*o, from, q.y0, from + ink, q.y1, inked) ? BoundsOf(inked.corners) : fit.drawn;
+    }
     fit.box = BoundsOf(placed->box.corners);
     if (const GameObject* plate = PlateOf(*o)) {
-      const Vector2 size = plate->size();
+      Vector2 size = plate->size();
+      // A picture that keeps its aspect shows in the middle of its rectangle.
+      if (const Image* image = plate->GetComponent<Image>();
+          image && image->preserveAspect && image->sprite && size.x > 0 && size.y > 0) {
+        const Vector2 art = image->sprite->size;
+        if (art.x > 0 && art.y > 0) {
+          const float k = std::min(size.x / art.x, size.y / art.y);
+          size = art * k;
+        }
+      }
       Quad q;
       if (size.x > 0 && size.y > 0 &&
           Project(*plate, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, q)) {

@@ -44,9 +44,12 @@ class SceneRenderer {
     const Text* text = nullptr;
     int wantedSize = 0, pixelSize = 0;  // the font's pixel size asked for and drawn at
     bool fits = true;                   // within its rectangle at the drawn size
+    int lines = 1;                      // as wrapped
+    float lineSkip = 0;                 // between lines at the size asked for
     SDL_FRect drawn{}, box{};           // the drawn text and its rectangle
-    // What the text is drawn on: the nearest object above it with an image, else a sibling
-    // named "Plate"; null when it stands on the scene itself.
+    SDL_FRect ink{};                    // what its letters cover: its widest line across
+    // What the text is drawn on: a sibling named after it with "Plate" or named "Plate", else
+    // the image of its own object or the nearest one above it; null when it stands on the scene.
     const GameObject* plateObject = nullptr;
     SDL_FRect plate{};
   };
@@ -73,6 +76,9 @@ class SceneRenderer {
   struct PlacedText {
     int wantedSize = 0, pixelSize = 0;
     bool fits = true;
+    int lines = 1;
+    float lineSkip = 0;
+    float inkWidth = 0;  // local units
     const TextCache::Rendered* rendered = nullptr;
     Quad quad;   // where the rendered text goes
     Quad box{};  // its rectangle (unset for a text without one)

@@ -121,16 +121,18 @@ size_t TextCache::BytesOf(const Rendered& r) {
 }
 
 namespace {
-// Lines of `text` wrapped at word ends to `width`, as the wrapped renderer lays them out; false
-// when a word alone is wider.
-bool WrappedLines(TTF_Font* font, const std::string& text, int width, int& lines) {
+// Lines of `text` wrapped at word ends to `width`, as the wrapped renderer lays them out, and the
+// width of the widest; false when a word alone is wider.
+bool WrappedLines(TTF_Font* font, const std::string& text, int width, int& lines, int& widest) {
   lines = 0;
+  widest = 0;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     const std::string paragraph = text.substr(start, end - start);
     std::string line;
+    int lineWidth = 0;
     int count = 1;
     size_t at = 0;
     while (at <= paragraph.size()) {
@@ -145,12 +147,16 @@ bool WrappedLines(TTF_Font* font, const std::string& text, int width, int& lines
         TTF_SizeUTF8(font, word.c_str(), &alone, &h);
         if (alone > width) return false;
         if (!line.empty()) ++count;
+        widest = std::max(widest, lineWidth);
         line = word;
+        lineWidth = alone;
       } else {
         line = candidate;
+        lineWidth = w;
       }
       at = space + 1;
     }
+    widest = std::max(widest, lineWidth);
     lines += count;
     start = end + 1;
   }
@@ -175,21 +181,34 @@ TextCache::Fit TextCache::FitSize(const std::string& text, int pixelSize, bool b
     fit.fits = false;
     // One font per weight is resized for measuring, rather than a font opened per size tried.
     TTF_Font* font = Font(pixelSize, bold) ? Measurer(bold) : nullptr;
-    for (int size = pixelSize; size >= smallest; size -= step) {
-      if (!font || TTF_SetFontSize(font, size) != 0) {
-        fit = {pixelSize, true};  // nothing to measure with: draw as asked
-        break;
+    if (font && TTF_SetFontSize(font, pixelSize) == 0) fit.lineSkip = TTF_FontLineSkip(font);
+    // A little narrower than the box: the renderer's own line breaking measures a little
+    // differently, and a line it breaks once more no longer fits.
+    const int measureWidth = boxWidth > 0 ? boxWidth - std::max(2, boxWidth / 40) : 0;
+    // Sizes from the largest down: the first at which the text fits, wrapped or (`wrap` false)
+    // on the lines it has. False when there is nothing to measure with.
+    auto search = [&](bool wrap, int least) {
+      for (int size = pixelSize; size >= least; size -= step) {
+        if (!font || TTF_SetFontSize(font, size) != 0) return false;
+        int lines = 0, widest = 0;
+        fit.pixelSize = size;
+        if (!WrappedLines(font, text, wrap ? measureWidth : 0, lines, widest)) continue;
+        if (!wrap && measureWidth > 0 && widest > measureWidth) continue;
+        if (boxHeight > 0 && lines * TTF_FontLineSkip(font) > boxHeight) continue;
+        fit.fits = true;
+        fit.lines = lines;
+        fit.width = widest;
+        return true;
       }
-      int lines = 0;
-      fit.pixelSize = size;
-      // A little narrower than the box: the renderer's own line breaking measures a little
-      // differently, and a line it breaks once more no longer fits.
-      const int measureWidth = boxWidth > 0 ? boxWidth - std::max(2, boxWidth / 40) : 0;
-      if (!WrappedLines(font, text, measureWidth, lines)) continue;
-      if (boxHeight > 0 && lines * TTF_FontLineSkip(font) > boxHeight) continue;
-      fit.fits = true;
-      break;
-    }
+      return true;
+    };
+    // A box too low for two lines at the size asked for is made for one: its text shrinks on
+    // its line rather than wrapping into two cramped ones, as long as it stays two thirds of its
+    // size; beyond that it wraps after all.
+    const bool oneLine = boxHeight > 0 && fit.lineSkip > 0 && boxHeight < 2 * fit.lineSkip;
+    bool measured = !oneLine || search(false, std::max(smallest, (pixelSize * 2 + 2) / 3));
+    if (measured && !fit.fits) measured = search(true, smallest);
+    if (!measured) fit = {pixelSize, true, 1, 0, 0};  // nothing to measure with: draw as asked
   }
   if (fits_.size() > 4 * maxEntries_) fits_.clear();
   fits_.emplace(key, fit);

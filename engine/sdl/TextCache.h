@@ -64,6 +64,9 @@ class TextCache {
   struct Fit {
     int pixelSize = 0;
     bool fits = true;
+    int lines = 1;     // as wrapped at that size
+    int lineSkip = 0;  // from one line to the next at the size asked for (0: not measured)
+    int width = 0;     // of the widest line at that size (0: not measured)
   };
   Fit FitSize(const std::string& text, int pixelSize, bool bold, int boxWidth, int boxHeight);
 

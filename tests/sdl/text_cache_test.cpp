@@ -62,3 +62,33 @@ TEST(TextCache, AChangingSizeIsRenderedAtAFewSizesEachALittleLarger) {
   EXPECT_LE(rendered.size(), 13u) << "61 sizes wanted";
   for (int small : {8, 16, 24}) EXPECT_EQ(TextCache::RenderSize(small), small);
 }
+
+// How a text is fitted to its rectangle: shrunk on its line where the rectangle is made for one
+// line, wrapped at word ends where it holds more, and not fitting where half the size is too big.
+TEST(TextCache, ATextShrinksOnItsLineInARectangleForOneAndWrapsInATallerOne) {
+  Target target;
+  RecordingLog log;
+  TextCache texts(target.renderer, TextCache::FindFont(GAME_SOURCE_DIR "/assets", false),
+                  TextCache::FindFont(GAME_SOURCE_DIR "/assets", true), log);
+  struct Case {
+    const char* text;
+    int size, width, height;
+    bool fits;
+    int lines;
+    bool shrunk;
+  } cases[] = {
+      {"Jetzt bewerten", 54, 380, 101, true, 1, true},  // would wrap into two cramped lines
+      {"Rate now", 54, 380, 101, true, 1, false},
+      {"Light every lamp of the old street", 36, 560, 90, true, 2, false},
+      {"Unbreakable", 30, 50, 30, false, 1, true},
+  };
+  for (const Case& c : cases) {
+    const TextCache::Fit fit = texts.FitSize(c.text, c.size, true, c.width, c.height);
+    EXPECT_EQ(fit.fits, c.fits) << c.text;
+    EXPECT_EQ(fit.pixelSize < c.size, c.shrunk) << c.text << " at " << fit.pixelSize;
+    if (c.fits) {
+      EXPECT_EQ(fit.lines, c.lines) << c.text;
+      EXPECT_LE(fit.width, c.width) << c.text;
+    }
+  }
+}

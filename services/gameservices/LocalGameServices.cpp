@@ -118,10 +118,15 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
   const auto score = scores.find(leaderboardId);
   const bool scored = score != scores.end();
   const std::string shownScore = scored ? ": " + std::to_string(score->second) : "";
-  // The player reads the board in their language; the log stays English.
-  screen_.Show(engine_.Translate("leaderboard.title"),
-               {scored ? engine_.Translate("leaderboard.localPlayer") + shownScore
-                       : engine_.Translate("leaderboard.empty")});
+  // The player reads the board in their language, with its own punctuation (French puts a space
+  // before the colon); the log stays English.
+  std::string entry = engine_.Translate("leaderboard.empty");
+  if (scored) {
+    entry = engine_.Translate("leaderboard.localScore");
+    if (const size_t at = entry.find("{score}"); at != std::string::npos)
+      entry.replace(at, 7, std::to_string(score->second));
+  }
+  screen_.Show(engine_.Translate("leaderboard.title"), {entry});
   engine_.log().Info("Game services: leaderboard \"" + leaderboardId + "\" shown, " +
                      (scored ? std::string(kPlayerName) + shownScore : "No scores yet"));
 }

@@ -127,3 +127,22 @@ TEST_F(LocalGameServicesTest, ScreenShowsTheBoardAndClosesByItsButton) {
 }
 
 }  // namespace
+
+// The board's line is the language's own, punctuation included: French puts a (no-break) space
+// before the colon.
+TEST(LocalGameServicesInLanguage, TheScoreLineUsesTheLanguagesOwnPunctuation) {
+  const std::pair<const char*, const char*> cases[] = {{"en", "Local player: 12"},
+                                                       {"fr", "Joueur local\u00a0: 12"}};
+  for (const auto& [language, line] : cases) {
+    HeadlessOptions options;
+    options.languages = {language};
+    HeadlessRuntime runtime(options);
+    LocalGameServices services(runtime.engine());
+    services.Activate();
+    services.Authenticate(nullptr);
+    runtime.Step();
+    services.ReportScore(12, "board", nullptr);
+    services.ShowLeaderboardUI("board");
+    EXPECT_EQ(services.screen().EntriesText(), line) << language;
+  }
+}

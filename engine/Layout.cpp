@@ -75,7 +75,7 @@ ScreenInfo FitScreen(int width, int height, SafeInsets insets) {
   return s;
 }
 
-Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen) {
+Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen, Vector2 designSize) {
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
   Anchor::Placement p;
   if (anchor.cover) {
@@ -104,6 +104,9 @@ Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen) {
     scale = Blend(1, anchor.tallScale, shape);
   }
   p.offset = p.offset + Vector3{shift.x, shift.y, 0};
+  if (anchor.fitArea > 0 && designSize.x > 0 && designSize.y > 0)
+    scale = std::min(scale, std::min(anchor.fitArea * a.width / designSize.x,
+                                     anchor.fitArea * a.height / designSize.y));
   p.scale = scale;
   p.grow = {grow.x, grow.y};
   if (anchor.fitWidth) p.grow.x += a.width - kDesignWidth;
@@ -137,17 +140,22 @@ void Engine::Impl::ApplyAnchors() {
     Anchor* anchor = ref.get();
     if (!anchor) continue;
     GameObject& o = anchor->gameObject();
-    const Anchor::Placement want = PlacementFor(*anchor, screen);
+    const Anchor::Placement& had = anchor->applied;
+    // What the element measures on the design screen, taken before the anchor first changes it.
+    if (!anchor->measured) {
+      anchor->designSize = o.size() * std::abs(o.localScale().x);
+      anchor->measured = true;
+    }
+    const Vector3 k = o.localScale();
+    const Anchor::Placement want = PlacementFor(*anchor, screen, anchor->designSize);
     // The offset in the object's own parent units, converted with today's camera and parent
     // scales: applied as the difference from what was added before, so the position depends on
     // the current screen only (and keeps what code moved in between).
     const Vector3 local = LocalOffset(o, want.offset, cam);
-    if (want == anchor->applied && local == anchor->appliedLocal) continue;
-    const Anchor::Placement& had = anchor->applied;
+    if (want == had && local == anchor->appliedLocal) continue;
     o.SetLocalPosition(o.localPosition() + (local - anchor->appliedLocal));
     anchor->appliedLocal = local;
     if (had.scale != 0 && want.scale != had.scale) {
-      Vector3 k = o.localScale();
       float change = want.scale / had.scale;
       o.SetLocalScale({k.x * change, k.y * change, k.z});
     }

@@ -116,7 +116,8 @@ REGISTER_COMPONENT(Anchor) {
       .Field("compactGrow", &Anchor::compactGrow)
       .Field("tallShift", &Anchor::tallShift)
       .Field("tallScale", &Anchor::tallScale)
-      .Field("tallGrow", &Anchor::tallGrow);
+      .Field("tallGrow", &Anchor::tallGrow)
+      .Field("fitArea", &Anchor::fitArea);
 }
 
 REGISTER_COMPONENT(Camera) {

@@ -186,6 +186,9 @@ class Anchor : public Component {
   Vector3 tallShift;
   float tallScale = 1;
   Vector3 tallGrow;
+  // Above 0: the element (a pop-up, a panel) takes at most this share of the safe area's width
+  // and height, shrinking as a whole where its design size would not fit.
+  float fitArea = 0;
 
   // The placement the screen asks for: offset from the design position, scale factor, size
   // change. The engine keeps the last one it applied.
@@ -197,10 +200,14 @@ class Anchor : public Component {
   };
   Placement applied;
   Vector3 appliedLocal;  // the offset as added to the local position
+  bool measured = false;
+  Vector2 designSize;  // the element's extent before the first placement
 };
 
-// The anchors' placement for `screen`: offsets in logical pixels.
-Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen);
+// The anchors' placement for `screen`: offsets in logical pixels. `designSize` is the element's
+// extent on the design screen, in logical pixels (needed by `fitArea`).
+Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen,
+                               Vector2 designSize = {});
 
 // The point under a screen position on the plane of `rect`, in the rect object's local
 // coordinates. False when the ray misses the plane.

@@ -37,31 +37,31 @@ const std::array<HouseGame, 3> kHouseGames = {{
 }};
 
 constexpr const char* kCloseIcon = "art/ui/icons/close.svg";
-constexpr const char* kConsentPanel = "art/ui/panels/consent.svg";
+constexpr const char* kConsentArt = "art/ui/panels/consent.svg";
 constexpr const char* kAcceptPill = "art/ui/buttons/pill_pink.svg";
 constexpr const char* kDeclinePill = "art/ui/buttons/pill_mint.svg";
-constexpr Color kBackdrop{0.05f, 0.04f, 0.08f, 0.85f};
+constexpr Color kBackdropColour{0.05f, 0.04f, 0.08f, 0.85f};
 constexpr Color kCream{1.0f, 0.965f, 0.933f, 1};
 constexpr Color kPill{1.0f, 0.85f, 0.5f, 1};
 constexpr Color kInk{0.227f, 0.137f, 0.251f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr float kInterstitialAspect = 960.0f / 1600.0f;
 
 Vector2 CanvasSize(Engine& engine) {
   const ScreenInfo& screen = engine.screen();
   return {static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
-// Where panels may lie: the safe area, no wider than the portrait column.
-Vector2 PanelArea(Engine& engine) {
-  const Rect& safe = engine.screen().safeArea;
-  return {safe.width, safe.height};
-}
+// Panels are laid out at their size on the 1080 x 1920 screen; their anchor keeps them centred
+// and shrinks them where the safe area is smaller, on every shape the window takes.
+constexpr Vector2 kConsentPanel{918, 1020};
+constexpr Vector2 kInterstitialPanel{918, 1530};
+constexpr float kPanelShare = 0.85f;  // of the safe area's width and height, at most
 
-// A backdrop larger than the screen, so it still covers it after the window changes shape.
-Vector2 BackdropSize(Vector2 canvas) {
-  const float side = 2 * std::max(canvas.x, canvas.y);
-  return {side, side};
+// A backdrop larger than any screen, so it covers it whatever shape the window takes.
+constexpr Vector2 kBackdrop{8000, 8000};
+
+void KeepCentred(GameObject& panel) {
+  panel.AddComponent<Anchor>()->fitArea = kPanelShare;
 }
 
 GameObject* MakeCanvas(Engine& engine, const std::string& name, int sortingOrder,
@@ -102,15 +102,26 @@ Text* AddText(Engine& engine, GameObject* parent, const std::string& name, Vecto
   return text;
 }
 
+// Marks where the art under a text shows its plate (a pill or a panel drawn in the art), for the
+// checks that texts keep to their plates: nothing is drawn.
+void AddPlate(Engine& engine, GameObject* parent, const std::string& name, Vector3 position,
+              Vector2 size) {
+  GameObject* object = engine.CreateObject(name, parent);
+  object->SetLocalPosition(position);
+  object->SetSize(size);
+}
+
 Button* AddButton(Engine& engine, GameObject* parent, const std::string& name, Vector3 position,
                   Vector2 size, Color fallback, const std::string& spritePath,
                   const std::string& label, std::function<void()> onClick) {
   Image* image = AddImage(engine, parent, name, position, size, fallback, spritePath);
   auto* button = image->gameObject().AddComponent<Button>();
   button->AddListener(std::move(onClick));
+  // On a pill the label keeps clear of the art's border and its round ends.
   if (!label.empty())
-    AddText(engine, &image->gameObject(), "Label", {0, 0, 0}, size, label, size.y * 0.4f, kInk,
-            true);
+    AddText(engine, &image->gameObject(), "Label", {0, 0, 0},
+            {size.x - 2 * (0.03f * size.x + 0.25f * size.y) - 4, size.y * 0.72f}, label,
+            size.y * 0.4f, kInk, true);
   return button;
 }
 
@@ -145,47 +156,59 @@ GameObject* BuildBanner(Engine& engine, const std::string& name, Vector2 size,
              game.icon);
     AddImage(engine, &s, "Pill", {size.x * 0.36f, 0, 0}, {size.x * 0.2f, size.y * 0.55f}, kPill);
   }
-  const Vector2 textSize{size.x * 0.5f, size.y * 0.4f};
-  AddText(engine, &s, "Title", {-size.x * 0.04f, size.y * 0.16f, 0}, textSize,
+  // The title and the tagline share the art's dark plate, one line each; the call keeps clear of
+  // the round ends of the art's pill.
+  const float textX = -size.x * 0.046f, textWidth = size.x * 0.52f;
+  AddText(engine, &s, "Title", {textX, size.y * 0.2f, 0}, {textWidth, size.y * 0.32f},
           engine.Translate(game.titleKey), size.y * 0.3f, kWhite, true);
-  AddText(engine, &s, "Tagline", {-size.x * 0.04f, -size.y * 0.2f, 0}, textSize,
+  AddText(engine, &s, "Tagline", {textX, -size.y * 0.2f, 0}, {textWidth, size.y * 0.28f},
           engine.Translate(game.taglineKey), size.y * 0.18f, kWhite);
-  AddText(engine, &s, "Call", {size.x * 0.36f, 0, 0}, {size.x * 0.2f, size.y * 0.5f},
+  AddPlate(engine, &s, "TitlePlate", {textX, 0, 0}, {size.x * 0.556f, size.y * 0.835f});
+  AddPlate(engine, &s, "TaglinePlate", {textX, 0, 0}, {size.x * 0.556f, size.y * 0.835f});
+  AddText(engine, &s, "Call", {size.x * 0.361f, 0, 0}, {size.x * 0.15f, size.y * 0.4f},
           engine.Translate("ads.play"), size.y * 0.26f, kInk, true);
+  AddPlate(engine, &s, "CallPlate", {size.x * 0.361f, 0, 0}, {size.x * 0.204f, size.y * 0.53f});
   return root;
 }
 
 GameObject* BuildInterstitial(Engine& engine, const std::string& name, const HouseGame& game,
                               std::function<void()> onClose) {
   GameObject* root = MakeCanvas(engine, name, kInterstitialSortingOrder, true);
-  const Vector2 canvas = CanvasSize(engine);
-  AddImage(engine, root, "Backdrop", {0, 0, 0}, BackdropSize(canvas), kBackdrop);
-  const Vector2 area = PanelArea(engine);
-  const float height = std::min(area.y * 0.85f, area.x * 0.85f / kInterstitialAspect);
-  const Vector2 panelSize{height * kInterstitialAspect, height};
+  AddImage(engine, root, "Backdrop", {0, 0, 0}, kBackdrop, kBackdropColour);
+  const Vector2 panelSize = kInterstitialPanel;
   Image* panel =
       AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, game.color, game.interstitial);
   GameObject& p = panel->gameObject();
-  p.AddComponent<Anchor>();  // centred in the safe area
+  KeepCentred(p);
   // The art has the icon, a light title bar and the pill; without it they are drawn here.
   if (!panel->sprite) {
     const float side = panelSize.x * 0.5f;
     AddImage(engine, &p, "Icon", {0, panelSize.y * 0.2f, 0}, {side, side}, kCream, game.icon);
     AddImage(engine, &p, "TitleBar", {0, -panelSize.y * 0.16f, 0},
              {panelSize.x * 0.6f, panelSize.y * 0.08f}, kCream);
-    AddImage(engine, &p, "Pill", {0, -panelSize.y * 0.34f, 0},
-             {panelSize.x * 0.5f, panelSize.y * 0.09f}, kPill);
+    AddImage(engine, &p, "Pill", {0, -panelSize.y * 0.34375f, 0},
+             {panelSize.x * 0.708f, panelSize.y * 0.0875f}, kPill);
   }
-  AddText(engine, &p, "Title", {0, -panelSize.y * 0.16f, 0}, {panelSize.x * 0.6f, 90},
-          engine.Translate(game.titleKey), 64, kInk, true);
-  AddText(engine, &p, "Tagline", {0, -panelSize.y * 0.25f, 0}, {panelSize.x * 0.8f, 100},
-          engine.Translate(game.taglineKey), 40, kWhite);
-  // The call is a button over the art's pill.
-  GameObject& call = AddText(engine, &p, "Call", {0, -panelSize.y * 0.34f, 0},
-                             {panelSize.x * 0.5f, panelSize.y * 0.09f},
-                             engine.Translate("ads.playNow"), 52, kInk, true)
-                         ->gameObject();
-  call.AddComponent<Button>()->AddListener([&engine, &game] { OpenStoreLink(engine, game); });
+  // Each text one line on its plate in the art, clear of the plate's rounded ends.
+  auto onArt = [&](GameObject* parent, const char* name, Vector3 at, Vector2 plate, Vector2 box,
+                   const std::string& words, float fontSize, Color color, bool bold) {
+    AddPlate(engine, parent, std::string(name) + "Plate", at, plate);
+    return AddText(engine, parent, name, at, box, words, fontSize, color, bold);
+  };
+  onArt(&p, "Title", {0, panelSize.y * -0.1656f, 0}, {panelSize.x * 0.625f, panelSize.y * 0.081f},
+        {panelSize.x * 0.56f, panelSize.y * 0.065f}, engine.Translate(game.titleKey), 64, kInk,
+        true);
+  onArt(&p, "Tagline", {0, panelSize.y * -0.255f, 0}, {panelSize.x * 0.79f, panelSize.y * 0.0775f},
+        {panelSize.x * 0.72f, panelSize.y * 0.066f}, engine.Translate(game.taglineKey), 32, kWhite,
+        false);
+  // The call is a button as large as the art's pill, its label inside the pill's round ends.
+  GameObject* call = engine.CreateObject("Call", &p);
+  const Vector2 pill{panelSize.x * 0.708f, panelSize.y * 0.0875f};
+  call->SetLocalPosition({0, panelSize.y * -0.34375f, 0});
+  call->SetSize(pill);
+  call->AddComponent<Button>()->AddListener([&engine, &game] { OpenStoreLink(engine, game); });
+  onArt(call, "Label", {0, 0, 0}, pill, {pill.x * 0.82f, pill.y * 0.74f},
+        engine.Translate("ads.playNow"), 48, kInk, true);
   const float closeSide = 120;
   AddButton(engine, &p, "Close",
             {panelSize.x / 2 - closeSide * 0.7f, panelSize.y / 2 - closeSide * 0.7f, 0},
@@ -195,14 +218,11 @@ GameObject* BuildInterstitial(Engine& engine, const std::string& name, const Hou
 
 GameObject* BuildConsentDialog(Engine& engine, std::function<void(bool accepted)> onAnswer) {
   GameObject* root = MakeCanvas(engine, "ConsentDialog", kConsentSortingOrder, true);
-  const Vector2 canvas = CanvasSize(engine);
-  AddImage(engine, root, "Backdrop", {0, 0, 0}, BackdropSize(canvas), kBackdrop);
-  const Vector2 area = PanelArea(engine);
-  const float width = area.x * 0.85f;
-  const Vector2 panelSize{width, std::min(width * 10 / 9, area.y * 0.8f)};
+  AddImage(engine, root, "Backdrop", {0, 0, 0}, kBackdrop, kBackdropColour);
+  const Vector2 panelSize = kConsentPanel;
   GameObject& p =
-      AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, kCream, kConsentPanel)->gameObject();
-  p.AddComponent<Anchor>();
+      AddImage(engine, root, "Panel", {0, 0, 0}, panelSize, kCream, kConsentArt)->gameObject();
+  KeepCentred(p);
   AddText(engine, &p, "Title", {0, panelSize.y * 0.36f, 0}, {panelSize.x * 0.9f, 90},
           engine.Translate("consent.title"), 68, kInk, true);
   AddText(engine, &p, "Question", {0, panelSize.y * 0.06f, 0},

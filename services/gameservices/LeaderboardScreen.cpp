@@ -10,6 +10,9 @@ constexpr Color kCloseButton{1, 0.56f, 0.75f, 1};  // the pill art's pink
 // Deep pink on the pale panel, dark letters on the light pill: both at least 4.5:1.
 constexpr Color kTitle{0.69f, 0.094f, 0.369f, 1};
 constexpr Color kLabel{0.29f, 0.169f, 0.361f, 1};
+constexpr Vector2 kPanelSize{864, 1152};
+constexpr float kPanelShare = 0.8f;  // of the safe area's width and height, at most
+constexpr Vector2 kShadeSize{8000, 8000};
 }  // namespace
 
 Text* LeaderboardScreen::AddText(GameObject* parent, const std::string& name, Vector3 position,
@@ -23,9 +26,6 @@ Text* LeaderboardScreen::AddText(GameObject* parent, const std::string& name, Ve
 }
 
 void LeaderboardScreen::Build() {
-  const ScreenInfo& screen = engine_.screen();
-  const Vector2 screenSize{static_cast<float>(screen.width), static_cast<float>(screen.height)};
-
   GameObject* root = engine_.CreateObject("LeaderboardScreen");
   engine_.KeepAcrossLoads(root);
   auto* canvas = root->AddComponent<Canvas>();
@@ -33,21 +33,20 @@ void LeaderboardScreen::Build() {
   canvas->blocksInput = true;
 
   GameObject* shade = engine_.CreateObject("Shade", root);
-  shade->SetSize(screenSize * 2);  // still covers the screen after a change of shape
+  shade->SetSize(kShadeSize);  // covers the screen whatever shape the window takes
   shade->AddComponent<Image>()->color = kShade;
 
-  // The panel keeps to the safe area, no wider than the portrait column, centred in it.
-  const Vector2 area{screen.safeArea.width, screen.safeArea.height};
+  // The panel is laid out at its size on the design screen; its anchor keeps it centred in the
+  // safe area and shrinks it where that is smaller, on every shape the window takes.
+  const float panelWidth = kPanelSize.x, panelHeight = kPanelSize.y;
   GameObject* panel = engine_.CreateObject("Panel", root);
-  panel->AddComponent<Anchor>();
-  panel->SetSize({area.x * 0.8f, area.y * 0.6f});
+  panel->AddComponent<Anchor>()->fitArea = kPanelShare;
+  panel->SetSize(kPanelSize);
   auto* panelImage = panel->AddComponent<Image>();
   panelImage->sprite = OptionalSprite(engine_, "art/ui/panels/popup.svg");
   panelImage->color = panelImage->sprite ? Color{} : kPanel;
   panelImage->preserveAspect = false;
 
-  const float panelHeight = area.y * 0.6f;
-  const float panelWidth = area.x * 0.8f;
   title_ = AddText(panel, "Title", {0, panelHeight * 0.4f, 0}, {panelWidth, 120}, 72);
   title_->bold = true;
   title_->color = kTitle;

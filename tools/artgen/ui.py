@@ -204,13 +204,14 @@ def delete_icon():
     return d
 
 
-def pill(colour, lift=0.3, shine=0.35):
-    d = _doc(420, 140, "p")
-    d.rect(6, 16, 408, 118, 59, fill=dark(colour, 0.45))
-    d.rect(6, 6, 408, 118, 59, fill=d.lin([(0, light(colour, lift)), (100, colour)]), stroke=dark(colour, 0.5), sw=4)
-    d.rect(40, 18, 340, 30, 15, fill="#ffffff", opacity=shine)
+def pill(colour, lift=0.3, shine=0.35, w=420):
+    """A pill 140 high; the wide one (560) carries the longer labels of other languages."""
+    d = _doc(w, 140, "p" if w == 420 else "pw")
+    d.rect(6, 16, w - 12, 118, 59, fill=dark(colour, 0.45))
+    d.rect(6, 6, w - 12, 118, 59, fill=d.lin([(0, light(colour, lift)), (100, colour)]), stroke=dark(colour, 0.5), sw=4)
+    d.rect(40, 18, w - 80, 30, 15, fill="#ffffff", opacity=shine)
     sparkle(d, 52, 96, 9, "#ffffff", 0.8)
-    sparkle(d, 374, 40, 7, "#ffffff", 0.8)
+    sparkle(d, w - 46, 40, 7, "#ffffff", 0.8)
     return d
 
 
@@ -542,8 +543,8 @@ def house_interstitial(name):
     d.rect(0, 0, 960, 1600, 0, fill="#000000", opacity=0.15)
     fit(d, game_icon(name), (230, 300, 730, 800))
     d.rect(180, 1000, 600, 130, 30, fill="#ffffff", opacity=0.85)   # headline plate
-    d.rect(240, 1280, 480, 140, 70, fill=C.BUTTER, stroke="#ffffff", sw=8)  # play button plate
-    d.rect(100, 1150, 760, 100, 30, fill="#000000", opacity=0.35)  # under the white tagline
+    d.rect(140, 1280, 680, 140, 70, fill=C.BUTTER, stroke="#ffffff", sw=8)  # play button plate
+    d.rect(100, 1146, 760, 124, 30, fill="#000000", opacity=0.35)  # under the white tagline
     d.rect(24, 24, 912, 1552, 40, fill="none", stroke="#ffffff", sw=10)
     return d
 
@@ -581,6 +582,10 @@ def build(out):
     put("ui/buttons/pill_mint.svg", pill(C.TEAL), "buttons", "pillSecondary")
     # deep, for its white label
     put("ui/buttons/pill_violet.svg", pill(dark(C.VIOLET, 0.4), 0.08, 0.1), "buttons", "pillBattle")
+    put("ui/buttons/pill_pink_wide.svg", pill(C.PINK, w=560), "buttons", "pillPrimaryWide")
+    put("ui/buttons/pill_mint_wide.svg", pill(C.TEAL, w=560), "buttons", "pillSecondaryWide")
+    put("ui/buttons/pill_violet_wide.svg", pill(dark(C.VIOLET, 0.4), 0.08, 0.1, w=560), "buttons",
+        "pillBattleWide")
     put("ui/buttons/toggle_on.svg", toggle(True), "buttons", "toggleOn")
     put("ui/buttons/toggle_off.svg", toggle(False), "buttons", "toggleOff")
     pd = _doc(860, 900, "pp")

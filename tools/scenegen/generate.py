@@ -187,14 +187,23 @@ def finger_button(name, pos, sprite, bindings, picture=120, order=20, children=(
         *children])
 
 
+def pill_label(size):
+    """A label's rectangle on a pill: clear of the art's border and of its round ends."""
+    w, h = size
+    return [round(w - 2 * (0.03 * w + 0.25 * h) - 4), round(h * 0.72)]
+
+
 def pill_button(name, pos, key, bindings, sprite=None, size=(420, 140), order=20, active=True,
                 font=54):
     sprite = sprite or UI["buttons"]["pillPrimary"]
+    # A pill four times as wide as high has art of its own, so its round ends stay round.
+    if size[0] >= 3.5 * size[1]:
+        sprite = UI["buttons"][{v: k for k, v in UI["buttons"].items()}[sprite] + "Wide"]
     # Dark letters on the light pills, white ones on the deep battle pill.
-    ink = FONT_LIGHT if sprite == UI["buttons"]["pillBattle"] else FONT_DARK
+    ink = FONT_LIGHT if sprite in (UI["buttons"]["pillBattle"], UI["buttons"]["pillBattleWide"]) else FONT_DARK
     return obj(name, pos=pos, size=list(size), active=active,
                comps=[image(sprite, order), button(*bindings)],
-               children=[obj("Label", size=[size[0] - 40, size[1] - 30],
+               children=[obj("Label", size=pill_label(size),
                              comps=[text(key, font, ink, order + 1)])])
 
 
@@ -208,6 +217,13 @@ def camera_ortho(size=32, background="#fbe7f1"):
     return obj("Main Camera", pos=[0, 0, -10],
                comps=[comp("Camera", orthographic=True, orthographicSize=size, farClip=1000,
                            background=background)])
+
+
+def popup(o, order=0):
+    """A pop-up: a canvas of its own inside the scene's, drawn over the scene (`order` more than
+    the canvas it stands in). What it covers may lie under it while it shows."""
+    o.setdefault("components", []).insert(0, comp("Canvas", planeDistance=10, sortingOrder=order))
+    return o
 
 
 def canvas(name, children, order=0, plane=10, blocks=False, persistent=False):
@@ -248,6 +264,9 @@ def fade_animator(default="Shown"):
     ], transitions=[{"trigger": "FadeOut", "state": "FadeOut"}])
 
 
+RATE_PILL = (560, 140)
+
+
 def rate_prompt():
     """The rate prompt is kept across scenes with its own canvas, so its pop-up goes with it.
     The pop-up is a canvas of its own that blocks input: while it shows it takes every tap."""
@@ -258,9 +277,10 @@ def rate_prompt():
         obj("Stars", pos=[0, 120], size=[520, 120], comps=[image(UI["icons140"]["rate"], 91)]),
         obj("Body", pos=[0, -40], size=[740, 160],
             comps=[text("rate.body", 46, order=91, bold=False)]),
-        pill_button("Accept", [0, -200], "rate.accept", [bind("RateGame", "AcceptRate")], order=92),
+        pill_button("Accept", [0, -200], "rate.accept", [bind("RateGame", "AcceptRate")], order=92,
+                    size=RATE_PILL),
         pill_button("Decline", [0, -350], "rate.later", [bind("RateGame", "DeclineRate")],
-                    sprite=UI["buttons"]["pillSecondary"], order=92),
+                    sprite=UI["buttons"]["pillSecondary"], order=92, size=RATE_PILL),
     ])
     return obj("RateGame", comps=[comp("Canvas", planeDistance=9, sortingOrder=0),
                                   comp("RateGame", ratePopup="RateGame/RatePopup")],
@@ -322,7 +342,7 @@ def splash_scene():
 # --- Menu -------------------------------------------------------------------------------------
 
 # The ring shrinks on compact screens to fit between the title and the hint.
-MENU_COMPACT_ZOOM = 0.6
+MENU_COMPACT_ZOOM = 0.55
 MENU_TALL_ZOOM = 1.2
 MENU_COMPACT_RING_SHIFT = 45  # logical pixels up: the front card between the title and the hint
 
@@ -365,7 +385,7 @@ def menu_scene():
     def toggle_row(label, y, key, on_icon, off_icon):
         return obj(f"{key}Row", pos=[0, y], size=[700, 150], children=[
             obj("Icon", pos=[-260, 0], size=[120, 120], comps=[image(on_icon, 62)]),
-            obj("Label", pos=[20, 0], size=[300, 100],
+            obj("Label", pos=[-40, 0], size=[290, 100],
                 comps=[text(label, 46, order=62, align=0)]),
             # The switch answers a finger's height, more than its picture.
             obj(f"{key}Toggle", pos=[220, 0], size=[200, FINGER],
@@ -396,7 +416,7 @@ def menu_scene():
                     order=64),
     ])
     settings["components"].append(comp("PanelToggle", target="Canvas/Settings"))
-    pin(settings)
+    pin(popup(settings))
 
     games = [("BrambleGate", "bramble_gate", "BrambleGateApp", "games.brambleGate"),
              ("LumenRow", "lumen_row", "LumenRowApp", "games.lumenRow"),
@@ -491,15 +511,19 @@ LIST_Y = -580
 TABS_Y = -385
 TAB_SIDE = FINGER
 SUBMIT_Y = -235
+SUBMIT_WIDTH = 440
 # Compact and tall screens: the world (doll, face-off) zooms; the lists, tabs and the battle
 # button move down a little on compact screens to leave the doll more room.
 DRESS_COMPACT_ZOOM = 0.63
 DRESS_TALL_ZOOM = 1.3
 RIBBON_TALL_ZOOM = 1.05
+WIN_POPUP_ORDER = 10  # over the way out, which shows a second after the crown
 BOTTOM_COMPACT = {"shift": (0, -100)}
 DOLL_ORDER_BASE = 40  # doll parts draw above the lists, so the face-off covers them
 TOP_BAR_ORDER = 36  # just above the face-off's backdrop (35)
 TIP_SIGN_X = 300  # canvas units: a finger's width clear of the camera button at 460
+TITLE_Y = 730  # under the top bar and the tip sign
+HELP_Y = 610  # under the title, left of it
 
 
 class DressUp:
@@ -693,7 +717,7 @@ class DressUp:
         ])
 
         def ribbon(name, x, words):
-            y = face_y - 360
+            y = face_y - 300
             # On tall screens the ribbon follows the doll down but grows less than the world,
             # so its ends stay on the screen beside a doll near the edge.
             return pin(obj(name, pos=[x, y], size=[440, 150], active=False, comps=[
@@ -703,7 +727,7 @@ class DressUp:
                 compact={"shift": ((cz - 1) * x, (cz - 1) * y), "scale": cz},
                 tall={"shift": ((RIBBON_TALL_ZOOM - 1) * x, (tz - 1) * y),
                       "scale": RIBBON_TALL_ZOOM})
-        win = obj("WinPopUp", size=[860, 900], active=False, comps=[
+        win = popup(obj("WinPopUp", size=[860, 900], active=False, comps=[
             image(UI["panels"]["popup"], 62), comp("Anchor"),
             comp("PanelToggle", target="Canvas/WinPopUp"),
             comp("Animator", defaultState="Pop", states=[
@@ -719,8 +743,8 @@ class DressUp:
                 pill_button("OkButton", [0, -300], "battle.ok",
                             [bind("Battle", "OkBtn"), bind("Canvas/WinPopUp", "Hide",
                                                            component="PanelToggle")], order=64),
-            ])
-        notice = obj("NoInternetPopUp", pos=[0, 200], size=[760, 420], active=False, comps=[
+            ]), WIN_POPUP_ORDER)
+        notice = popup(obj("NoInternetPopUp", pos=[0, 200], size=[760, 420], active=False, comps=[
             image(UI["panels"]["notice"], 66), fade_animator(), comp("Anchor")], children=[
             obj("Icon", pos=[-250, 40], size=[140, 140], comps=[image(UI["icons140"]["no_wifi"], 67)]),
             obj("Text", pos=[80, 60], size=[500, 200],
@@ -728,7 +752,7 @@ class DressUp:
                             bold=False)]),
             pill_button("Close", [0, -120], "battle.ok", [bind("Battle", "CloseNoInternet")], order=68,
                         size=(300, 110), font=46),
-        ])
+        ]))
         # The tally shown in the top bar starts again from 0 with the new try.
         try_again = pin(pill_button("TryAgainBtn", [0, -690], "battle.tryAgain",
                                     [bind("Battle", "TryAgain"), bind("Crowns", "ResetRateAmount")],
@@ -769,18 +793,18 @@ class DressUp:
         # The device's back key taps Back whenever a finger could. The counters keep to the
         # left of the safe area with Back, the camera to its right.
         left = [
-            obj("Plate", pos=[-125, 860], size=[630, 120], comps=[
+            obj("Plate", pos=[-135, 860], size=[610, 120], comps=[
                 image(UI["panels"]["notice"], o, preserveAspect=False, raycastTarget=False)]),
             transition("Back", "Menu", [-460, 860], UI["icons140"]["back"], order=o + 1),
-            obj("CrownIcon", pos=[-320, 860], size=[100, 100],
+            obj("CrownIcon", pos=[-330, 860], size=[100, 100],
                 comps=[image(UI["battle"]["crownIcon"], o + 1)]),
-            obj("CrownText", pos=[-215, 860], size=[130, 90],
+            obj("CrownText", pos=[-225, 860], size=[130, 90],
                 comps=[number("1", 64, PINK, o + 2, align=0)]),
-            icon_button("Leaderboard", [-80, 860], UI["icons140"]["leaderboard"],
+            icon_button("Leaderboard", [-95, 860], UI["icons140"]["leaderboard"],
                         [bind("Crowns", "OpenLeaderbord")], size=120, order=o + 1),
-            obj("TallyIcon", pos=[60, 860], size=[80, 80],
+            obj("TallyIcon", pos=[25, 860], size=[80, 80],
                 comps=[image(UI["particles"]["star"], o + 1)]),
-            obj("TallyText", pos=[140, 860], size=[100, 80],
+            obj("TallyText", pos=[115, 860], size=[90, 80],
                 comps=[number("0", 54, PINK, o + 2, align=0)]),
         ]
         right = [finger_button("Camera", [464, 860], UI["icons140"]["camera"],
@@ -824,7 +848,7 @@ class DressUp:
                 TOP, side_of(x), compact={"shift": (0, 70)}),
             # The column of saved looks fills what the screen's height leaves between the save
             # control and the battle button.
-            obj("Outfits", pos=[x, 160], size=[170, 680], comps=[
+            obj("Outfits", pos=[x, 170], size=[170, 660], comps=[
                 image(UI["panels"]["notice"], 19, preserveAspect=False),
                 comp("ScrollList", content="Canvas/Planner/Outfits/Content", horizontal=False),
                 comp("Anchor", horizontal=side_of(x), vertical=TOP, compactShift=[0, 237, 0],
@@ -834,19 +858,19 @@ class DressUp:
         ])
 
     def help_button(self):
-        """Shows the explanation again; left of the title, clear of both columns."""
-        return pin(finger_button("Help", [-300, 660], UI["icons140"]["help"],
+        """Shows the explanation again; beside the title on the tools' side, clear of both columns."""
+        return pin(finger_button("Help", [self.side(-300), HELP_Y], UI["icons140"]["help"],
                                  [bind(self.wardrobe_path, "ExplainBtn")], picture=110),
-                   TOP, side_of(-300))
+                   TOP, side_of(self.side(-300)))
 
     def photo(self):
         """The camera's photo of the look (the background and the stage, nothing else), its flash
         over the whole screen and the notes that say where it went."""
         # Under the title, between the "?" and the right-hand column, so neither is hidden.
         def note(name, key):
-            return pin(obj(name, pos=[50, 640], size=[620, 150], active=False, comps=[
+            return pin(popup(obj(name, pos=[50, 640], size=[620, 150], active=False, comps=[
                 image(UI["panels"]["notice"], 70, raycastTarget=False, preserveAspect=False)],
-                children=[obj("Text", size=[580, 120], comps=[text(key, 36, FONT_DARK, 71)])]),
+                children=[obj("Text", size=[580, 120], comps=[text(key, 36, FONT_DARK, 71)])])),
                 TOP)
         flash = obj("Flash", size=[8000, 8000], active=False, comps=[
             image(None, 80, color=[1, 1, 1, 1], raycastTarget=False),
@@ -890,42 +914,43 @@ class DressUp:
     def popups(self):
         out = []
         if self.single:
-            out.append(obj("ExplainPopUp", pos=[0, -520], size=[760, 300], active=False, comps=[
+            out.append(popup(obj("ExplainPopUp", pos=[0, -520], size=[760, 300], active=False, comps=[
                 image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False),
                 comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0])], children=[
                 obj("Text", size=[660, 240], comps=[text(
                     "wardrobe.explainMirrored" if self.mirror else "wardrobe.explain", 44,
-                    FONT_DARK, 67, bold=False)])]))
+                    FONT_DARK, 67, bold=False)])])))
             # Told when a look could not be written to the save file.
             for name, words in (("SaveFailedNote", "wardrobe.saveFailed"),
                                 ("DeleteFailedNote", "wardrobe.deleteFailed")):
-                out.append(obj(name, pos=[0, -130], size=[700, 130], active=False, comps=[
+                out.append(popup(obj(name, pos=[0, -130], size=[700, 150], active=False, comps=[
                     image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False)],
-                    children=[obj("Text", size=[640, 100],
-                                  comps=[text(words, 44, FONT_DARK, 67)])]))
+                    children=[obj("Text", size=[640, 120],
+                                  comps=[text(words, 44, FONT_DARK, 67)])])))
         if self.single:
             # Offered for a few seconds after a deletion, above the failure notes.
-            out.append(obj("UndoNote", pos=[0, 20], size=[700, 130], active=False, comps=[
+            out.append(popup(obj("UndoNote", pos=[0, 20], size=[700, 130], active=False, comps=[
                 image(UI["panels"]["notice"], 66, preserveAspect=False)], children=[
                 obj("Text", pos=[-120, 0], size=[400, 100],
                     comps=[text("wardrobe.lookDeleted", 44, FONT_DARK, 67)]),
                 pill_button("Undo", [200, 0], "wardrobe.undo",
                             [bind(self.wardrobe_path, "UndoDeleteOutfit")],
                             sprite=UI["buttons"]["pillSecondary"], size=(250, 100), order=68,
-                            font=42)]))
-        out.append(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[
+                            font=42)])))
+        out.append(popup(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[
             image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble"),
             comp("Anchor", vertical=TOP)],
             children=[
                 obj("Text", pos=[0, 40], size=[660, 260], comps=[text(
                     "wardrobe.tip", 40, FONT_DARK, 67, bold=False)]),
-                obj("Close", pos=[0, -140], size=[300, 100], comps=[
+                obj("Close", pos=[0, -140], size=[320, 100], comps=[
                     image(UI["buttons"]["pillSecondary"], 68),
                     comp("PanelToggle", target="TipSign"),
                     button(bind("Canvas/TipBubble", "Hide", component="PanelToggle"),
                            bind("Canvas/TipBubble/Close", "Show", component="PanelToggle"))],
-                    children=[obj("Label", size=[260, 70], comps=[text("wardrobe.gotIt", 42, FONT_DARK, 69)])]),
-            ]))
+                    children=[obj("Label", size=pill_label((320, 100)),
+                                  comps=[text("wardrobe.gotIt", 42, FONT_DARK, 69)])]),
+            ])))
         return out
 
     def scene(self):
@@ -935,9 +960,10 @@ class DressUp:
             pin(obj("Background", comps=[comp("SpriteRenderer", sprite=self.sets["bg"][0],
                                               sortingOrder=-100)]), cover=True, backdrop=True),
             # On a plate: the scenes' skies run from pale day to deep night.
-            pin(obj("Title", pos=[0, 740], size=[560, 90], comps=[
-                image(UI["panels"]["notice"], 4, preserveAspect=False, raycastTarget=False),
-                text(self.title, 50, PINK, 5)]), TOP),
+            pin(obj("Title", pos=[0, TITLE_Y], size=[720, 90], comps=[
+                image(UI["panels"]["notice"], 4, preserveAspect=False, raycastTarget=False)],
+                children=[obj("Text", size=[640, 72], comps=[text(self.title, 50, PINK, 5)])]),
+                TOP),
             zoomed(obj("Stage", pos=list(STAGE_POS), scale=[STAGE_SCALE, STAGE_SCALE, 1], children=[
                 obj("Doll", comps=[self.wardrobe()], children=[self.body()])]),
                 DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM),
@@ -951,9 +977,9 @@ class DressUp:
             *([self.planner(), self.help_button()] if self.single else []),
             tabs,
             pages,
-            pin(pill_button("Submit", [self.side(370), SUBMIT_Y], "wardrobe.battle",
+            pin(pill_button("Submit", [self.side(530 - SUBMIT_WIDTH / 2), SUBMIT_Y], "wardrobe.battle",
                             [bind("Battle", "SubmitBtn")], sprite=UI["buttons"]["pillBattle"],
-                            size=(300, 120), order=24, font=52),
+                            size=(SUBMIT_WIDTH, 110), order=24, font=52),
                 BOTTOM, side_of(self.side(370)), compact=BOTTOM_COMPACT),
             *self.popups(),
             *self.battle_objects(),

@@ -52,7 +52,7 @@ std::string DataFolder(const AppOptions& o, const JsonConfig& config,
 // Changes of the stored settings that a run staged but did not complete (it was killed) are
 // its newest: they replace the file before it is read.
 void TakeUpStagedSettings(DiskFileSystem& files, const std::string& path, ILog& log) {
-  const auto recovery = files.RecoverStagedWrite(path, &FileSettings::LooksWhole);
+  const auto recovery = files.RecoverStagedWrite(path, &FileSettings::WriteCountOf);
   if (!recovery.error.empty())
     log.Error("Stored settings: the last run's unfinished write " + recovery.taken +
               " could not be completed: " + recovery.error);

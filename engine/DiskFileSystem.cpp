@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <tuple>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -220,48 +221,74 @@ struct StagedFile {
   fs::path path;
   fs::file_time_type written;
   unsigned long number = 0;
+  bool ownerRuns = false;
+  std::string contents;
+  std::optional<uint64_t> writes;  // none: not a whole file
 };
 
-// "NAME.staged-PID-N" of `name`, left by a run that no longer runs.
-std::optional<StagedFile> LeftStaged(const fs::directory_entry& entry, std::string_view name) {
+// "NAME.staged-PID-N" of `name`.
+std::optional<StagedFile> StagedOf(const fs::directory_entry& entry, std::string_view name) {
   const std::string file = entry.path().filename().string();
   const std::string prefix = std::string(name) + std::string(StagedWrites::kMark);
   if (!file.starts_with(prefix)) return std::nullopt;
   const std::string_view rest = std::string_view(file).substr(prefix.size());
   pid_t pid = 0;
-  StagedFile staged{entry.path(), {}, 0};
+  StagedFile staged;
+  staged.path = entry.path();
   auto [dash, pidError] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
   if (pidError != std::errc() || dash == rest.data() + rest.size() || *dash != '-' || pid <= 0)
     return std::nullopt;
   auto [end, numberError] = std::from_chars(dash + 1, rest.data() + rest.size(), staged.number);
   if (numberError != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
   std::error_code ec;
-  if (ProcessRuns(pid) || !entry.is_regular_file(ec)) return std::nullopt;
+  if (!entry.is_regular_file(ec)) return std::nullopt;
+  staged.ownerRuns = ProcessRuns(pid);
   staged.written = entry.last_write_time(ec);
   return staged;
 }
+
+fs::file_time_type WrittenAt(const std::string& path) {
+  std::error_code ec;
+  const fs::file_time_type written = fs::last_write_time(path, ec);
+  return ec ? fs::file_time_type::min() : written;
+}
 }  // namespace
 
-DiskFileSystem::StagedRecovery DiskFileSystem::RecoverStagedWrite(
-    const std::string& path, const std::function<bool(const std::string&)>& whole) {
+DiskFileSystem::StagedRecovery DiskFileSystem::RecoverStagedWrite(const std::string& path,
+                                                                  const WriteCount& writeCount) {
   StagedRecovery recovery;
   const fs::path target(path);
-  std::vector<StagedFile> left;
+  std::vector<StagedFile> found;
   std::error_code ec;
   for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec))
-    if (auto staged = LeftStaged(*it, target.filename().string())) left.push_back(*staged);
-  // Newest first: the last one a run staged holds everything the ones before it did.
-  std::sort(left.begin(), left.end(), [](const StagedFile& a, const StagedFile& b) {
-    return a.written != b.written ? a.written > b.written : a.number > b.number;
-  });
-  for (const StagedFile& staged : left) {
-    if (!recovery.taken.empty()) break;
-    auto contents = ReadRegularFile(staged.path.string(), nullptr);
-    if (!contents || !whole(*contents)) continue;
-    recovery.taken = staged.path.string();
-    if (!WriteAtomically(path, *contents, &recovery.error)) return recovery;
+    if (auto staged = StagedOf(*it, target.filename().string())) found.push_back(*staged);
+  if (found.empty()) return recovery;
+  // A target that is missing or not whole has nothing to lose to any whole staged file.
+  const std::optional<std::string> current = ReadRegularFile(path, nullptr);
+  const std::optional<uint64_t> currentWrites = current ? writeCount(*current) : std::nullopt;
+  const fs::file_time_type currentWritten = WrittenAt(path);
+  const auto newer = [&](const StagedFile& staged) {
+    if (!staged.writes) return false;
+    if (!currentWrites) return true;
+    if (*staged.writes != *currentWrites) return *staged.writes > *currentWrites;
+    return *staged.writes == 0 && staged.written > currentWritten;  // earlier releases' files
+  };
+  const StagedFile* best = nullptr;
+  for (StagedFile& staged : found) {
+    if (auto contents = ReadRegularFile(staged.path.string(), nullptr)) {
+      staged.contents = std::move(*contents);
+      staged.writes = writeCount(staged.contents);
+    }
+    if (!newer(staged)) continue;
+    const auto key = [](const StagedFile& f) { return std::tie(*f.writes, f.written, f.number); };
+    if (!best || key(staged) > key(*best)) best = &staged;
   }
-  for (const StagedFile& staged : left) {
+  if (best) {
+    recovery.taken = best->path.string();
+    if (!WriteAtomically(path, best->contents, &recovery.error)) return recovery;
+  }
+  for (const StagedFile& staged : found) {
+    if (!staged.writes && staged.ownerRuns) continue;
     std::error_code removeError;
     if (fs::remove(staged.path, removeError) && staged.path.string() != recovery.taken)
       recovery.discarded.push_back(staged.path.string());

@@ -11,7 +11,9 @@
 // engine/StagedWrites.h); a write of the same file at once waits for it first, so the newest
 // contents always win.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,17 +43,21 @@ class DiskFileSystem : public IFileSystem {
   void FinishWrites() override;
   std::optional<std::string> MoveAside(const std::string& path, std::string* error) override;
 
-  // Takes up a staged write of `path` that a run ended before completing (a kill): the newest
-  // staged file whose contents `whole` accepts is written over `path` (a staged file that a
-  // power cut cut short is not), and every staged file of `path` left by runs that ended is
-  // removed. Call at start-up, before `path` is read.
+  // Takes up a staged write of `path` that a run ended before completing (a kill). `writeCount`
+  // gives the number of writes a text of the file records (0 for files of earlier releases,
+  // which record none), nothing for text that is not a whole file (a write cut short by a power
+  // cut). A staged file is written over `path` only when it is whole and records more writes
+  // than `path` does (two files of earlier releases: when it was written later); of several,
+  // the one that records the most. Every other staged file of `path` is removed, but one that
+  // is not whole while its pid runs (a running game may be writing it). A pid says little:
+  // after a power cut it may belong to another process. Call at start-up, before `path` is read.
   struct StagedRecovery {
     std::string taken;                   // the staged file written over `path`, if any
     std::vector<std::string> discarded;  // staged files removed without being taken
     std::string error;                   // `taken` could not be written; nothing was removed
   };
-  StagedRecovery RecoverStagedWrite(const std::string& path,
-                                    const std::function<bool(const std::string&)>& whole);
+  using WriteCount = std::function<std::optional<uint64_t>(const std::string& text)>;
+  StagedRecovery RecoverStagedWrite(const std::string& path, const WriteCount& writeCount);
 
   // Removes, at the top of the data folder, the temporary files of writes cut short: those
   // whose process no longer runs, and those of earlier releases ("NAME.save.tmp", which held no

@@ -25,6 +25,10 @@ void FileSettings::Load() {
                  "' is nested deeper than " + std::to_string(kMaxJsonDepth) +
                  " levels, not an integer; skipped");
   }
+  if (auto count = json.find(kWriteCountKey); count != json.end()) {
+    if (count->is_number_unsigned()) writes_ = count->get<uint64_t>();
+    json.erase(count);
+  }
   for (auto& [key, value] : json.items()) {
     if (value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
         value.get<int64_t>() <= INT32_MAX) {
@@ -76,8 +80,12 @@ void FileSettings::DeleteKey(const std::string& key) {
   if (values_.erase(key) > 0) ++changes_;
 }
 
-bool FileSettings::LooksWhole(const std::string& text) {
-  return nlohmann::json::parse(text, nullptr, false).is_object();
+std::optional<uint64_t> FileSettings::WriteCountOf(const std::string& text) {
+  std::vector<TooDeep> tooDeep;
+  const nlohmann::json json = ParseWithinDepth(text, tooDeep);
+  if (!json.is_object()) return std::nullopt;
+  const auto count = json.find(kWriteCountKey);
+  return count != json.end() && count->is_number_unsigned() ? count->get<uint64_t>() : 0;
 }
 
 void FileSettings::Save() {
@@ -87,6 +95,7 @@ void FileSettings::Save() {
 void FileSettings::Write(bool soon) {
   nlohmann::json json = nlohmann::json::object();
   for (auto& [k, v] : values_) json[k] = v;
+  json[kWriteCountKey] = ++writes_;
   const std::string text = json.dump(2) + "\n";
   std::string error;
   if (soon ? files_.WriteAtomicallySoon(path_, text, &error)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/Log.h"
@@ -26,8 +27,13 @@ class FileSettings : public IStoredSettings {
   void SaveIfChanged();
   // Waits until the changes saved last last through a power cut.
   void FinishWrites();
-  // Whether `text` is a whole settings file (a write cut short is not).
-  static bool LooksWhole(const std::string& text);
+  // The number of writes a settings file's text records (0 for files of earlier releases);
+  // nothing when it is not a whole settings file (a write cut short is not). Each write records
+  // one more than the file it replaced, so of two copies the newer is known without trusting
+  // clocks or pids (see DiskFileSystem::RecoverStagedWrite).
+  static std::optional<uint64_t> WriteCountOf(const std::string& text);
+  // The key the count is stored under: no game key starts with '#'.
+  static constexpr const char* kWriteCountKey = "#writes";
   bool dirty() const { return changes_ != savedChanges_; }
 
  private:
@@ -41,4 +47,5 @@ class FileSettings : public IStoredSettings {
   std::map<std::string, int> values_;
   // Counts changes; the count of the last successful and of the last failed write.
   uint64_t changes_ = 0, savedChanges_ = 0, failedChanges_ = UINT64_MAX;
+  uint64_t writes_ = 0;  // recorded by the file last read or written
 };

@@ -141,6 +141,8 @@ TEST(StoredSettings, KeptAcrossARunAndACorruptFileIsMovedAsideNotLost) {
   GameRun run = box.Run("splash", "0.2 quit\n");
   ASSERT_EQ(run.exitCode, 0) << run.log;
   auto saved = nlohmann::json::parse(ReadFile(box.dataDir() / "settings.json"));
+  EXPECT_EQ(saved.value("#writes", 0), 1);  // what tells a newer copy of the file from an older
+  saved.erase("#writes");
   EXPECT_EQ(saved, nlohmann::json::parse(R"({"crowns": 3, "Muted": 1})"));
 
   const std::string corrupt = "{\"crowns\": 3,";  // cut short

@@ -325,54 +325,91 @@ TEST_F(DiskFileSystemTest, AStagedWriteThatCannotCompleteIsToldByTheNextAndNever
   EXPECT_EQ(Names(), std::set<std::string>{"settings.json"});
 }
 
-TEST_F(DiskFileSystemTest, TheNewestWholeStagedWriteOfAnEndedRunIsTakenUpAtTheNextStart) {
+TEST_F(DiskFileSystemTest, AStagedWriteIsTakenUpOnlyWhenItRecordsMoreWritesThanTheFile) {
   const std::string dead = "4194305";  // past the kernel's largest pid
   const std::string alive = std::to_string(::getppid());
-  auto whole = [](const std::string& text) { return !text.empty() && text.back() == '}'; };
+  // "{N}" records N writes, "{}" none (an earlier release's file); anything else is cut short.
+  auto writes = [](const std::string& text) -> std::optional<uint64_t> {
+    if (text.size() < 2 || text.front() != '{' || text.back() != '}') return std::nullopt;
+    return text.size() == 2 ? 0 : std::stoull(text.substr(1, text.size() - 2));
+  };
   struct Case {
     const char* what;
+    std::string target;                                       // before; "" for none
     std::vector<std::pair<std::string, std::string>> staged;  // name, contents; oldest first
     std::string taken;                                        // "" when none is
-    std::string target;                                       // afterwards
+    std::string after;                                        // the target afterwards
     std::set<std::string> left;
   };
   const std::string mark = "settings.json.staged-";
   const std::vector<Case> cases = {
-      {"the newest wins",
-       {{mark + dead + "-0", "{1}"}, {mark + dead + "-1", "{2}"}},
+      {"the one that records the most wins, whatever the times say",
+       "{3}",
+       {{mark + dead + "-1", "{5}"}, {mark + dead + "-0", "{4}"}},
        mark + dead + "-1",
-       "{2}",
+       "{5}",
+       {}},
+      {"older than the file: removed, also when written later or by a running pid",
+       "{7}",
+       {{mark + dead + "-0", "{6}"}, {mark + alive + "-0", "{7}"}},
+       "",
+       "{7}",
        {}},
       {"a newest one cut short by a power cut gives way to the one before",
+       "{1}",
        {{mark + dead + "-4", "{4}"}, {mark + dead + "-5", "{5"}, {mark + dead + "-6", ""}},
        mark + dead + "-4",
        "{4}",
        {}},
-      {"nothing whole: the old file stays", {{mark + dead + "-2", "{"}}, "", "old", {}},
-      {"a running game's and other names are not touched",
-       {{mark + alive + "-0", "{alive}"},
-        {mark + "12ab-0", "{odd}"},
-        {"settings.json.staged-" + dead, "{no number}"},
-        {"other.json.staged-" + dead + "-0", "{other}"}},
+      {"a file that is not whole loses to any whole staged write",
+       "{broken",
+       {{mark + dead + "-2", "{2}"}},
+       mark + dead + "-2",
+       "{2}",
+       {}},
+      {"and so does a missing one",
        "",
-       "old",
+       {{mark + dead + "-2", "{2}"}},
+       mark + dead + "-2",
+       "{2}",
+       {}},
+      {"earlier releases' files, which record nothing: the later written wins",
+       "{}",
+       {{mark + dead + "-9", "{}"}},
+       mark + dead + "-9",
+       "{}",
+       {}},
+      {"nothing whole: the file stays", "{1}", {{mark + dead + "-2", "{"}}, "", "{1}", {}},
+      {"a running game's unfinished file and other names are not touched",
+       "{1}",
+       {{mark + alive + "-0", ""},
+        {mark + "12ab-0", "{9}"},
+        {"settings.json.staged-" + dead, "{9}"},
+        {"other.json.staged-" + dead + "-0", "{9}"}},
+       "",
+       "{1}",
        {mark + alive + "-0", mark + "12ab-0", "settings.json.staged-" + dead,
         "other.json.staged-" + dead + "-0"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
-    std::ofstream(Path()) << "old";
     auto when = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    if (!c.target.empty()) {
+      std::ofstream(Path()) << c.target;
+      fs::last_write_time(Path(), when);
+    }
+    // Staged files look written after the target, as a pid kept in use leaves them.
     for (const auto& [name, contents] : c.staged) {
       std::ofstream(dir / name) << contents;
       fs::last_write_time(dir / name, when += std::chrono::seconds(1));
     }
-    const auto recovery = files.RecoverStagedWrite(Path(), whole);
-    EXPECT_EQ(recovery.taken, c.taken.empty() ? "" : Path(c.taken)) << c.what;
-    EXPECT_TRUE(recovery.error.empty()) << c.what << ": " << recovery.error;
-    EXPECT_EQ(ReadBack("settings.json"), c.target) << c.what;
+    const auto recovery = files.RecoverStagedWrite(Path(), writes);
+    EXPECT_EQ(recovery.taken, c.taken.empty() ? "" : Path(c.taken));
+    EXPECT_TRUE(recovery.error.empty()) << recovery.error;
+    EXPECT_EQ(ReadBack("settings.json"), c.after);
     std::set<std::string> left = Names();
     left.erase("settings.json");
-    EXPECT_EQ(left, c.left) << c.what;
+    EXPECT_EQ(left, c.left);
   }
 }

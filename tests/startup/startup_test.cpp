@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/ScratchFolder.h"
 #include "app/Startup.h"
 #include "engine/Headless.h"
+#include "engine/RegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -141,4 +143,55 @@ TEST_F(StartupTest, AConfigurationValueNestedTooDeepIsSkippedAlsoWhenARunOverrid
   ASSERT_TRUE(started) << ::testing::PrintToString(log.Texts(LogLevel::Error));
   EXPECT_EQ(started->config->GetString("app.title", ""), "Overridden");
   EXPECT_TRUE(log.Contains("app.deep is nested too deep to be read; skipped"));
+}
+
+// A kill between staging the settings and completing the write leaves a staged file; once its
+// pid belonged to another process, which kept it past later starts, and when that process ended
+// the next start put the old settings back (a crown total of 50 became 1).
+TEST_F(StartupTest, AStagedSettingsFileOlderThanTheSettingsIsRemovedNotTaken) {
+  const std::string dead = "4194305";  // past the kernel's largest pid
+  fs::create_directories(data());
+  const std::string settings = data() + "/settings.json";
+  {
+    DiskFileSystem files(data());
+    FileSettings early(settings, files, log);
+    early.SetInt("crowns", 1);
+    early.Save();
+    fs::copy_file(settings, settings + ".staged-" + dead + "-0");
+    early.SetInt("crowns", 50);
+    early.Save();
+  }
+  // Written long after the settings, as a file kept by a pid still in use would look.
+  fs::last_write_time(settings + ".staged-" + dead + "-0",
+                      fs::file_time_type::clock::now() + std::chrono::hours(1));
+  std::unique_ptr<Startup> started = Start();
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->settings->GetInt("crowns", 0), 50);
+  EXPECT_FALSE(fs::exists(settings + ".staged-" + dead + "-0"));
+  EXPECT_TRUE(log.Contains("removed an older or cut-short unfinished write"));
+}
+
+TEST_F(StartupTest, AStagedSettingsFileNewerThanTheSettingsIsTaken) {
+  const std::string dead = "4194305";
+  fs::create_directories(data());
+  const std::string settings = data() + "/settings.json";
+  {
+    DiskFileSystem files(data());
+    FileSettings run(settings, files, log);
+    run.SetInt("crowns", 7);
+    run.Save();
+    const std::string before = ReadRegularFile(settings, nullptr).value_or("");
+    run.SetInt("crowns", 8);
+    run.Save();
+    // The last write was staged and the run killed before it was completed.
+    fs::rename(settings, settings + ".staged-" + dead + "-3");
+    std::ofstream(settings) << before;
+  }
+  fs::last_write_time(settings + ".staged-" + dead + "-3",
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  std::unique_ptr<Startup> started = Start();
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->settings->GetInt("crowns", 0), 8);
+  EXPECT_FALSE(fs::exists(settings + ".staged-" + dead + "-3"));
+  EXPECT_TRUE(log.Contains("completed the last run's unfinished write"));
 }

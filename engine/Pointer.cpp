@@ -77,7 +77,7 @@ bool Unclipped(const GameObject& o, Vector2 p, const Camera* cam) {
 }
 
 // The button a press on `top` presses: its own or an ancestor's, below any scroll list.
-Button* PressedButton(GameObject* top) {
+Button* ButtonPressedOn(GameObject* top) {
   for (GameObject* o = top; o; o = o->parent()) {
     if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
       return b;
@@ -133,9 +133,20 @@ bool Engine::HitRectOf(const GameObject& object, Rect& rect) const {
   return HitRect(object, MainCamera(), rect);
 }
 
+const Button* Engine::PressedButton() const {
+  const Impl::Pointer& pointer = impl_->pointer;
+  const Button* button = pointer.pressed.get();
+  if (!pointer.down || pointer.dragging || !button || !button->interactable ||
+      !button->isActiveAndEnabled())
+    return nullptr;
+  Rect r;
+  return HitRect(button->gameObject(), MainCamera(), r) && r.Contains(pointer.last) ? button
+                                                                                    : nullptr;
+}
+
 Button* Engine::ButtonAt(Vector2 screen) const {
   const std::vector<GameObject*> hits = UiHits(screen);
-  return hits.empty() ? nullptr : PressedButton(hits.front());
+  return hits.empty() ? nullptr : ButtonPressedOn(hits.front());
 }
 
 bool Engine::Raycast(const Ray& ray, RaycastHit& hit) const {
@@ -218,7 +229,7 @@ void Engine::Impl::DispatchPointer() {
       std::erase_if(hits, [](const GameObject* o) { return !o->persistent(); });
     if (!hits.empty()) {
       pointer.captured = true;
-      pointer.pressed = PressedButton(hits.front());
+      pointer.pressed = ButtonPressedOn(hits.front());
       for (GameObject* o = hits.front(); o; o = o->parent())
         if (auto* s = o->GetComponent<ScrollList>()) {
           pointer.scroll = s;

@@ -154,6 +154,9 @@ class Engine {
   // Where a UI element answers the pointer, in screen pixels: its rectangle, for a button grown
   // to at least kMinimumHitSide each way. False when it has no rectangle.
   bool HitRectOf(const GameObject& object, Rect& rect) const;
+  // The button a finger (or the mouse) holds down now and would click if lifted here: null once
+  // the press became a drag or while the pointer is off the button.
+  const Button* PressedButton() const;
 
   // Audio.
   float ListenerVolume() const;

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr float kAligned = 0.01f;
+constexpr float kPressedShade = 0.72f;  // a pressed button and what it holds, darker
 
 Uint8 Byte(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -44,6 +45,7 @@ void SceneRenderer::DrawItems(const Engine& engine, const std::vector<const Game
                               std::optional<Color> background) {
   background_ = background;
   camera_ = engine.MainCamera();
+  pressed_ = engine.PressedButton();
   drawn_ = 0;
   items_.clear();
   subjects_ = subjects;
@@ -60,6 +62,7 @@ void SceneRenderer::DrawItems(const Engine& engine, const std::vector<const Game
   SDL_RenderSetClipRect(renderer_, nullptr);
   for (const Item& item : items_) {
     ApplyClip(item);
+    shade_ = item.shade;
     switch (item.kind) {
       case Kind::Sprite:
         DrawSpriteRenderer(static_cast<const SpriteRenderer&>(*item.component), item);
@@ -75,6 +78,7 @@ void SceneRenderer::DrawItems(const Engine& engine, const std::vector<const Game
         break;
     }
   }
+  shade_ = 1;
   SDL_RenderSetClipRect(renderer_, nullptr);
   FillBackground();  // nothing was drawn
   textures_.EndFrame();
@@ -102,6 +106,7 @@ struct Digest {
 
 uint64_t SceneRenderer::Signature(const Engine& engine) {
   camera_ = engine.MainCamera();
+  pressed_ = engine.PressedButton();
   items_.clear();
   for (const GameObject* root : engine.Roots()) Collect(*root, Context{});
   Digest d;
@@ -110,6 +115,7 @@ uint64_t SceneRenderer::Signature(const Engine& engine) {
     d.Add(item.component);
     d.Add(item.order);
     d.Add(item.alpha);
+    d.Add(item.shade);
     d.Add(item.clipped);
     if (item.clipped) d.Add(std::array<int, 4>{item.clip.x, item.clip.y, item.clip.w, item.clip.h});
     const GameObject& o = item.component->gameObject();
@@ -160,6 +166,7 @@ void SceneRenderer::Collect(const GameObject& object, Context context) {
     context.drawn = std::find(subjects_->begin(), subjects_->end(), &object) != subjects_->end();
   context.alpha *= object.alpha();
   if (context.alpha <= 0) return;  // a faded-out subtree draws nothing
+  if (pressed_ && &pressed_->gameObject() == &object) context.shade *= kPressedShade;
   for (const auto& c : object.components()) {
     if (!c->enabled || !c->IsAlive()) continue;
     if (auto* canvas = dynamic_cast<const Canvas*>(c.get()))
@@ -221,6 +228,7 @@ void SceneRenderer::Add(Kind kind, const Component& component, int order, const 
   }
   item.component = &component;
   item.alpha = context.alpha;
+  item.shade = context.shade;
   item.clipped = context.clipped;
   item.clip = context.clip;
   items_.push_back(item);
@@ -522,7 +530,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item
 void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, float u1, float v0,
                              float v1, Color color, float alpha) {
   const SDL_FPoint* c = q.corners;
-  SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a * alpha)};
+  SDL_Color tint{Byte(color.r * shade_), Byte(color.g * shade_), Byte(color.b * shade_),
+                 Byte(color.a * alpha)};
   if (tint.a == 0 || (texture && textures_.IsClear(texture))) return;
   ++drawn_;
   bool aligned = std::abs(c[0].y - c[1].y) < kAligned && std::abs(c[2].y - c[3].y) < kAligned &&

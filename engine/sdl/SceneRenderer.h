@@ -64,6 +64,7 @@ class SceneRenderer {
     float depth = 0;  // distance in front of a perspective camera; 0 under an orthographic one
     const Component* component = nullptr;
     float alpha = 1;
+    float shade = 1;  // what the colours are multiplied by: less under a finger
     SDL_Rect clip{};
     bool clipped = false;
   };
@@ -86,6 +87,7 @@ class SceneRenderer {
   struct Context {
     int canvasOrder = 0;
     float alpha = 1;
+    float shade = 1;
     bool clipped = false;
     SDL_Rect clip{};
     bool drawn = true;  // false outside the subjects of DrawOnly
@@ -125,6 +127,8 @@ class SceneRenderer {
   PerspectiveCopy perspective_;
   int width_, height_;
   const Camera* camera_ = nullptr;
+  const Button* pressed_ = nullptr;  // drawn darker, with all it holds, while a finger is on it
+  float shade_ = 1;                  // of the item being drawn
   std::vector<Item> items_;
   const std::vector<const GameObject*>* subjects_ = nullptr;  // of the running DrawOnly
   int drawn_ = 0;

@@ -115,6 +115,46 @@ TEST_F(UiTest, ListLaysOutChildrenInOrderAndScrollsByDragWithinItsContent) {
   EXPECT_FLOAT_EQ(list->scrollOffset, 500);
 }
 
+// The button that shows itself pressed: the one a lifted finger would click, no other.
+TEST_F(UiTest, AButtonIsPressedWhileAFingerOnItWouldClickIt) {
+  Engine& e = rt.engine();
+  const Button* button = e.Find("Canvas/Btn")->GetComponent<Button>();
+  const Vector2 on = rt.ScreenPointOf(*e.Find("Canvas/Btn"));
+  EXPECT_EQ(e.PressedButton(), nullptr);
+  rt.TouchBegin(on);
+  rt.Step();
+  EXPECT_EQ(e.PressedButton(), button);
+  rt.TouchMove({on.x + 400, on.y});  // slid off: lifting here clicks nothing
+  rt.Step();
+  EXPECT_EQ(e.PressedButton(), nullptr);
+  rt.TouchMove({on.x + 10, on.y});
+  rt.Step();
+  EXPECT_EQ(e.PressedButton(), button);
+  rt.TouchEnd({on.x + 10, on.y});
+  rt.Step();
+  EXPECT_EQ(e.PressedButton(), nullptr);
+  EXPECT_EQ(target()->counter, 1);
+
+  // A button in a list is pressed until the finger drags the list.
+  GameObject* item = e.Instantiate(*e.Find("Canvas/Btn"), e.Find("Canvas/List/Content"));
+  rt.Step();
+  const Vector2 start = rt.ScreenPointOf(*item);
+  rt.TouchBegin(start);
+  rt.Step();
+  EXPECT_EQ(e.PressedButton(), item->GetComponent<Button>());
+  rt.TouchMove({start.x - 60, start.y});
+  rt.Step();
+  EXPECT_EQ(e.PressedButton(), nullptr);
+  rt.TouchEnd({start.x - 60, start.y});
+  rt.Step();
+
+  // One that does not answer is never pressed.
+  item->GetComponent<Button>()->interactable = false;
+  rt.TouchBegin(rt.ScreenPointOf(*item));
+  rt.Step();
+  EXPECT_EQ(e.PressedButton(), nullptr);
+}
+
 TEST_F(UiTest, CopiedButtonKeepsSceneBindingsButNotCodeListeners) {
   Engine& e = rt.engine();
   auto* original = e.Find("Canvas/Btn")->GetComponent<Button>();

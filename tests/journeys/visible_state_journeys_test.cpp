@@ -28,3 +28,14 @@ TEST(VisibleStateJourney, HersAndHisDressTheirOwnDollInAWholeRandomLook) {
   EXPECT_GT(ChangedPixels(hers, his, kBoy), Area(kBoy) / 5);
   EXPECT_LT(ChangedPixels(hers, his, kGirl), Area(kGirl) / 50);
 }
+
+TEST(VisibleStateJourney, AButtonIsDarkerWhileAFingerIsOnItAndAsBeforeOnceItSlidesOff) {
+  Journey j("28-pressed-button");
+  j.WriteSettings({{"ads", 1}, {"ExplainPopUp", 0}});
+  GameRun run = j.Play("28-pressed-button");
+  EXPECT_FALSE(run.Logged("StartAnalayzer")) << "a press that slides off submits nothing";
+  constexpr Box kBattle{800, 1165, 1020, 1220};
+  const int rest = MeanBrightness(j.Shot("01-at-rest"), kBattle);
+  EXPECT_LT(MeanBrightness(j.Shot("02-pressed"), kBattle), rest * 85 / 100);
+  EXPECT_NEAR(MeanBrightness(j.Shot("03-slid-off"), kBattle), rest, 3);
+}

@@ -133,3 +133,39 @@ TEST(SceneRenderer, ALargeCardInPerspectiveIsDrawnWholeWithStraightEdges) {
     EXPECT_LT(worstStep, 12);
   }
 }
+
+// A button under a finger is drawn darker with everything it holds (its picture, its label), and
+// as before once the finger leaves; the buttons beside it stay as they are.
+TEST(SceneRenderer, APressedButtonIsDrawnDarkerWithWhatItHolds) {
+  SoftwareScreen screen(kAssets);
+  HeadlessRuntime& rt = screen.runtime();
+  ASSERT_TRUE(rt.LoadScene(R"({ "objects": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Press", "position": [-200, 0, 0], "size": [300, 300],
+        "components": [ { "type": "Image", "color": "#f0f0f0" }, { "type": "Button" } ],
+        "children": [ { "name": "Icon", "size": [100, 100],
+                        "components": [ { "type": "Image", "color": "#40c0f0" } ] } ] },
+      { "name": "Beside", "position": [250, 0, 0], "size": [300, 300],
+        "components": [ { "type": "Image", "color": "#f0f0f0" }, { "type": "Button" } ] } ] } ] })"));
+  rt.Step();
+  // Screen pixels, top-left origin: the pressed button's plate and icon, the other button.
+  const auto plate = [&] { return screen.Pixel(540 - 200 + 120, 960); };
+  const auto icon = [&] { return screen.Pixel(540 - 200, 960); };
+  const auto beside = [&] { return screen.Pixel(540 + 250, 960); };
+  screen.Draw();
+  const SDL_Color plateAtRest = plate(), iconAtRest = icon(), besideAtRest = beside();
+
+  rt.TouchBegin({540 - 200, 960});
+  rt.Step();
+  screen.Draw();
+  EXPECT_LT(plate().r + plate().g + plate().b,
+            (plateAtRest.r + plateAtRest.g + plateAtRest.b) * 0.85);
+  EXPECT_LT(icon().g + icon().b, (iconAtRest.g + iconAtRest.b) * 0.85);
+  EXPECT_EQ(beside().r, besideAtRest.r);
+
+  rt.TouchEnd({540 - 200, 960});
+  rt.Step();
+  screen.Draw();
+  EXPECT_EQ(plate().r, plateAtRest.r);
+  EXPECT_EQ(icon().b, iconAtRest.b);
+}

@@ -48,6 +48,11 @@ Image* ItemPicture(const GameObject& item) {
   return first ? first->GetComponent<Image>() : nullptr;
 }
 
+void ShowWornMark(const Image& picture, bool worn) {
+  if (GameObject* slot = picture.gameObject().parent())
+    if (GameObject* mark = slot->FindChild(kWornMarkName)) mark->SetActive(worn);
+}
+
 std::optional<Vector3> FlightEndPoint(const GameObject& wardrobe, const SpriteRenderer* anchor,
                                       Vector3 target) {
   const Canvas* canvas = wardrobe.GetComponentInParent<Canvas>();
@@ -82,7 +87,10 @@ Routine AnimateItemToDoll(FlightSetup setup, Ref<GameObject> item, std::function
   if (setup.isAnimating || !item) co_return;
   Ref<Image> picture(ItemPicture(*item));
   if (!picture) co_return;
-  if (setup.lastAnimatedImage) setup.lastAnimatedImage->gameObject().SetActive(true);
+  if (setup.lastAnimatedImage) {
+    setup.lastAnimatedImage->gameObject().SetActive(true);
+    ShowWornMark(*setup.lastAnimatedImage, false);
+  }
   setup.isAnimating = true;
 
   GameObject& flying = picture->gameObject();
@@ -105,6 +113,7 @@ Routine AnimateItemToDoll(FlightSetup setup, Ref<GameObject> item, std::function
     }
     landed.SetLocalPosition(slotPosition);
     landed.SetActive(false);
+    ShowWornMark(*picture, true);
   }
   setup.lastAnimatedImage = picture;
   setup.isAnimating = false;

@@ -34,6 +34,11 @@ void BuildInstantList(Component& owner, const Ref<GameObject>& itemTemplate,
 // The picture on an item's first child, or null.
 Image* ItemPicture(const GameObject& item);
 
+// The slot whose picture stays hidden after its flight (the item just put on) shows its child of
+// this name instead, so it does not look like a picture that is missing.
+inline constexpr const char* kWornMarkName = "Worn";
+void ShowWornMark(const Image& picture, bool worn);
+
 // Where a flight towards `target` ends, in world coordinates: `target` is read in the canvas
 // rectangle's local units relative to where `anchor` appears on it. None without a canvas
 // above `wardrobe`, a main camera or an anchor.

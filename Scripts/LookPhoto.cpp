@@ -7,19 +7,19 @@
 
 namespace {
 constexpr const char* kPlace = "{place}";
-constexpr size_t kLongestPlace = 28;  // characters of a path that fit the note's line
+constexpr size_t kLongestPlace = 24;  // characters of a folder's name that fit the note's line
 
-// A long path keeps its end, the folder the player will recognise: "…/card/DCIM/Pictures".
-std::string Shortened(const std::string& place) {
-  if (place.size() <= kLongestPlace) return place;
-  size_t from = place.size() - (kLongestPlace - 2);
-  const size_t slash = place.find('/', from);
-  if (slash != std::string::npos && slash + 1 < place.size()) {
-    from = slash;
-  } else {
-    while (from < place.size() && (static_cast<unsigned char>(place[from]) & 0xC0) == 0x80) ++from;
-  }
-  return "\u2026" + place.substr(from);
+// The folder by its own name, as the player's file browser shows it: "~/Pictures" is
+// "Pictures". A name too long for the note keeps its start.
+std::string FolderName(const std::string& place) {
+  std::string name = place;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  if (const size_t slash = name.rfind('/'); slash != std::string::npos && slash + 1 < name.size())
+    name = name.substr(slash + 1);
+  if (name.size() <= kLongestPlace) return name;
+  size_t cut = kLongestPlace - 1;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut) + "\u2026";
 }
 
 // `wording` with its place filled in; without a place, the line that would name it goes.
@@ -79,7 +79,7 @@ void LookPhoto::ShowNote(const Ref<GameObject>& note, const Ref<Text>& text, std
                          const std::string& place) {
   if (text) {
     if (wording.empty()) wording = text->text;
-    text->text = WithPlace(wording, Shortened(place));
+    text->text = WithPlace(wording, FolderName(place));
   }
   if (!note) return;
   note->SetActive(true);

@@ -73,25 +73,7 @@ void RecycledList::ScrollIntoView(int position) {
     wanted = start;
   else if (end > now + view)
     wanted = end - view;
-  wanted = std::clamp(wanted, 0.0f, std::max(0.0f, length - view)) * k;
-  if (std::abs(wanted - scroll->scrollOffset) < 0.5f) return;
-  glide_ = Glide{scroll->scrollOffset, wanted, engine().time(), scroll->scrollOffset};
-}
-
-void RecycledList::StepGlide() {
-  ScrollList* scroll = Viewport();
-  if (!glide_ || !scroll) return;
-  // A drag or the wheel moved the list since: the player's hand wins.
-  if (std::abs(scroll->scrollOffset - glide_->setOffset) > 0.5f) {
-    glide_.reset();
-    return;
-  }
-  constexpr double kGlideSeconds = 0.3;
-  const double t = std::min(1.0, (engine().time() - glide_->startedAt) / kGlideSeconds);
-  const float eased = static_cast<float>(1 - (1 - t) * (1 - t) * (1 - t));
-  scroll->scrollOffset = glide_->from + (glide_->to - glide_->from) * eased;
-  glide_->setOffset = scroll->scrollOffset;
-  if (t >= 1) glide_.reset();
+  scroll->GlideTo(std::clamp(wanted, 0.0f, std::max(0.0f, length - view)) * k);
 }
 
 std::vector<RecycledList::Item> RecycledList::Items() const {
@@ -108,7 +90,6 @@ GameObject* RecycledList::ItemFor(int position) const {
 }
 
 void RecycledList::OnUpdate() {
-  StepGlide();
   Sync(false);
 }
 

@@ -11,7 +11,6 @@
 // in list order, between the two spacers.
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -72,19 +71,10 @@ class RecycledList : public Component {
   GameObject& Spacer(Ref<GameObject>& spacer, const char* name);
   void Discard(GameObject& object);
 
-  // The scroll offset the view is gliding to; none while the player is in charge of it.
-  struct Glide {
-    float from = 0, to = 0;
-    double startedAt = 0;
-    float setOffset = 0;  // what the glide set last: any other offset means the player took over
-  };
-  void StepGlide();
-
   Ref<GameObject> template_;
   Bind bind_;
   std::vector<int> values_;
   int syncedCount_ = -1;
-  std::optional<Glide> glide_;
   std::vector<Item> items_;  // in list order
   Window window_;
   Ref<GameObject> before_, after_;

@@ -87,6 +87,40 @@ void ScrollList::ScrollBy(float delta) {
   scrollOffset = std::clamp(scrollOffset + delta, 0.0f, MaxOffset());
 }
 
+void ScrollList::GlideTo(float offset, float seconds) {
+  const float to = std::clamp(offset, 0.0f, MaxOffset());
+  if (std::abs(to - scrollOffset) < 0.5f) {
+    glide_.active = false;
+    return;
+  }
+  glide_ = {true, scrollOffset, to, std::max(seconds, 1e-3f), scrollOffset, engine().time()};
+}
+
+void ScrollList::StepGlide(double now) {
+  if (!glide_.active) return;
+  // Moved by anything but the glide since its last step (a drag, the wheel): that wins.
+  if (std::abs(scrollOffset - glide_.set) > 0.5f) {
+    glide_.active = false;
+    return;
+  }
+  const double t = std::clamp((now - glide_.startedAt) / glide_.seconds, 0.0, 1.0);
+  const auto eased = static_cast<float>(1 - (1 - t) * (1 - t) * (1 - t));
+  scrollOffset = std::clamp(glide_.from + (glide_.to - glide_.from) * eased, 0.0f, MaxOffset());
+  glide_.set = scrollOffset;
+  if (t >= 1) glide_.active = false;
+}
+
+void ScrollList::Settle() {
+  if (snapStride <= 0) return;
+  const float steps = std::round((scrollOffset - snapPhase) / snapStride);
+  float rest = snapPhase + steps * snapStride;
+  // Near an end the list rests at the end: nothing lies beyond it to show a part of.
+  const float end = MaxOffset();
+  if (scrollOffset < snapStride / 2 || rest < 0) rest = 0;
+  if (end - scrollOffset < snapStride / 2 || rest > end) rest = end;
+  GlideTo(rest, 0.2f);
+}
+
 namespace {
 float Aspect(const Camera& c) {
   const ScreenInfo& s = c.engine().screen();
@@ -176,6 +210,7 @@ void Engine::Impl::RunLayouts() {
     if (!s || !s->gameObject().activeInHierarchy()) continue;
     GameObject* content = s->content.get();
     if (!content) continue;
+    s->StepGlide(time);
     s->scrollOffset = std::clamp(s->scrollOffset, 0.0f, s->MaxOffset());
     Vector2 view = s->gameObject().size();
     Vector2 inner = content->size();

@@ -265,6 +265,8 @@ void Engine::Impl::DispatchPointer() {
       }
   }
   bool swallow = modal || pointer.captured || sceneChangeUnderWay;
+  if (ended && pointer.down && pointer.dragging)
+    if (ScrollList* s = pointer.scroll.get()) s->Settle();
   if (ended && pointer.down) {
     // A press that began before a scene change got under way no longer clicks the scene's own.
     if (Button* b = pointer.pressed.get();

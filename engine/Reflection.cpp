@@ -96,7 +96,9 @@ REGISTER_COMPONENT(ScrollList) {
   b.Field("content", &ScrollList::content)
       .Field("horizontal", &ScrollList::horizontal)
       .Field("scrollOffset", &ScrollList::scrollOffset)
-      .Field("wheelStep", &ScrollList::wheelStep);
+      .Field("wheelStep", &ScrollList::wheelStep)
+      .Field("snapStride", &ScrollList::snapStride)
+      .Field("snapPhase", &ScrollList::snapPhase);
 }
 
 REGISTER_COMPONENT(Canvas) {

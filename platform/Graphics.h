@@ -107,8 +107,27 @@ class ScrollList : public Component {
   bool horizontal = true;
   float scrollOffset = 0;  // canvas units the content is moved (towards negative x or positive y)
   float wheelStep = 120;
+  // Where a drag comes to rest: the nearest offset `snapPhase` + k * `snapStride` (or an end of
+  // the list), reached by a short glide after the release. 0: where the finger left it.
+  float snapStride = 0;
+  float snapPhase = 0;
   void ScrollBy(float delta);  // clamps to the content's extent
   float MaxOffset() const;
+  // Moves the content to `offset` (clamped) over `seconds`, easing out; a drag or the wheel
+  // takes over from it.
+  void GlideTo(float offset, float seconds = 0.3f);
+  bool gliding() const { return glide_.active; }
+
+  // Run by the engine: a glide's step for the time `now`, and the rest after a drag.
+  void StepGlide(double now);
+  void Settle();
+
+ private:
+  struct Glide {
+    bool active = false;
+    float from = 0, to = 0, seconds = 0, set = 0;
+    double startedAt = 0;
+  } glide_;
 };
 
 class Canvas : public Component {

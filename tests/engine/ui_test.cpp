@@ -155,6 +155,49 @@ TEST_F(UiTest, AButtonIsPressedWhileAFingerOnItWouldClickIt) {
   EXPECT_EQ(e.PressedButton(), nullptr);
 }
 
+// A list with snap points comes to rest on one after a drag; a glide gets there over a moment
+// and gives way to a finger.
+TEST_F(UiTest, ADragComesToRestOnASnapPointAndAGlideGivesWayToAFinger) {
+  Engine& e = rt.engine();
+  GameObject* content = e.Find("Canvas/List/Content");
+  for (int i = 0; i < 8; ++i) e.Instantiate(*e.Find("Canvas/Btn"), content);
+  auto* list = e.Find("Canvas/List")->GetComponent<ScrollList>();
+  list->snapStride = 220;  // an item and the spacing
+  rt.Step();
+  const Vector2 start = rt.ScreenPointOf(*e.Find("Canvas/List"));
+  const auto drag = [&](float by) {
+    rt.TouchBegin(start);
+    rt.Step();
+    for (int step = 1; step <= 4; ++step) {
+      rt.TouchMove({start.x - by * static_cast<float>(step) / 4, start.y});
+      rt.Step();
+    }
+    rt.TouchEnd({start.x - by, start.y});
+    rt.Step();
+  };
+  drag(300);
+  EXPECT_TRUE(list->gliding());
+  rt.StepFor(0.5f);
+  EXPECT_FALSE(list->gliding());
+  EXPECT_NEAR(list->scrollOffset, 220, 0.5) << "the nearest snap point";
+  drag(-40);  // a small drag back settles where it began
+  rt.StepFor(0.5f);
+  EXPECT_NEAR(list->scrollOffset, 220, 0.5);
+  drag(2000);  // beyond the last snap point: the list rests at its end
+  rt.StepFor(0.5f);
+  EXPECT_NEAR(list->scrollOffset, list->MaxOffset(), 0.5);
+
+  list->GlideTo(0, 0.3f);
+  rt.StepFor(0.1f);
+  const float halfway = list->scrollOffset;
+  EXPECT_GT(halfway, 0);
+  EXPECT_LT(halfway, list->MaxOffset());
+  list->ScrollBy(50);  // a finger or the wheel moves it meanwhile
+  const float moved = list->scrollOffset;
+  rt.StepFor(0.5f);
+  EXPECT_EQ(list->scrollOffset, moved);
+}
+
 TEST_F(UiTest, CopiedButtonKeepsSceneBindingsButNotCodeListeners) {
   Engine& e = rt.engine();
   auto* original = e.Find("Canvas/Btn")->GetComponent<Button>();

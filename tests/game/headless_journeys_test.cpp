@@ -70,6 +70,8 @@ TEST(GameJourney, SplashLeadsToTheMenuAndTheFrontCardOpensLiora) {
 TEST(GameJourney, ItemsFlyOntoTheDollAndAWellDressedLookWinsACrown) {
   GameRuntime game;
   game.rt.settings().SetInt("ads", 1);  // keep the ad overlays out of this journey
+  // Seen before: the first visit's explanation would take the first tap on the lists.
+  game.rt.settings().SetInt("ExplainPopUp", 0);
   game.rt.engine().LoadScene("Liora");
   game.rt.StepFor(1.0f);
   auto* liora = Find(game, "Canvas/Stage/Doll")->GetComponent<Liora>();

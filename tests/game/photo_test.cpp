@@ -52,7 +52,7 @@ TEST(LookPhoto, ThePhotoShowsTheDollsAndTheBackgroundWithAFlashASoundAndWhereItW
     EXPECT_TRUE(Shown(game, "Canvas/Photo/Flash"));
     EXPECT_TRUE(Shown(game, "Canvas/Photo/SavedNote"));
     EXPECT_FALSE(Shown(game, "Canvas/Photo/FailedNote"));
-    EXPECT_EQ(NoteText(game, "SavedNote"), "Photo saved in ~/Pictures");
+    EXPECT_EQ(NoteText(game, "SavedNote"), "Photo saved in Pictures");
     EXPECT_TRUE(game.rt.log().Contains("Photo saved: " + game.rt.photos().answer.file));
     game.rt.StepFor(0.5f);
     EXPECT_FALSE(Shown(game, "Canvas/Photo/Flash"));
@@ -76,7 +76,7 @@ TEST(LookPhoto, APhotoThatCannotBeKeptSaysSoOnScreenAndInTheLogWithoutFlashOrSou
     EXPECT_TRUE(Shown(game, "Canvas/Photo/FailedNote"));
     EXPECT_FALSE(Shown(game, "Canvas/Photo/SavedNote"));
     EXPECT_FALSE(Shown(game, "Canvas/Photo/Flash"));
-    EXPECT_EQ(NoteText(game, "FailedNote"), "Could not save the photo\nin /media/card/DCIM");
+    EXPECT_EQ(NoteText(game, "FailedNote"), "Could not save the photo\nin DCIM");
     EXPECT_EQ(game.rt.audio().PlayCount(kPhotoSound), 0);
     EXPECT_TRUE(game.rt.log().Contains(
         "Photo not saved: cannot write /media/card/DCIM/look.png: Read-only"));
@@ -86,26 +86,27 @@ TEST(LookPhoto, APhotoThatCannotBeKeptSaysSoOnScreenAndInTheLogWithoutFlashOrSou
     game.rt.StepFor(1.0f);
     TapCamera(game);
     EXPECT_FALSE(Shown(game, "Canvas/Photo/FailedNote"));
-    EXPECT_EQ(NoteText(game, "SavedNote"), "Photo saved in ~/Pictures");
+    EXPECT_EQ(NoteText(game, "SavedNote"), "Photo saved in Pictures");
   }
 }
 
-TEST(LookPhoto, ALongPlaceKeepsTheFoldersAtItsEndSoTheNoteStaysShort) {
+// The note names the folder as a file browser shows it, not a path cut to fit.
+TEST(LookPhoto, TheNoteNamesTheFolderByItsOwnShortName) {
   GameRuntime game;
   Open(game, "Liora");
   game.rt.photos().answer = {.saved = false,
-                             .place = "/media/an-sd-card-with-a-long-name/DCIM/Pictures",
+                             .place = "/media/an-sd-card-with-a-long-name/DCIM/Pictures/",
                              .file = "",
                              .error = "no room"};
   TapCamera(game);
-  EXPECT_EQ(NoteText(game, "FailedNote"), "Could not save the photo\nin \u2026/DCIM/Pictures");
+  EXPECT_EQ(NoteText(game, "FailedNote"), "Could not save the photo\nin Pictures");
   game.rt.StepFor(1.0f);
   game.rt.photos().answer = {.saved = true,
                              .place = "/home/a/Pictures/" + std::string(40, 'x'),
                              .file = "/p.png",
                              .error = ""};
   TapCamera(game);
-  EXPECT_EQ(NoteText(game, "SavedNote"), "Photo saved in \u2026" + std::string(26, 'x'));
+  EXPECT_EQ(NoteText(game, "SavedNote"), "Photo saved in " + std::string(23, 'x') + "\u2026");
   // Without any folder (no HOME) the note leaves out the line that would name it.
   game.rt.StepFor(1.0f);
   game.rt.photos().answer = {.saved = false, .place = "", .file = "", .error = "no folder"};

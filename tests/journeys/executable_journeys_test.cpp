@@ -737,7 +737,7 @@ TEST(Journey, LooksSavedInLioraAndPromStayInTheirSceneAndEachButtonShowsItsLook)
   EXPECT_EQ(read, liora.outfits[0]);
 }
 
-constexpr Box kPhotoNote{290, 255, 890, 385};  // the note under the title (Top)
+constexpr Box kPhotoNote{305, 315, 865, 425};  // the note under the title (Top)
 
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;

@@ -39,3 +39,53 @@ TEST(VisibleStateJourney, AButtonIsDarkerWhileAFingerIsOnItAndAsBeforeOnceItSlid
   EXPECT_LT(MeanBrightness(j.Shot("02-pressed"), kBattle), rest * 85 / 100);
   EXPECT_NEAR(MeanBrightness(j.Shot("03-slid-off"), kBattle), rest, 3);
 }
+
+// Top-left pixels of the 1080 x 1920 screen.
+constexpr Box kMusicButton{220, 65, 360, 205};
+constexpr Box kExplanation{200, 1390, 880, 1620};
+constexpr Box kDollAtHome{330, 230, 750, 1150};
+constexpr Box kTopTab{175, 1270, 330, 1420};    // the second tab of the strip
+constexpr Box kFirstItem{35, 1460, 195, 1620};  // the first slot of the open list
+constexpr Box kTipBubble{180, 300, 900, 720};
+constexpr Box kTitle{280, 180, 800, 260};
+constexpr Box kHelp{170, 230, 310, 370};  // the "?"
+constexpr Box kPhotoNote{330, 330, 840, 410};
+constexpr const char* kWornMarkColour = "#3bb8a4";  // the teal ring and tick
+
+TEST(VisibleStateJourney, SoundIconOpenTabWornSlotHintsTipsAndThePhotoNoteShowWhatTheyDo) {
+  Journey j("29-visible-state");
+  j.WriteSettings({{"ads", 1}});  // a first visit: the explanation shows
+  GameRun run = j.Play("29-visible-state", {"--pictures-dir", (j.dataDir() / "Pictures").string()});
+  EXPECT_NE(j.Settings().value("Muted", 0), 1) << "switched off and on again";
+  const Picture menu = j.Shot("01-menu"), soundOff = j.Shot("02-sound-off"),
+                explained = j.Shot("03-explained"), closed = j.Shot("04-hint-closed"),
+                openTab = j.Shot("05-open-tab"), worn = j.Shot("06-worn-slot"),
+                tips = j.Shot("08-tips"), tipsClosed = j.Shot("09-tips-closed"),
+                photo = j.Shot("10-photo-note");
+  // The whole-sound switch shows its state by its own icon.
+  EXPECT_GT(ChangedPixels(menu, soundOff, kMusicButton), Area(kMusicButton) / 20);
+  // A tap on the explanation closes it and puts on nothing of what lay under it.
+  EXPECT_GT(ChangedPixels(explained, closed, kExplanation), Area(kExplanation) / 3);
+  EXPECT_LT(ChangedPixels(explained, closed, kDollAtHome), Area(kDollAtHome) / 100);
+  // The tab of the list opened is lit; the slot of the item put on shows its mark.
+  EXPECT_GT(ChangedPixels(closed, openTab, kTopTab), Area(kTopTab) / 10);
+  EXPECT_GT(PixelsNear(worn, kFirstItem, kWornMarkColour, 40), 800);
+  EXPECT_LT(PixelsNear(openTab, kFirstItem, kWornMarkColour, 40), 100);
+  // The tips open from their own button, and a tap on them closes them.
+  EXPECT_GT(ChangedPixels(tipsClosed, tips, kTipBubble), Area(kTipBubble) / 3);
+  // The photo's note stands clear of the title and the "?", and names the folder briefly.
+  EXPECT_GT(ChangedPixels(tipsClosed, photo, kPhotoNote), Area(kPhotoNote) / 3);
+  EXPECT_LT(ChangedPixels(tipsClosed, photo, kTitle), Area(kTitle) / 100);
+  EXPECT_LT(ChangedPixels(tipsClosed, photo, kHelp), Area(kHelp) / 100);
+  EXPECT_TRUE(run.Logged("Photo saved: " + (j.dataDir() / "Pictures").string())) << run.log;
+}
+
+TEST(VisibleStateJourney, CoupleShowsItsHelpAgainAndATapOnItClosesIt) {
+  Journey j("29-couple-help");
+  j.WriteSettings({{"ads", 1}});
+  j.Play("29-couple-help");
+  const Picture home = j.Shot("01-home"), help = j.Shot("02-help"),
+                closed = j.Shot("03-help-closed");
+  EXPECT_GT(ChangedPixels(home, help, kExplanation), Area(kExplanation) / 3);
+  EXPECT_LT(ChangedPixels(home, closed, kExplanation), Area(kExplanation) / 100);
+}

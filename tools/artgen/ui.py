@@ -600,6 +600,7 @@ def build(out):
     put("ui/slots/item.svg", slot_item(), "slots", "item")
     put("ui/slots/outfit.svg", slot_outfit(), "slots", "outfit")
     put("ui/slots/ring.svg", ring(180, 180, 36, C.GOLD), "slots", "ring")
+    put("ui/slots/tab_ring.svg", ring(160, 160, 32, C.ROSE), "slots", "tabRing")
     put("ui/slots/worn.svg", worn_mark(), "slots", "worn")
     # category tabs: single-doll categories from the pastel set, couple-only ones from the couple sets
     for cat in ("hair", "top", "ear", "clips", "nec", "fire", "crown", "skirt", "shoes", "dress", "skin", "bg", "jacket",

@@ -440,11 +440,12 @@ def menu_scene():
         obj("Store", comps=[comp("Main")]),
         pin(icon_button("SettingsButton", [-440, 850], UI["icons140"]["settings"],
                         [bind("Canvas/Settings", "Show", component="PanelToggle")]), TOP, 0),
+        # The whole sound's switch: a speaker, unlike the settings' music note.
         pin(obj("MusicButton", pos=[-290, 850], size=[140, 140], comps=[
-            image(UI["icons140"]["music_on"], 20),
+            image(UI["icons140"]["sound_on"], 20),
             button(bind("Canvas/MusicButton", "PauseMusic")),
             comp("SoundScript", musicToggleButton="Canvas/MusicButton",
-                 musicOnSprite=UI["icons140"]["music_on"], musicOffSprite=UI["icons140"]["music_off"])]),
+                 musicOnSprite=UI["icons140"]["sound_on"], musicOffSprite=UI["icons140"]["sound_off"])]),
             TOP, 0),
         pin(icon_button("RateButton", [440, 850], UI["icons140"]["rate"],
                         [bind("Canvas/Store", "RateAppBtn")]), TOP, 2),
@@ -510,6 +511,8 @@ OUTFIT_SLOT_Y = OUTFIT_HEIGHT / 2 - FINGER + OUTFIT_OVERLAP - OUTFIT_SLOT / 2
 LIST_Y = -580
 TABS_Y = -385
 TAB_SIDE = FINGER
+TAB_SPACING = 20  # 16 + 6 x (144 + 20) leaves 60 of the 1080 for a part of the seventh tab
+TAB_PADDING = 16
 SUBMIT_Y = -235
 SUBMIT_WIDTH = 440
 # Compact and tall screens: the world (doll, face-off) zooms; the lists, tabs and the battle
@@ -662,15 +665,23 @@ class DressUp:
 
     def tabs(self):
         order = SINGLE_TABS if self.single else COUPLE_TABS
+        # The open list's tab is lit by a ring (TabStrip shows its "Selected").
         buttons = [obj(f"Tab_{c}", size=[TAB_SIDE, TAB_SIDE], comps=[
-            image(UI["tabs"][c], 22), button(bind("Canvas/Lists", "ShowOnly", i))])
+            image(UI["tabs"][c], 22), button(bind("Canvas/Lists", "ShowOnly", i))], children=[
+            obj("Selected", size=[TAB_SIDE + 12, TAB_SIDE + 12], active=False, comps=[
+                image(UI["slots"]["tabRing"], 23, raycastTarget=False, preserveAspect=False)])])
             for i, c in enumerate(order)]
-        # A clear image makes the whole strip draggable, gaps between tabs included.
+        # A clear image makes the whole strip draggable, gaps between tabs included. The strip
+        # shows six tabs and a part of the seventh, and a drag comes to rest with a tab against
+        # its leading edge, so a part of the next one always shows at the other.
+        stride = TAB_SIDE + TAB_SPACING
         tabs = pin(obj("Tabs", pos=[0, TABS_Y], size=[1080, TAB_SIDE + 26], comps=[
             image(None, 19, color=[1, 1, 1, 0]),
-            comp("ScrollList", content="Canvas/Tabs/Content", horizontal=True)],
+            comp("ScrollList", content="Canvas/Tabs/Content", horizontal=True, snapStride=stride),
+            comp("TabStrip", pages="Canvas/Lists", tabs=[f"Canvas/Tabs/Content/Tab_{c}" for c in order])],
             children=[obj("Content", size=[0, TAB_SIDE + 26], children=buttons,
-                          comps=[comp("LayoutGroup", horizontal=True, spacing=8, padding=16)])]),
+                          comps=[comp("LayoutGroup", horizontal=True, spacing=TAB_SPACING,
+                                      padding=TAB_PADDING)])]),
             BOTTOM, compact=BOTTOM_COMPACT, fit_width=True)
         pages = obj("Lists", comps=[comp("PanelToggle", group=[f"Canvas/Lists/{c}" for c in order],
                                          startIndex=0)],
@@ -858,19 +869,22 @@ class DressUp:
         ])
 
     def help_button(self):
-        """Shows the explanation again; beside the title on the tools' side, clear of both columns."""
+        """Shows the explanation again; beside the title on the tools' side, clear of both columns.
+        The couple's wardrobe has no explanation of its own: its pop-up opens and closes as a
+        panel."""
+        action = (bind(self.wardrobe_path, "ExplainBtn") if self.single
+                  else bind("Canvas/ExplainPopUp", "Toggle", component="PanelToggle"))
         return pin(finger_button("Help", [self.side(-300), HELP_Y], UI["icons140"]["help"],
-                                 [bind(self.wardrobe_path, "ExplainBtn")], picture=110),
-                   TOP, side_of(self.side(-300)))
+                                 [action], picture=110), TOP, side_of(self.side(-300)))
 
     def photo(self):
         """The camera's photo of the look (the background and the stage, nothing else), its flash
         over the whole screen and the notes that say where it went."""
-        # Under the title, between the "?" and the right-hand column, so neither is hidden.
+        # Under the title, between the "?" and the planner's column, clear of all three.
         def note(name, key):
-            return pin(popup(obj(name, pos=[50, 640], size=[620, 150], active=False, comps=[
+            return pin(popup(obj(name, pos=[self.side(60), 590], size=[560, 110], active=False, comps=[
                 image(UI["panels"]["notice"], 70, raycastTarget=False, preserveAspect=False)],
-                children=[obj("Text", size=[580, 120], comps=[text(key, 36, FONT_DARK, 71)])])),
+                children=[obj("Text", size=[520, 84], comps=[text(key, 36, FONT_DARK, 71)])])),
                 TOP)
         flash = obj("Flash", size=[8000, 8000], active=False, comps=[
             image(None, 80, color=[1, 1, 1, 1], raycastTarget=False),
@@ -884,8 +898,12 @@ class DressUp:
             children=[note("SavedNote", "photo.saved"), note("FailedNote", "photo.failed"), flash])
 
     def templates(self):
+        # The picture first (the flight takes the first child); the mark of the item just put on
+        # shows where its picture stays hidden.
         item = obj("ItemButton", size=[180, 180], comps=[image(UI["slots"]["item"], 30), button()],
-                   children=[obj("Picture", size=[150, 150], comps=[image(None, 31, raycastTarget=False)])])
+                   children=[obj("Picture", size=[150, 150], comps=[image(None, 31, raycastTarget=False)]),
+                             obj("Worn", size=[180, 180], active=False,
+                                 comps=[image(UI["slots"]["worn"], 32, raycastTarget=False)])])
         children = [item]
         if self.single:
             # The look, lit for a moment when it is saved or found again, and its delete
@@ -913,13 +931,19 @@ class DressUp:
 
     def popups(self):
         out = []
+        # The explanation: a tap on it closes it, and reaches nothing under it.
+        explain_key = ("wardrobe.explainMirrored" if self.mirror else "wardrobe.explain") \
+            if self.single else "wardrobe.explainCouple"
+        close = (bind(self.wardrobe_path, "ExplainBtn") if self.single
+                 else bind("Canvas/ExplainPopUp", "Hide", component="PanelToggle"))
+        explain_comps = [image(UI["panels"]["notice"], 66, preserveAspect=False), button(close),
+                         comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0])]
+        if not self.single:
+            explain_comps.append(comp("PanelToggle", target="Canvas/ExplainPopUp"))
+        out.append(popup(obj("ExplainPopUp", pos=[0, -520], size=[760, 300], active=False,
+                             comps=explain_comps, children=[
+            obj("Text", size=[660, 240], comps=[text(explain_key, 44, FONT_DARK, 67, bold=False)])])))
         if self.single:
-            out.append(popup(obj("ExplainPopUp", pos=[0, -520], size=[760, 300], active=False, comps=[
-                image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False),
-                comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0])], children=[
-                obj("Text", size=[660, 240], comps=[text(
-                    "wardrobe.explainMirrored" if self.mirror else "wardrobe.explain", 44,
-                    FONT_DARK, 67, bold=False)])])))
             # Told when a look could not be written to the save file.
             for name, words in (("SaveFailedNote", "wardrobe.saveFailed"),
                                 ("DeleteFailedNote", "wardrobe.deleteFailed")):
@@ -927,7 +951,6 @@ class DressUp:
                     image(UI["panels"]["notice"], 66, raycastTarget=False, preserveAspect=False)],
                     children=[obj("Text", size=[640, 120],
                                   comps=[text(words, 44, FONT_DARK, 67)])])))
-        if self.single:
             # Offered for a few seconds after a deletion, above the failure notes.
             out.append(popup(obj("UndoNote", pos=[0, 20], size=[700, 130], active=False, comps=[
                 image(UI["panels"]["notice"], 66, preserveAspect=False)], children=[
@@ -939,6 +962,8 @@ class DressUp:
                             font=42)])))
         out.append(popup(obj("TipBubble", pos=[0, 420], size=[760, 420], active=False, comps=[
             image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble"),
+            button(bind("Canvas/TipBubble", "Hide", component="PanelToggle"),
+                   bind("Canvas/TipBubble/Close", "Show", component="PanelToggle")),
             comp("Anchor", vertical=TOP)],
             children=[
                 obj("Text", pos=[0, 40], size=[660, 260], comps=[text(
@@ -974,7 +999,8 @@ class DressUp:
                     colorB="#ff8fc8", sortingOrder=58)])]), DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM),
             self.top_bar(),
             self.left_column(),
-            *([self.planner(), self.help_button()] if self.single else []),
+            *([self.planner()] if self.single else []),
+            self.help_button(),
             tabs,
             pages,
             pin(pill_button("Submit", [self.side(530 - SUBMIT_WIDTH / 2), SUBMIT_Y], "wardrobe.battle",
@@ -995,7 +1021,7 @@ class DressUp:
         # A world-space sign at the top of the screen: a tap shows the tips and hides the sign.
         # It keeps to the top bar and keeps its size as the world zooms.
         sign = pin(obj("TipSign", pos=[round(TIP_SIGN_X / 30, 2), 28.67, 0], scale=[1 / 30, 1 / 30, 1], comps=[
-            comp("SpriteRenderer", sprite=UI["icons140"]["rate"], sortingOrder=20),
+            comp("SpriteRenderer", sprite=UI["icons140"]["tips"], sortingOrder=20),
             comp("BoxCollider", size=[FINGER + 6, FINGER + 6, 1]),
             comp("ActivateBtn", BtActivate="Canvas/TipBubble", BtDeactivate1="TipSign")]),
             TOP, 2, compact=unzoomed([TIP_SIGN_X, 860], DRESS_COMPACT_ZOOM),

@@ -58,12 +58,7 @@ void RecycledList::ScrollIntoView(int position) {
   ScrollList* scroll = Viewport();
   const Geometry geometry = Measure();
   if (!scroll || position < 0 || position >= count() || geometry.stride() <= 0) return;
-  const bool h = geometry.horizontal;
-  const float scale = Along(h, gameObject().localScale());
-  const float k = scale != 0 ? std::abs(scale) : 1.0f;
-  const float view = Along(h, scroll->gameObject().size()) / k;
-  const float length = std::max(
-      declaredLength_, FullLength(count(), geometry.padding, geometry.spacing, geometry.extent));
+  const auto [k, view, length] = Extent(geometry, *scroll);
   // The entry with the padding around it, so it does not stand against the view's edge.
   const float start = static_cast<float>(position) * geometry.stride();
   const float end = start + geometry.extent + 2 * geometry.padding;
@@ -115,15 +110,20 @@ RecycledList::Geometry RecycledList::Measure() const {
   return geometry;
 }
 
-RecycledList::Window RecycledList::VisibleWindow(const Geometry& geometry) const {
-  const ScrollList* scroll = Viewport();
-  if (!scroll || geometry.stride() <= 0 || geometry.extent <= 0) return {0, count()};
+RecycledList::Extents RecycledList::Extent(const Geometry& geometry,
+                                           const ScrollList& scroll) const {
   const bool h = geometry.horizontal;
   const float scale = Along(h, gameObject().localScale());
   const float k = scale != 0 ? std::abs(scale) : 1.0f;
-  const float view = Along(h, scroll->gameObject().size()) / k;
-  const float length = std::max(
-      declaredLength_, FullLength(count(), geometry.padding, geometry.spacing, geometry.extent));
+  return {k, Along(h, scroll.gameObject().size()) / k,
+          std::max(declaredLength_,
+                   FullLength(count(), geometry.padding, geometry.spacing, geometry.extent))};
+}
+
+RecycledList::Window RecycledList::VisibleWindow(const Geometry& geometry) const {
+  const ScrollList* scroll = Viewport();
+  if (!scroll || geometry.stride() <= 0 || geometry.extent <= 0) return {0, count()};
+  const auto [k, view, length] = Extent(geometry, *scroll);
   // The scroll list clamps its offset only when it lays the content out, later in the frame.
   const float offset = std::clamp(scroll->scrollOffset / k, 0.0f, std::max(0.0f, length - view));
   const float stride = geometry.stride();

@@ -64,6 +64,11 @@ class RecycledList : public Component {
     float stride() const { return extent + spacing; }
   };
   Geometry Measure() const;
+  // The content's scale along the list, the view's length and the whole list's, in its units.
+  struct Extents {
+    float scale, view, length;
+  };
+  Extents Extent(const Geometry& geometry, const ScrollList& scroll) const;
   Window VisibleWindow(const Geometry& geometry) const;
   void Sync(bool rebindAll);
   void PlaceSpacers(const Geometry& geometry);

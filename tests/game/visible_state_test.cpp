@@ -19,9 +19,9 @@ GameObject& Find(GameRuntime& game, const std::string& path) {
   return *o;
 }
 
-void Open(GameRuntime& game, const std::string& scene, bool explained = true) {
+void Open(GameRuntime& game, const std::string& scene) {
   game.rt.settings().SetInt("ads", 1);
-  if (explained) game.rt.settings().SetInt("ExplainPopUp", 0);
+  game.rt.settings().SetInt("ExplainPopUp", 0);
   game.rt.engine().LoadScene(scene);
   game.rt.StepFor(1.0f);
 }
@@ -36,13 +36,12 @@ std::vector<std::string> Lit(GameRuntime& game) {
 
 // How much of `object` lies inside the strip's view, as a share of its width.
 float ShareInView(GameRuntime& game, const GameObject& object) {
-  Rect view, tab;
+  Rect view;
   game.rt.engine().HitRectOf(Find(game, "Canvas/Tabs"), view);
   const float left = game.rt.ScreenPointOf(object).x - object.size().x / 2;
   const float right = left + object.size().x;
-  tab = {left, 0, right - left, 1};
   const float shown = std::min(right, view.x + view.width) - std::max(left, view.x);
-  return std::max(0.0f, shown) / tab.width;
+  return std::max(0.0f, shown) / object.size().x;
 }
 
 }  // namespace
@@ -55,19 +54,14 @@ TEST(VisibleState, TheOpenListsTabIsLitAndKeptInViewWithAPartOfTheNext) {
     GameObject& content = Find(game, "Canvas/Tabs/Content");
     ASSERT_EQ(Lit(game), std::vector<std::string>{content.Child(0)->name()});
     // At rest a part of the first tab out of view shows at the strip's edge.
-    int partly = 0;
-    for (GameObject* tab : content.children()) {
-      const float share = ShareInView(game, *tab);
-      if (share > 0.2f && share < 0.8f) ++partly;
-    }
-    EXPECT_EQ(partly, 1);
-
-    // The tab partly in view, tapped: it is lit and glides wholly into view, its neighbour's
-    // part beside it.
-    GameObject* next = nullptr;
+    std::vector<GameObject*> partly;
     for (GameObject* tab : content.children())
-      if (ShareInView(game, *tab) > 0.2f && ShareInView(game, *tab) < 0.8f) next = tab;
-    ASSERT_NE(next, nullptr);
+      if (const float share = ShareInView(game, *tab); share > 0.2f && share < 0.8f)
+        partly.push_back(tab);
+    ASSERT_EQ(partly.size(), 1u);
+
+    // That tab, tapped: it is lit and glides wholly into view, a part of its neighbour beside it.
+    GameObject* next = partly.front();
     game.rt.TapObject(*next);
     game.rt.StepFor(0.5f);
     EXPECT_EQ(Lit(game), std::vector<std::string>{next->name()});

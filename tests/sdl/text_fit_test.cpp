@@ -160,12 +160,12 @@ class TextFit : public ::testing::TestWithParam<std::tuple<std::string, Shape>> 
     Check("Menu");
     for (const char* scene : {"Liora", "Couple", "Prom"}) {
       Open(scene);
-      // The photo's notes name the folder, shortened to 28 characters at most.
+      // The photo's notes name the folder by its own name, cut to 24 characters at most.
       for (const char* note : {"Canvas/Photo/SavedNote/Text", "Canvas/Photo/FailedNote/Text"}) {
         Text* text = rt.engine().Find(note)->GetComponent<Text>();
         const size_t at = text->text.find("{place}");
         ASSERT_NE(at, std::string::npos) << note;
-        text->text.replace(at, 7, "/home/player-name/Pictures12");
+        text->text.replace(at, 7, "Bilder-und-Fotos-2026-01");
       }
       Check(scene);
     }

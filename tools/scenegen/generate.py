@@ -882,9 +882,9 @@ class DressUp:
         over the whole screen and the notes that say where it went."""
         # Under the title, between the "?" and the planner's column, clear of all three.
         def note(name, key):
-            return pin(popup(obj(name, pos=[self.side(60), 590], size=[560, 110], active=False, comps=[
+            return pin(popup(obj(name, pos=[self.side(60), 585], size=[560, 140], active=False, comps=[
                 image(UI["panels"]["notice"], 70, raycastTarget=False, preserveAspect=False)],
-                children=[obj("Text", size=[520, 84], comps=[text(key, 36, FONT_DARK, 71)])])),
+                children=[obj("Text", size=[520, 112], comps=[text(key, 36, FONT_DARK, 71)])])),
                 TOP)
         flash = obj("Flash", size=[8000, 8000], active=False, comps=[
             image(None, 80, color=[1, 1, 1, 1], raycastTarget=False),

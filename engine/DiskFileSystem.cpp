@@ -17,15 +17,12 @@
 #include <unistd.h>
 
 #include "engine/FileSync.h"
-#include "engine/FlushWhileWriting.h"
 #include "engine/RegularFile.h"
+#include "engine/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr std::string_view kTemporaryMark = ".tmp-";
-// Outfit save files of earlier releases were written through "NAME.save.tmp".
-constexpr std::string_view kEarlierTemporaryEnd = ".save.tmp";
 constexpr std::string_view kAsideMark = ".unreadable-";
 constexpr int kMostKeptAside = 1000;
 
@@ -35,22 +32,6 @@ std::string SystemReason() {
 
 void Explain(std::string* error, const std::string& path, const std::string& what) {
   if (error) *error = path + ": " + what;
-}
-
-bool ProcessRuns(pid_t pid) {
-  return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
-}
-
-bool IsStaleTemporaryName(std::string_view name) {
-  if (name.ends_with(kEarlierTemporaryEnd)) return name.size() > kEarlierTemporaryEnd.size();
-  const size_t mark = name.rfind(kTemporaryMark);
-  if (mark == std::string_view::npos || mark == 0) return false;
-  const std::string_view digits = name.substr(mark + kTemporaryMark.size());
-  pid_t pid = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || pid <= 0)
-    return false;
-  return !ProcessRuns(pid);
 }
 }  // namespace
 
@@ -121,56 +102,9 @@ bool DiskFileSystem::Write(const std::string& path,
 bool DiskFileSystem::WriteNow(const std::string& path,
                               const std::function<void(const PieceSink&)>& produce, bool ownerOnly,
                               std::string* error) {
-  const std::string temporary = path + std::string(kTemporaryMark) + std::to_string(::getpid());
-  const int fd =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-  if (fd < 0) {
-    // Nothing was made, so whatever holds the temporary name stays.
-    Explain(error, path, "cannot create the temporary file " + temporary + ": " + SystemReason());
-    return false;
-  }
-  // A leftover under the same name keeps its old rights through O_CREAT; a secret must not.
-  if (ownerOnly && ::fchmod(fd, 0600) != 0) {
-    const std::string reason = SystemReason();
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    Explain(error, path, "cannot restrict the temporary file " + temporary + ": " + reason);
-    return false;
-  }
-  // Each reason is taken at once, before anything else can change errno.
-  std::string failure;
-  FlushWhileWriting flush(fd);
-  try {
-    produce([&](std::string_view piece) {
-      if (!failure.empty()) return;
-      if (!WriteAll(fd, piece)) {
-        failure = "cannot write: " + SystemReason();
-        return;
-      }
-      flush.Wrote(piece.size());
-      if (const int reason = flush.Failure(); reason != 0)
-        failure = std::string("cannot flush: ") + std::strerror(reason);
-    });
-  } catch (...) {
-    flush.Stop();
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (const int reason = flush.Stop(); reason != 0 && failure.empty())
-    failure = std::string("cannot flush: ") + std::strerror(reason);
-  if (failure.empty() && ::fsync(fd) != 0) failure = "cannot flush: " + SystemReason();
-  if (::close(fd) != 0 && failure.empty()) failure = "cannot close: " + SystemReason();
-  if (failure.empty()) {
-    if (std::rename(temporary.c_str(), path.c_str()) == 0) {
-      SyncFolderOf(path);
-      return true;
-    }
-    failure = "cannot replace: " + SystemReason();
-  }
-  ::unlink(temporary.c_str());
-  Explain(error, path, failure);
-  return false;
+  ReplaceOptions options;
+  options.ownerOnly = ownerOnly;
+  return ReplaceFile(path, produce, options, error);
 }
 
 std::optional<std::string> DiskFileSystem::MoveAside(const std::string& path, std::string* error) {
@@ -206,7 +140,12 @@ std::optional<std::string> DiskFileSystem::MoveAside(const std::string& path, st
 std::vector<std::string> DiskFileSystem::RemoveStaleTemporaryFiles() const {
   std::vector<std::string> removed;
   std::error_code ec;
-  for (fs::directory_iterator it(dataPath_, ec), end; !ec && it != end; it.increment(ec)) {
+  // Every folder the game writes lies under the data folder (the art cache, for one); links are
+  // not followed out of it.
+  for (fs::recursive_directory_iterator
+           it(dataPath_, fs::directory_options::skip_permission_denied, ec),
+       end;
+       !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
     if (!IsStaleTemporaryName(it->path().filename().string())) continue;

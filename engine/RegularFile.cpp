@@ -17,7 +17,8 @@ std::string SystemReason() {
 }
 }  // namespace
 
-std::optional<std::string> ReadRegularFile(const std::string& path, std::string* error) {
+std::optional<std::string> ReadRegularFile(const std::string& path, std::string* error,
+                                           uint64_t mostBytes) {
   // Non-blocking, so a FIFO opens at once and fstat can turn it down.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -35,6 +36,11 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::string*
     ::close(fd);
     return std::nullopt;
   }
+  if (static_cast<uint64_t>(info.st_size) > mostBytes) {
+    Explain(error, path, "too large (" + std::to_string(info.st_size) + " bytes)");
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string bytes;
   bytes.reserve(static_cast<size_t>(info.st_size));
   char chunk[64 * 1024];
@@ -48,6 +54,11 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::string*
       return std::nullopt;
     }
     bytes.append(chunk, static_cast<size_t>(got));
+    if (bytes.size() > mostBytes) {  // it grew while it was read
+      Explain(error, path, "too large (more than " + std::to_string(mostBytes) + " bytes)");
+      ::close(fd);
+      return std::nullopt;
+    }
   }
   ::close(fd);
   return bytes;

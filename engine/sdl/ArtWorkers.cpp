@@ -11,10 +11,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
-#include <fstream>
-#include <sstream>
+
+#include "engine/RegularFile.h"
 
 namespace {
+constexpr uint64_t kMostArtBytes = uint64_t{64} << 20;  // far above any picture the game ships
+
 size_t BytesOf(const ArtResult& r) {
   return r.surface ? static_cast<size_t>(r.surface->pitch) * r.surface->h : 0;
 }
@@ -42,11 +44,9 @@ ArtCoverage CoverageOf(const SDL_Surface* s) {
 
 }  // namespace
 
-ArtWorkers::ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads,
+ArtWorkers::ArtWorkers(std::string assetsRoot, ArtDiskCacheOptions diskCache, int threads,
                        size_t maxHeldBytes)
-    : assetsRoot_(std::move(assetsRoot)),
-      disk_(std::move(diskCacheFolder)),
-      maxHeldBytes_(maxHeldBytes) {
+    : assetsRoot_(std::move(assetsRoot)), disk_(std::move(diskCache)), maxHeldBytes_(maxHeldBytes) {
 #ifdef __GLIBC__
   // Surfaces are made on one thread and freed on another: with glibc's adaptive threshold large
   // ones would come from per-thread heaps that keep the freed memory. Mapped, they are returned.
@@ -169,14 +169,15 @@ ArtResult ArtWorkers::Run(const ArtJob& job, const std::string& assetsRoot,
                           const ArtDiskCache& disk) {
   ArtResult result;
   result.job = job;
-  std::ifstream in(assetsRoot + "/" + job.path, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in) {
-    result.error = "Sprite could not be opened: " + job.path;
+  // Only a regular file is read: a FIFO would block this worker, and the frame waiting for it.
+  std::string why;
+  std::optional<std::string> bytes =
+      ReadRegularFile(assetsRoot + "/" + job.path, &why, kMostArtBytes);
+  if (!bytes) {
+    result.error = "Sprite could not be opened: " + job.path + " (" + why + ")";
     return result;
   }
-  const std::string data = bytes.str();
+  const std::string data = std::move(*bytes);
   const bool vector = IsVector(job.path);
   const uint64_t hash = vector ? ArtDiskCache::Hash(data) : 0;
   if (vector && disk.enabled()) {
@@ -218,8 +219,12 @@ ArtResult ArtWorkers::Run(const ArtJob& job, const std::string& assetsRoot,
     return result;
   }
   result.coverage = CoverageOf(result.surface);
-  if (vector && disk.enabled())
-    disk.Store(hash, job.boxWidth, job.boxHeight, result.surface->pixels, result.surface->w,
-               result.surface->h, result.surface->pitch);
+  if (vector && disk.enabled() &&
+      disk.Store(hash, job.boxWidth, job.boxHeight, result.surface->pixels, result.surface->w,
+                 result.surface->h, result.surface->pitch) == ArtDiskCache::Stored::LowOnSpace &&
+      disk.FirstTimeLowOnSpace())
+    result.warning =
+        "Art cache: the disk is nearly full, so rasterised art is not kept for the "
+        "next start (the player's own files need the space)";
   return result;
 }

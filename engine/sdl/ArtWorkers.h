@@ -33,7 +33,7 @@ struct ArtResult {
   ArtCoverage coverage = ArtCoverage::Mixed;
   bool rasterised = false;  // SVG work was done (not read from the disk cache)
   std::string error;        // the log line when there is no surface
-  std::string warning;      // a damaged disk cache entry that was made again
+  std::string warning;      // a damaged disk cache entry that was made again, a full disk
 };
 
 class ArtWorkers {
@@ -41,7 +41,7 @@ class ArtWorkers {
   // Finished surfaces waiting for the main thread and the pictures of running jobs together
   // stay within `maxHeldBytes` (a larger job runs alone), so art made far ahead of its upload
   // does not pile up in memory and several large pictures are not made at once.
-  ArtWorkers(std::string assetsRoot, std::string diskCacheFolder, int threads,
+  ArtWorkers(std::string assetsRoot, ArtDiskCacheOptions diskCache, int threads,
              size_t maxHeldBytes = size_t{24} << 20);
   ~ArtWorkers();
   ArtWorkers(const ArtWorkers&) = delete;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "engine/RegularFile.h"
+#include "engine/ReplaceFile.h"
+#include "engine/sdl/ArtSizes.h"
 #include "engine/sdl/DrawnCopy.h"
 
 #include <algorithm>
@@ -9,11 +12,10 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <sstream>
 
 namespace {
 constexpr int kMaxSide = 2048;
+constexpr uint64_t kMostSizesBytes = uint64_t{4} << 20;  // far more lines than there is art
 constexpr float kTolerance = 1.02f;  // drawn this much larger than made still counts as made
 constexpr float kGrowth = 1.19f;     // art that outgrows its texture is made this much larger
 constexpr long kRecentFrames = 120;  // drawn this recently: kept whatever the budget
@@ -38,7 +40,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, ILog&
       assetsRoot_(std::move(assetsRoot)),
       log_(log),
       options_(std::move(options)),
-      workers_(assetsRoot_, options_.diskCacheFolder, std::max(0, options_.workerThreads)) {
+      workers_(assetsRoot_,
+               ArtDiskCacheOptions{options_.diskCacheFolder, options_.diskCacheMaxBytes,
+                                   options_.diskCacheMinFreeBytes},
+               std::max(0, options_.workerThreads)) {
   if (options_.workerThreads <= 0) options_.waitForArt = true;
   LoadSizes();
 }
@@ -460,40 +465,27 @@ std::string TextureCache::SizesFile() const {
   return options_.diskCacheFolder.empty() ? "" : options_.diskCacheFolder + "/sizes.txt";
 }
 
-// One line per asset: width, height, path. A damaged file only loses the remembered sizes.
 void TextureCache::LoadSizes() {
   const std::string file = SizesFile();
   if (file.empty()) return;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    Size s;
-    std::string path;
-    if (fields >> s.w >> s.h >> std::ws && std::getline(fields, path) && s.w > 0 && s.h > 0 &&
-        s.w <= kMaxSide && s.h <= kMaxSide && !path.empty())
-      drawnSizes_[path] = s;
-  }
+  std::string error;  // no such file is the common case, and a bad one only loses sizes
+  const std::optional<std::string> text = ReadRegularFile(file, &error, kMostSizesBytes);
+  if (!text) return;
+  for (const auto& [path, s] : ParseArtSizes(*text, kMaxSide)) drawnSizes_[path] = {s.w, s.h};
 }
 
 void TextureCache::SaveSizes() const {
   const std::string file = SizesFile();
   if (file.empty()) return;
-  std::ostringstream out;
-  for (const auto& [path, s] : drawnSizes_)
-    if (s.w > 0 && s.h > 0) out << s.w << ' ' << s.h << ' ' << path << '\n';
-  const std::string temp = file + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::trunc);
-    f << out.str();
-    if (!f) {
-      log_.Warning("Art sizes could not be written to " + file);
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) log_.Warning("Art sizes could not be written to " + file + ": " + ec.message());
+  ArtSizes sizes;
+  for (const auto& [path, s] : drawnSizes_) sizes[path] = {s.w, s.h};
+  const std::string text = FormatArtSizes(sizes);
+  ReplaceOptions cache;
+  cache.durable = false;
+  std::string error;
+  if (!ReplaceFile(
+          file, [&](const PieceWriter& write) { write(text); }, cache, &error))
+    log_.Warning("Art sizes could not be written: " + error);
 }
 
 bool TextureCache::IsOpaque(SDL_Texture* texture) const {

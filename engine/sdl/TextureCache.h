@@ -36,6 +36,9 @@ struct TextureCacheOptions {
   int workerThreads = 0;        // 0: rasterise on the drawing thread, when first drawn
   bool waitForArt = true;       // drawing waits for missing art instead of leaving it out
   std::string diskCacheFolder;  // rasterised art between launches; empty: none
+  // The disk cache's bound, and the free space below which it writes nothing (see ArtDiskCache).
+  uint64_t diskCacheMaxBytes = ArtDiskCacheOptions{}.maxBytes;
+  uint64_t diskCacheMinFreeBytes = ArtDiskCacheOptions{}.minFreeBytes;
   size_t minimumBudgetBytes = size_t{64} << 20;
   double uploadMsPerFrame = 4;  // finished surfaces uploaded per frame (at least one band)
   size_t uploadBandBytes = size_t{1} << 20;  // a larger surface goes up in bands of about this

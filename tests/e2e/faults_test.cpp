@@ -253,3 +253,32 @@ TEST(Faults, TheDataFolderFollowsTheXdgRulesWhateverTheEnvironmentHolds) {
   std::error_code ignored;
   fs::remove(fs::current_path() / "~", ignored);  // made on the way to "~/.."
 }
+
+// A FIFO among the cached art once blocked a worker, and the start waiting for it, for good; a
+// temporary file a full disk left in the cache's folder stayed there, as the start cleaned only
+// the top of the data folder.
+TEST(Faults, AnArtCacheLeftInABadStateNeitherBlocksTheStartNorLingers) {
+  GameSandbox box;
+  ASSERT_EQ(box.Run("doll", "0.5 quit\n").exitCode, 0);
+  const fs::path cache = box.dataDir() / "cache" / "art";
+  int fifos = 0;
+  for (const auto& entry : fs::directory_iterator(cache)) {
+    const fs::path file = entry.path();
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    ++fifos;
+  }
+  ASSERT_GT(fifos, 1);                 // the art and sizes.txt
+  const std::string dead = "4194305";  // past the kernel's largest pid
+  for (const char* leftover : {"sizes.txt.tmp", "0123456789abcdef_10x10.art.tmp3"})
+    std::ofstream(cache / leftover) << "x";
+  std::ofstream(cache / ("sizes.txt.tmp-" + dead)) << "x";
+  GameRun run = box.Run("doll", "0.5 quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.log;  // 124: hung on a FIFO
+  EXPECT_TRUE(run.Logged("Art cache entry was unreadable and is made again")) << run.log;
+  EXPECT_EQ(run.Count("Removed a temporary file of an interrupted save"), 3) << run.log;
+  for (const auto& entry : fs::directory_iterator(cache)) {
+    EXPECT_TRUE(entry.is_regular_file()) << entry.path();
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}

@@ -179,6 +179,30 @@ TEST_F(DiskFileSystemTest, OnlyTheGamesOwnLeftoversOfDeadProcessesGo) {
   EXPECT_TRUE(DiskFileSystem((dir / "missing").string()).RemoveStaleTemporaryFiles().empty());
 }
 
+TEST_F(DiskFileSystemTest, LeftoversGoInEveryFolderUnderTheDataFolderButNotThroughLinks) {
+  const std::string dead = "4194305";
+  fs::create_directories(dir / "cache/art");
+  ScratchFolder elsewhere("dressup-elsewhere");
+  fs::create_directory_symlink(elsewhere.path(), dir / "link");
+  std::ofstream(elsewhere / "sizes.txt.tmp") << "x";
+  const std::set<std::string> stale = {"cache/art/sizes.txt.tmp-" + dead,
+                                       "cache/art/0123_4x4.art.tmp-" + dead + "-7",
+                                       // as earlier releases named the art cache's
+                                       "cache/art/sizes.txt.tmp", "cache/art/0123_4x4.art.tmp12"};
+  const std::set<std::string> kept = {
+      "cache/art/0123_4x4.art", "cache/art/sizes.txt",
+      "cache/art/0123_4x4.art.tmp-" + std::to_string(::getpid()) + "-1",  // a write under way
+      "cache/art/x.art.tmpA"};
+  for (const std::string& name : stale) std::ofstream(dir / name) << "x";
+  for (const std::string& name : kept) std::ofstream(dir / name) << "x";
+  std::set<std::string> removed;
+  for (const std::string& path : files.RemoveStaleTemporaryFiles())
+    removed.insert(fs::relative(path, dir).string());
+  EXPECT_EQ(removed, stale);
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::exists(elsewhere / "sizes.txt.tmp"));
+}
+
 TEST_F(DiskFileSystemTest, AFileWrittenInPiecesIsTheirSumAndAProducerThatGivesUpChangesNothing) {
   std::string error;
   ASSERT_TRUE(files.WriteAtomicallyInPieces(

@@ -95,6 +95,7 @@ TEST(TextureCache, ASecondLaunchReadsArtFromTheDiskCacheAtItsRememberedSize) {
   options.workerThreads = 1;
   options.waitForArt = true;
   options.diskCacheFolder = folder.path().string();
+  options.diskCacheMinFreeBytes = 0;  // whatever the machine's disk holds
   {
     TextureCache first(target.renderer, kAssets, log, options);
     first.Prepare("Doll", {{"art/dress.svg", 400, 800}});

@@ -52,7 +52,11 @@ ArtWorkers::ArtWorkers(std::string assetsRoot, ArtDiskCacheOptions diskCache, in
   // ones would come from per-thread heaps that keep the freed memory. Mapped, they are returned.
   if (threads > 0) mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { WorkerLoop(); });
+  for (int i = 0; i < threads; ++i)
+    threads_.emplace_back([this] {
+      WorkerLoop();
+      SDL_TLSCleanup();  // not SDL's thread: its error texts would outlive it
+    });
 }
 
 ArtWorkers::~ArtWorkers() {

@@ -32,6 +32,12 @@ std::unique_ptr<IAudioBackend> SdlAudio::Open(const std::string& assetsRoot, ILo
     return std::make_unique<NullAudio>();
   }
   Mix_AllocateChannels(kChannels);
+  // SDL picks its sample converters, without a lock, the first time a conversion is set up. Set
+  // up first on the decoding thread while another thread did the same, they were found missing
+  // ("No conversion from source format to float available") and the clips stayed silent. One
+  // set up here, before any thread of ours starts, picks them for good.
+  SDL_AudioCVT warmUp;
+  SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, kMixFrequency, AUDIO_F32SYS, 2, kMixFrequency);
   return std::unique_ptr<IAudioBackend>(new SdlAudio(assetsRoot, log));
 }
 
@@ -72,7 +78,11 @@ void SdlAudio::Prepare(const std::vector<std::string>& clips) {
           std::find(toDecode_.begin(), toDecode_.end(), clip) == toDecode_.end())
         toDecode_.push_back(clip);
     if (toDecode_.empty()) return;
-    if (!decoder_.joinable()) decoder_ = std::thread(&SdlAudio::DecodeAhead, this);
+    if (!decoder_.joinable())
+      decoder_ = std::thread([this] {
+        DecodeAhead();
+        SDL_TLSCleanup();  // not SDL's thread: its error texts would outlive it
+      });
   }
   decodedOne_.notify_all();
 #else

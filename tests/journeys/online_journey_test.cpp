@@ -100,3 +100,28 @@ TEST(Journey, AWonCrownShowsOnTheOnlineBoardWithTheRankAmongOtherPlayers) {
   EXPECT_EQ(standing.body["player"]["score"], crowns + 1);
   EXPECT_EQ(standing.body["players"], 13);
 }
+
+TEST(Journey, FortyCrownsWonBeforeTheFirstOnlineLaunchAllReachTheBoard) {
+  const StackAddress stack = TestStack();
+  // offline_test: 20 points once for what was won offline, then one a tenth of a second.
+  const std::vector<std::string> online = {"--set", "gameServices.url=" + stack.url, "--set",
+                                           "leaderboard.id=offline_test"};
+  Journey j("12-online-board-offline-crowns");
+  j.WriteSettings({{"crowns", 40}});
+  std::string script =
+      "3.2 tap @ConsentDialog/Panel/Accept\n4.5 tap @Deck\n10 tap @Canvas/TopBar/Leaderboard\n";
+  for (int i = 0; i < 12; ++i)
+    script += std::to_string(11 + i) + " screenshot 07-offline-crowns-" + std::to_string(i) + "\n";
+  GameRun first = j.PlayText("12-online-board-offline-crowns", script + "24 quit\n", online);
+  // More than the allowance is taken in part and the rest waits in the queue, not dropped.
+  EXPECT_TRUE(first.Logged("score 40 taken by \"offline_test\" up to")) << first.log;
+  EXPECT_FALSE(first.Logged("refused")) << first.log;
+  // What is still queued goes out on the next launch, if this one did not finish it.
+  GameRun second = j.Play("12-online-board-back-online", online);
+  const std::string id = PlayerId(j);
+  ASSERT_FALSE(id.empty());
+  ApiClient reader(stack.url);
+  Answer standing = reader.Get("/v1/boards/offline_test/players/" + id);
+  EXPECT_EQ(standing.body["player"]["score"], 40) << first.log << second.log;
+  EXPECT_EQ(j.Settings().value("crowns", 0), 40);
+}

@@ -451,7 +451,7 @@ bool Engine::Impl::SwitchScene(const std::string& name) {
     FailSceneLoad(name, error);
     return false;
   }
-  return self.LoadSceneFromText(name, text);
+  return LoadScene(name, text, entry->needs);
 }
 
 void Engine::Impl::FailSceneLoad(const std::string& name, const std::string& why) {
@@ -466,29 +466,61 @@ void Engine::Impl::FailSceneLoad(const std::string& name, const std::string& why
 }
 
 bool Engine::LoadSceneFromText(const std::string& name, const std::string& json) {
-  auto& impl = *impl_;
-  impl.sceneChangeUnderWay = false;
+  return impl_->LoadScene(name, json, {});
+}
+
+// The component types of `needs` that none of the objects under `roots` has.
+std::vector<std::string> Engine::Impl::Missing(const std::vector<GameObject*>& roots,
+                                               const std::vector<std::string>& needs) {
+  std::vector<std::string> missing = needs;
+  std::vector<const GameObject*> stack(roots.begin(), roots.end());
+  while (!stack.empty() && !missing.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components()) std::erase(missing, c->type().name);
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  }
+  return missing;
+}
+
+bool Engine::Impl::LoadScene(const std::string& name, const std::string& json,
+                             const std::vector<std::string>& needs) {
+  sceneChangeUnderWay = false;
+  // The new scene is built beside the current one, which ends only once the new one is sound.
+  const std::vector<GameObject*> current = roots;
   std::string error;
-  auto replaceCurrentScene = [&] {
-    std::vector<GameObject*> old = impl.roots;
-    for (GameObject* o : old)
-      if (!o->persistent_) impl.DestroyNow(*o);
-    impl.RemoveDead();
-    impl.activeScene = name;
-    impl.building = true;
-  };
-  std::optional<std::vector<GameObject*>> roots =
-      scene_loader::BuildScene(*this, json, name, &error, replaceCurrentScene);
-  if (!roots) {
-    impl.FailSceneLoad(name, error);
+  building = true;
+  std::optional<scene_loader::BuiltScene> built =
+      scene_loader::BuildScene(self, json, name, &error);
+  building = false;
+  if (!built) {
+    FailSceneLoad(name, error);
     return false;
   }
-  impl.building = false;
-  for (GameObject* r : *roots) impl.TranslateTexts(*r);
-  for (GameObject* r : *roots) ObjectCopier::CreateAll(*this, *r);
+  std::vector<GameObject*> available = built->roots;
+  for (GameObject* o : current)
+    if (o->persistent_) available.push_back(o);
+  const std::vector<std::string> missing = Missing(available, needs);
+  if (built->errors > 0 || !missing.empty()) {
+    for (GameObject* r : built->roots) DestroyNow(*r);
+    RemoveDead();
+    std::string why = built->errors > 0 ? std::to_string(built->errors) +
+                                              (built->errors == 1 ? " error" : " errors") +
+                                              " in its file (logged above)"
+                                        : "";
+    for (const std::string& type : missing) why += (why.empty() ? "it has no " : ", no ") + type;
+    FailSceneLoad(name, why);
+    return false;
+  }
+  for (GameObject* o : current)
+    if (!o->persistent_) DestroyNow(*o);
+  RemoveDead();
+  activeScene = name;
+  for (GameObject* r : built->roots) TranslateTexts(*r);
+  for (GameObject* r : built->roots) ObjectCopier::CreateAll(self, *r);
   // Placed now so the new scene's first drawn frame already shows its canvases in place.
-  impl.PlaceCanvases();
-  impl.RunLayouts();
+  PlaceCanvases();
+  RunLayouts();
   return true;
 }
 

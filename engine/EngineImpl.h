@@ -94,6 +94,12 @@ struct Engine::Impl {
   void RemoveDead();
   // False when the scene could not be loaded (logged; the current scene stays).
   bool SwitchScene(const std::string& name);
+  // Makes the scene of `json` current unless it fails any loading check or lacks one of the
+  // component types of `needs`; otherwise the current scene stays (logged).
+  bool LoadScene(const std::string& name, const std::string& json,
+                 const std::vector<std::string>& needs);
+  static std::vector<std::string> Missing(const std::vector<GameObject*>& roots,
+                                          const std::vector<std::string>& needs);
   // OnStart for every waiting component that is active and enabled.
   void StartPending();
   // Logs a scene that cannot be loaded (the current one stays) and records it for the game.

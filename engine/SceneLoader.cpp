@@ -92,6 +92,7 @@ class Builder {
   }
 
   void SetScope(std::vector<GameObject*> roots) { roots_ = std::move(roots); }
+  int errors() const { return errors_; }
 
  private:
   void AddComponent(GameObject& o, const json& c) {
@@ -118,8 +119,10 @@ class Builder {
       if (slash == std::string::npos) return r;
       if (GameObject* o = r->Find(path.substr(slash + 1))) return o;
     }
-    // Objects kept from earlier scenes can be named too.
-    return engine_.Find(path);
+    // Objects kept from earlier scenes can be named too; the rest of the scene being replaced
+    // cannot, as it ends before this one starts.
+    GameObject* kept = engine_.Find(path);
+    return kept && kept->persistent() ? kept : nullptr;
   }
 
   void Resolve(const PendingComponent& p) {
@@ -428,19 +431,20 @@ class Builder {
     std::string line = "Scene file " + source_ + ": object '" + object + "'";
     if (!field.empty()) line += ", field " + field;
     engine_.log().Error(line + ": " + what);
+    ++errors_;
   }
 
   Engine& engine_;
   std::string source_;
   std::vector<GameObject*> roots_;
   std::vector<PendingComponent> pending_;
+  int errors_ = 0;
 };
 
 }  // namespace
 
-std::optional<std::vector<GameObject*>> BuildScene(Engine& engine, const std::string& text,
-                                                   const std::string& source, std::string* error,
-                                                   const std::function<void()>& beforeBuilding) {
+std::optional<BuiltScene> BuildScene(Engine& engine, const std::string& text,
+                                     const std::string& source, std::string* error) {
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
     if (error) *error = "Scene file " + source + ": not valid JSON";
@@ -450,14 +454,14 @@ std::optional<std::vector<GameObject*>> BuildScene(Engine& engine, const std::st
     if (error) *error = "Scene file " + source + ": expected {\"objects\": [...]}";
     return std::nullopt;
   }
-  if (beforeBuilding) beforeBuilding();
   Builder builder(engine, source);
-  std::vector<GameObject*> roots;
+  BuiltScene built;
   for (const json& o : doc["objects"])
-    if (GameObject* r = builder.BuildObject(o, nullptr)) roots.push_back(r);
-  builder.SetScope(roots);
+    if (GameObject* r = builder.BuildObject(o, nullptr)) built.roots.push_back(r);
+  builder.SetScope(built.roots);
   builder.ResolveAll();
-  return roots;
+  built.errors = builder.errors();
+  return built;
 }
 
 GameObject* BuildTemplate(Engine& engine, const std::string& text, const std::string& source) {
@@ -497,7 +501,15 @@ std::vector<BuildEntry> ReadBuildList(const std::string& text, const std::string
       log.Error("Build list " + source + ": an entry needs \"name\" and \"file\" strings");
       continue;
     }
-    out.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
+    BuildEntry entry{s["name"].get<std::string>(), s["file"].get<std::string>()};
+    if (const json& needs = s.value("needs", json::array()); needs.is_array()) {
+      for (const json& type : needs)
+        if (type.is_string()) entry.needs.push_back(type.get<std::string>());
+    }
+    if (entry.needs.size() != s.value("needs", json::array()).size())
+      log.Error("Build list " + source + ": the needs of " + entry.name +
+                " must be a list of component type names; only those given so are checked");
+    out.push_back(std::move(entry));
   }
   return out;
 }

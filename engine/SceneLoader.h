@@ -26,15 +26,17 @@
 //                               "target": "Battle" (optional, default: own object) } ] } ],
 //             "transitions": [ { "trigger": "FadeOut", "state": "FadeOut" } ],
 //             "defaultState": "Idle"
-// Build list (assets/build.json): { "scenes": [ { "name": "Splash", "file": "scenes/x.json" } ] }
+// Build list (assets/build.json):
+//   { "scenes": [ { "name": "Splash", "file": "scenes/x.json", "needs": ["Camera", ...] } ] }
+//   "needs" (optional): component types the scene must hold to be switched to.
 //
 // Loading is two-phase: every object and component is built first, then fields and references
 // are set, so references may point forward. Anything malformed or inconsistent (bad JSON, an
 // unknown component type or field, a wrong value kind, a path that names no object, a binding
 // to an operation the target lacks) is reported as a log error naming the file, the object and
-// the field, and loading goes on without that value.
+// the field, and loading goes on without that value; a scene with any such error is then not
+// switched to (the engine keeps the current one).
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <initializer_list>
@@ -45,14 +47,17 @@
 
 namespace scene_loader {
 
-// Builds the objects of a scene file's text under no parent. Returns the new roots; `source`
-// names the file in error lines. Components are not yet created (OnCreate is the engine's).
-// Text that is not a scene at all (bad JSON, no "objects" array) builds nothing and returns
-// nullopt with the reason in `error`; otherwise `beforeBuilding` runs first (the engine tears
-// the old scene down there, so a broken file never replaces a working scene).
-std::optional<std::vector<GameObject*>> BuildScene(Engine& engine, const std::string& text,
-                                                   const std::string& source, std::string* error,
-                                                   const std::function<void()>& beforeBuilding);
+// Builds the objects of a scene file's text under no parent, beside whatever is loaded (a
+// reference reaches objects of earlier scenes only when they are kept across loads). Returns the
+// new roots and how many loading errors were logged; `source` names the file in error lines.
+// Components are not yet created (OnCreate is the engine's). Text that is not a scene at all
+// (bad JSON, no "objects" array) builds nothing and returns nullopt with the reason in `error`.
+struct BuiltScene {
+  std::vector<GameObject*> roots;
+  int errors = 0;
+};
+std::optional<BuiltScene> BuildScene(Engine& engine, const std::string& text,
+                                     const std::string& source, std::string* error);
 // Builds a template's object tree (inactive, not part of any scene).
 GameObject* BuildTemplate(Engine& engine, const std::string& text, const std::string& source);
 // Reads assets/build.json.

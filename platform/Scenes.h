@@ -5,6 +5,7 @@
 // end of that frame. See Engine for the calls.
 
 #include <string>
+#include <vector>
 
 struct SceneLoad {
   int buildIndex = -1;
@@ -15,4 +16,7 @@ struct SceneLoad {
 struct BuildEntry {
   std::string name;
   std::string file;  // relative to the assets folder
+  // Component types the scene must hold (its camera, what its entry calls): a scene without one
+  // of them is not switched to.
+  std::vector<std::string> needs = {};
 };

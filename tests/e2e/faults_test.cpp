@@ -123,8 +123,16 @@ TEST(Faults, WithoutItsFirstSceneOrTheMenuTheGameEndsWithAClearMessage) {
 }
 
 TEST(Faults, ABrokenDressUpSceneLeavesThePlayerInTheMenu) {
-  for (const char* text : {static_cast<const char*>(nullptr), "{\"objects\": [ {\"name\": "}) {
-    SCOPED_TRACE(text ? "invalid JSON" : "missing file");
+  // Valid JSON whose objects fail once gave a black scene with no way back, or a scene with
+  // fields left at their defaults.
+  const char* wrongTypes =
+      R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera", "orthographicSize": "big"}]},
+                      {"name": "Battle", "components": [{"type": "FindCompetitor",
+                                                         "animationName": 7}]},
+                      {"name": "Wardrobe", "components": [{"type": "Liora"}]}]})";
+  for (const char* text : {static_cast<const char*>(nullptr),
+                           "{\"objects\": [ {\"name\": ", "{\"objects\": []}", wrongTypes}) {
+    SCOPED_TRACE(text ? text : "missing file");
     AssetsCopy assets;
     if (text)
       assets.Replace("scenes/Liora.json", text);

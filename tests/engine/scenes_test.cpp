@@ -116,6 +116,57 @@ TEST_F(ScenesTest, UnknownSceneIsLoggedAndTheCurrentSceneStays) {
   EXPECT_TRUE(rt.log().Contains("Cannot load scene ''"));
 }
 
+// A scene whose objects failed to load, or that lacked what its entry needs, was once switched
+// to all the same: a black screen with no way back.
+TEST_F(ScenesTest, ASceneThatFailsALoadingCheckOrLacksWhatItNeedsIsNotSwitchedTo) {
+  Assets assets({{"A", SceneWith("a", false)},
+                 {"Keeper", SceneWith("keeper", true)},
+                 {"WrongType", R"({"objects":[{"name":"w","components":[{"type":"Probe",
+                                  "counter":"x"}]}]})"},
+                 {"OldReference", R"({"objects":[{"name":"r","components":[{"type":"Probe",
+                                     "other":"a"}]}]})"},
+                 {"Empty", R"({"objects":[]})"},
+                 {"Good", R"({"objects":[{"name":"g","components":[{"type":"Probe",
+                             "other":"keeper"},{"type":"Camera"}]}]})"}});
+  HeadlessOptions options = assets.Options();
+  for (const char* name : {"A", "Keeper", "WrongType", "OldReference"})
+    options.build.push_back({name, std::string("scenes/") + name + ".json"});
+  options.build.push_back({"Empty", "scenes/Empty.json", {"Camera", "Animator"}});
+  options.build.push_back({"Good", "scenes/Good.json", {"Camera", "Probe"}});
+  HeadlessRuntime rt(options);
+  rt.engine().LoadScene("Keeper");
+  rt.Step();
+  rt.engine().LoadScene("A");
+  rt.Step();
+  struct Case {
+    const char* scene;
+    const char* why;
+  } cases[] = {{"WrongType", "1 error in its file (logged above)"},
+               // The scene it replaces is no target: it ends before this one starts.
+               {"OldReference", "1 error in its file (logged above)"},
+               {"Empty", "it has no Camera, no Animator"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    journal.entries.clear();
+    rt.engine().LoadScene(c.scene);
+    rt.Step();
+    EXPECT_EQ(rt.engine().ActiveSceneName(), "A");
+    EXPECT_TRUE(rt.log().Contains(std::string("Cannot load scene '") + c.scene + "': " + c.why +
+                                  "; staying in scene 'A'"))
+        << ::testing::PrintToString(rt.log().Texts(LogLevel::Error));
+    ASSERT_NE(rt.engine().Find("a"), nullptr);
+    EXPECT_EQ(rt.engine().Roots().size(), 2u) << "the broken scene's objects are gone";
+    // Nothing of the broken scene ran, and the current one goes on.
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"keeper:update", "a:update"}));
+  }
+  rt.engine().LoadScene("Good");
+  rt.Step();
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "Good");
+  EXPECT_EQ(rt.engine().Find("a"), nullptr);
+  ASSERT_NE(rt.engine().Find("g"), nullptr);
+  EXPECT_EQ(rt.engine().Find("g")->GetComponent<Probe>()->other.get(), rt.engine().Find("keeper"));
+}
+
 TEST_F(ScenesTest, BackgroundLoadReportsDoneAndSwitchesAfterItsLoadTime) {
   Assets assets({{"A", SceneWith("a")}, {"B", SceneWith("b")}});
   HeadlessRuntime rt(assets.Options());

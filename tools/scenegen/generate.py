@@ -1043,9 +1043,14 @@ def main():
         "Splash": splash_scene(),
         "Menu": menu_scene(),
     }
+    # What each scene must hold to be switched to: a camera, and what its entry calls (the
+    # splash and the menu their own components, a dress-up its battle and its wardrobe).
+    needs = {"Splash": ["Camera", "SplashScene"], "Menu": ["Camera", "ClickSlider"]}
     for d in DRESS_UPS:
         scenes[d["name"]] = DressUp(d["name"], d["kind"], d.get("doll"), d.get("mirror", False),
                                     d["title"]).scene()
+        needs[d["name"]] = ["Camera", "FindCompetitor",
+                            "Couple" if d["kind"] == "couple" else "Liora"]
     os.makedirs(os.path.join(ASSETS, "scenes"), exist_ok=True)
     build = {"scenes": []}
     for name, scene in scenes.items():
@@ -1055,7 +1060,7 @@ def main():
         with open(os.path.join(ASSETS, path), "w") as f:
             json.dump(scene, f, indent=1)
             f.write("\n")
-        build["scenes"].append({"name": name, "file": path})
+        build["scenes"].append({"name": name, "file": path, "needs": needs[name]})
     with open(os.path.join(ASSETS, "build.json"), "w") as f:
         json.dump(build, f, indent=2)
         f.write("\n")

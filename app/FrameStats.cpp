@@ -49,13 +49,16 @@ std::string FramePhases::Describe(const std::string& scene) const {
 }
 
 void FrameStats::SceneStarted(const std::string& name, double nowMs) {
-  visits_.push_back(Visit{name, nowMs, -1, {}});
+  visits_.push_back(Visit{name, nowMs, -1, 0, {}});
 }
 
-void FrameStats::FrameDrawn(double frameMs, double nowMs) {
+void FrameStats::FrameDrawn(double frameMs, double nowMs, int missingPictures) {
   if (visits_.empty()) SceneStarted("(start)", 0);
   Visit& v = visits_.back();
-  if (v.firstFrameMs < 0) v.firstFrameMs = nowMs - v.startedMs;
+  if (v.firstFrameMs < 0) {
+    v.firstFrameMs = nowMs - v.startedMs;
+    v.missingInFirstFrame = missingPictures;
+  }
   v.frameMs.push_back(static_cast<float>(frameMs));
 }
 
@@ -68,7 +71,7 @@ double FrameStats::PeakMemoryMB() {
 std::string FrameStats::Report() const {
   std::string out =
       "Stats: scene, frames drawn, median ms, worst ms, over 16.7 ms, over 33 ms, "
-      "first frame after ms\n";
+      "first frame after ms, pictures missing in the first frame\n";
   char line[256];
   for (const Visit& v : visits_) {
     std::vector<float> sorted = v.frameMs;
@@ -79,9 +82,9 @@ std::string FrameStats::Report() const {
       return static_cast<long>(
           sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), static_cast<float>(limit)));
     };
-    std::snprintf(line, sizeof line, "Stats: %s, %zu, %.2f, %.2f, %ld, %ld, %.1f\n",
+    std::snprintf(line, sizeof line, "Stats: %s, %zu, %.2f, %.2f, %ld, %ld, %.1f, %d\n",
                   v.scene.c_str(), sorted.size(), median, worst, over(kFrameBudgetMs),
-                  over(kTwoFramesMs), v.firstFrameMs);
+                  over(kTwoFramesMs), v.firstFrameMs, v.missingInFirstFrame);
     out += line;
   }
   std::snprintf(line, sizeof line, "Stats: peak memory %.1f MB\n", PeakMemoryMB());

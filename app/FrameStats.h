@@ -1,6 +1,7 @@
 #pragma once
 // Per-scene frame statistics for `--stats`: what a player feels (frames drawn, median and worst
-// frame time, slow frames, the wait for a scene's first frame) and the process's peak memory.
+// frame time, slow frames, the wait for a scene's first frame and whether it showed every
+// picture) and the process's peak memory.
 // Scenes are reported in the order they were visited; a scene visited twice is two entries.
 
 #include <array>
@@ -34,15 +35,17 @@ class FrameStats {
  public:
   // A new scene became active; its wait for the first frame starts at `nowMs`.
   void SceneStarted(const std::string& name, double nowMs);
-  // A frame of the current scene was drawn: its work took `frameMs`, it was shown at `nowMs`.
-  void FrameDrawn(double frameMs, double nowMs);
+  // A frame of the current scene was drawn: its work took `frameMs`, it was shown at `nowMs`, and
+  // `missingPictures` pictures it should show were not made yet (left out).
+  void FrameDrawn(double frameMs, double nowMs, int missingPictures = 0);
   // The report: one line per visit, then the peak resident memory.
   std::string Report() const;
 
   struct Visit {
     std::string scene;
     double startedMs = 0;
-    double firstFrameMs = -1;  // from the switch to the first drawn frame; -1 while none
+    double firstFrameMs = -1;     // from the switch to the first drawn frame; -1 while none
+    int missingInFirstFrame = 0;  // pictures its first frame left out, not made yet
     std::vector<float> frameMs;
   };
   const std::vector<Visit>& visits() const { return visits_; }

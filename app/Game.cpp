@@ -179,6 +179,7 @@ struct GameSession::State {
   long frames = 0;
   int exitCode = 0;  // of the process, once Step has said the game ends
   bool firstFrameLogged = false;
+  bool firstFrameOfScene = true;  // the next frame drawn is a scene's first
   bool screenshotKey = false;
   bool presented = false;       // the last step showed a new frame
   bool mustRedraw = true;       // the window needs a frame whatever the scene shows
@@ -195,7 +196,8 @@ void GameSession::Refit() {
   State& s = *s_;
   if (!s.video->Refit()) return;
   s.engine->SetScreen(s.video->screen());
-  s.renderer->SetScreenSize(s.video->width(), s.video->height());
+  s.renderer->SetScreen(s.video->width(), s.video->height(), s.video->pixelWidth(),
+                        s.video->pixelHeight());
   s.log.Info("Screen: " + std::to_string(s.video->width()) + "x" +
              std::to_string(s.video->height()));
 }
@@ -280,6 +282,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   s->texts->DrawInSoftware(video.software());
   s->renderer = std::make_unique<SceneRenderer>(video.renderer(), *s->textures, *s->texts,
                                                 video.width(), video.height());
+  s->renderer->SetScreen(video.width(), video.height(), video.pixelWidth(), video.pixelHeight());
 
   EngineOptions engineOptions;
   engineOptions.assetsRoot = assets;
@@ -289,14 +292,18 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   engineOptions.languages =
       o.lang.empty() ? PreferredLocaleCodes() : std::vector<std::string>{o.lang};
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
-  engineOptions.prepareArt = [textures = s->textures.get()](const std::string& scene,
-                                                            const SceneArt& art) {
+  // Art is made at the pixels it is drawn at: the logical sizes the scene gives, scaled to the
+  // window's pixels.
+  engineOptions.prepareArt = [textures = s->textures.get(), &video](const std::string& scene,
+                                                                    const SceneArt& art) {
+    const float scale = static_cast<float>(video.pixelWidth()) / std::max(1, video.width());
     std::vector<DeclaredArt> declared;
     declared.reserve(art.sprites.size());
-    for (const SpriteData& a : art.sprites) declared.push_back({a.path, a.size.x, a.size.y});
+    for (const SpriteData& a : art.sprites)
+      declared.push_back({a.path, a.size.x * scale, a.size.y * scale});
     for (const SceneArt::Covering& c : art.covering)
       for (DeclaredArt& d : declared)
-        if (d.path == c.path) d.shownWidth = c.pixels.x, d.shownHeight = c.pixels.y;
+        if (d.path == c.path) d.shownWidth = c.pixels.x * scale, d.shownHeight = c.pixels.y * scale;
     textures->Prepare(scene, declared);
   };
   EngineServices services{s->settings, s->files,  s->device.get(), s->random.get(),
@@ -352,7 +359,8 @@ bool GameSession::Step() {
       s.mustRedraw = true;  // shown, uncovered, resized or lost: the old frame may be gone
     s.settingsLifecycle->OnEvent(e);
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
-    FeedPointerEvent(e, s.feed, video.width(), video.height());
+    FeedPointerEvent(e, s.feed, video.width(), video.height(), video.windowWidth(),
+                     video.windowHeight());
   }
   if (!running) return false;
 
@@ -391,6 +399,7 @@ bool GameSession::Step() {
     log.Info("Scene: " + engine.ActiveSceneName());
     s.textures->SceneShown(engine.ActiveSceneName());
     s.stats.SceneStarted(engine.ActiveSceneName(), s.SinceStart(std::chrono::steady_clock::now()));
+    s.firstFrameOfScene = true;
   }
 
   std::vector<std::string> shots =
@@ -420,8 +429,16 @@ bool GameSession::Step() {
     video.Present();
     phases.Mark("present");
     const auto shown = std::chrono::steady_clock::now();
+    const std::vector<std::string>& missed = s.textures->missedLastFrame();
+    if (s.firstFrameOfScene && !missed.empty()) {
+      std::string names;
+      for (const std::string& path : missed) names += (names.empty() ? "" : ", ") + path;
+      log.Info("First frame of " + engine.ActiveSceneName() + " lacks " +
+               std::to_string(missed.size()) + " pictures not made yet: " + names);
+    }
+    s.firstFrameOfScene = false;
     s.stats.FrameDrawn(std::chrono::duration<double, std::milli>(shown - now).count(),
-                       s.SinceStart(shown));
+                       s.SinceStart(shown), static_cast<int>(missed.size()));
     // What a bug report needs to tell where a freeze came from.
     if (o.stats && phases.TotalMs() > 33 && shots.empty())
       log.Info(phases.Describe(engine.ActiveSceneName()));

@@ -1,7 +1,12 @@
 // What the player feels, measured on the real game executable with its own assets, art made
-// from scratch (or from the disk cache where a case says so): scene arrival, menu arrival and
-// swipes, the software renderer's Liora frame, idle CPU in the menu, cold and warm start. Each
-// case reads the game's own `--stats` report. Runs take real time (about three minutes in all).
+// from scratch (or from the disk cache where a case says so), at the screen shapes of common
+// phones and with both renderers: each scene's median and worst frame, how that cost follows
+// the screen's pixels (against 1080 x 1920 times the ratio of pixels), pictures missing from
+// a scene's first frame, peak memory (GL against the software renderer), the software
+// renderer's Liora frame while items fly, the first frame of Liora with 100,000 saved looks,
+// idle CPU in the menu, cold and warm start. Each case reads the game's own `--stats` report;
+// a table of the figures and ratios is printed at the end. Runs take real time (about twelve
+// minutes in all).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,10 +18,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Scripts/save/OutfitStore.h"
+#include "engine/DiskFileSystem.h"
 
 #ifdef DRESSUP_EXECUTABLE
 namespace {
@@ -27,6 +36,7 @@ struct Visit {
   int frames = 0;
   double median = 0, worst = 0, firstFrame = 0;
   int over16 = 0, over33 = 0;
+  int missingInFirstFrame = -1;  // -1: not reported
 };
 
 struct Run {
@@ -75,8 +85,9 @@ Run Play(const std::string& script, const std::string& dataDir, const std::strin
     if (l.rfind("Stats: ", 0) != 0 || l.find("frames drawn") != std::string::npos) continue;
     Visit v;
     char name[64] = {};
-    if (std::sscanf(l.c_str(), "Stats: %63[^,], %d, %lf, %lf, %d, %d, %lf", name, &v.frames,
-                    &v.median, &v.worst, &v.over16, &v.over33, &v.firstFrame) == 7) {
+    if (std::sscanf(l.c_str(), "Stats: %63[^,], %d, %lf, %lf, %d, %d, %lf, %d", name, &v.frames,
+                    &v.median, &v.worst, &v.over16, &v.over33, &v.firstFrame,
+                    &v.missingInFirstFrame) >= 7) {
       v.scene = name;
       run.visits.push_back(v);
     }
@@ -86,72 +97,169 @@ Run Play(const std::string& script, const std::string& dataDir, const std::strin
 
 const std::string kScripts = GAME_SOURCE_DIR "/bench/scripts/";
 
-// A script that only quits after `seconds`, in a folder of its own.
-std::string QuitScript(int seconds) {
+// A script in a folder of its own.
+std::string WriteScript(const std::string& name, const std::string& text) {
   const fs::path dir = fs::temp_directory_path() / "dressup-feel-scripts";
   fs::create_directories(dir);
-  const fs::path file = dir / ("quit-" + std::to_string(seconds) + ".script");
-  std::ofstream(file) << seconds << " quit\n";
+  const fs::path file = dir / (name + ".script");
+  std::ofstream(file) << text;
   return file.string();
 }
 
-// The tour visits the menu, Liora, Couple and Prom twice each, swiping the ring on the way.
-void Tour(benchmark::State& state, const std::string& renderer) {
-  Run run;
-  for (auto _ : state)
-    run =
-        Play(kScripts + "tour.script", DataFolder("tour", true), renderer + " --draw-every-frame");
-  double arrivalWorst = 0, sceneWorst = 0, menuWorst = 0;
-  int sceneOver33 = 0, menuOver16 = 0, menuOver33 = 0, dressUps = 0;
+std::string QuitScript(int seconds) {
+  return WriteScript("quit-" + std::to_string(seconds), std::to_string(seconds) + " quit\n");
+}
+
+struct Shape {
+  int width, height;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+  double Pixels() const { return static_cast<double>(width) * height; }
+};
+// 1080 x 1920 first: every other shape is measured against it.
+const Shape kShapes[] = {{1080, 1920}, {720, 1280}, {1080, 2340}, {1440, 3120}};
+const char* const kScenes[] = {"Menu", "Liora", "Couple", "Prom"};
+
+struct TourFigures {
+  std::map<std::string, double> median;  // each scene's median frame (the mean of its visits')
+  double worst = 0, firstWorst = 0;
+  int over33 = 0, missingInFirstFrames = -1;
+  double peakMB = 0;
+};
+// renderer -> shape -> figures, for the table at the end.
+std::map<std::string, std::map<std::string, TourFigures>> tours;
+std::map<std::string, double> lioraMedian;  // software, by shape
+
+TourFigures Summarise(const Run& run) {
+  TourFigures f;
+  std::map<std::string, std::vector<double>> medians;
   for (const Visit& v : run.visits) {
     if (v.scene == "Splash") continue;
-    if (v.scene == "Menu") {
-      menuWorst = std::max(menuWorst, v.worst);
-      menuOver16 += v.over16, menuOver33 += v.over33;
-    } else {
-      ++dressUps;
-      arrivalWorst = std::max(arrivalWorst, v.firstFrame);
-      sceneWorst = std::max(sceneWorst, v.worst);
-      sceneOver33 += v.over33;
-    }
+    medians[v.scene].push_back(v.median);
+    f.worst = std::max(f.worst, v.worst);
+    f.firstWorst = std::max(f.firstWorst, v.firstFrame);
+    f.over33 += v.over33;
+    if (v.missingInFirstFrame >= 0)
+      f.missingInFirstFrames = std::max(0, f.missingInFirstFrames) + v.missingInFirstFrame;
   }
-  if (dressUps < 6) state.SkipWithError("the tour did not visit six dress-up scenes");
-  state.counters["arrivalWorstMs"] = arrivalWorst;
-  state.counters["sceneWorstFrameMs"] = sceneWorst;
-  state.counters["sceneFramesOver33"] = sceneOver33;
-  state.counters["menuWorstFrameMs"] = menuWorst;
-  state.counters["menuFramesOver16"] = menuOver16;
-  state.counters["menuFramesOver33"] = menuOver33;
-  state.counters["peakMB"] = run.peakMB;
+  for (auto& [scene, values] : medians) {
+    double sum = 0;
+    for (double m : values) sum += m;
+    f.median[scene] = sum / static_cast<double>(values.size());
+  }
+  f.peakMB = run.peakMB;
+  return f;
 }
-// GL through the Mesa driver here: the game picks the software renderer unless told.
-void BM_TourAccelerated(benchmark::State& state) {
-  Tour(state, "--renderer gl");
+
+// The tour visits the menu, Liora, Couple and Prom twice each, swiping the ring on the way, with
+// every frame drawn.
+void Tour(benchmark::State& state, const std::string& renderer, const std::string& flags,
+          Shape shape) {
+  Run run;
+  for (auto _ : state)
+    run = Play(kScripts + "tour.script", DataFolder("tour", true),
+               flags + " --draw-every-frame --screen " + shape.Name());
+  const TourFigures f = Summarise(run);
+  int dressUps = 0;
+  for (const Visit& v : run.visits) dressUps += v.scene != "Splash" && v.scene != "Menu";
+  if (dressUps < 6) {
+    state.SkipWithError("the tour did not visit six dress-up scenes");
+    return;
+  }
+  tours[renderer][shape.Name()] = f;
+  const auto reference = tours[renderer].find(kShapes[0].Name());
+  for (const char* scene : kScenes) {
+    const double median = f.median.count(scene) ? f.median.at(scene) : 0;
+    state.counters[std::string(scene) + "Ms"] = median;
+    // Against the 1080 x 1920 median times the ratio of pixels: 1 where the cost follows them.
+    if (reference != tours[renderer].end() && reference->second.median.count(scene))
+      state.counters[std::string(scene) + "PerPixels"] =
+          median / (reference->second.median.at(scene) * shape.Pixels() / kShapes[0].Pixels());
+  }
+  state.counters["worstFrameMs"] = f.worst;
+  state.counters["framesOver33"] = f.over33;
+  state.counters["arrivalWorstMs"] = f.firstWorst;
+  state.counters["missingInFirstFrames"] = f.missingInFirstFrames;
+  state.counters["peakMB"] = f.peakMB;
 }
-void BM_TourSoftware(benchmark::State& state) {
-  Tour(state, "--software");
-}
-BENCHMARK(BM_TourAccelerated)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_TourSoftware)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Liora on the software renderer while items fly onto the doll with their sparkles.
-void BM_SoftwareLioraFrame(benchmark::State& state) {
+void SoftwareLioraFrame(benchmark::State& state, Shape shape) {
   Run run;
   for (auto _ : state)
     run = Play(kScripts + "liora-items.script", DataFolder("liora", true),
-               "--software --draw-every-frame");
+               "--software --draw-every-frame --screen " + shape.Name());
   auto liora = std::find_if(run.visits.begin(), run.visits.end(),
                             [](const Visit& v) { return v.scene == "Liora"; });
   if (liora == run.visits.end()) {
     state.SkipWithError("Liora was not reached");
     return;
   }
+  lioraMedian[shape.Name()] = liora->median;
   state.counters["medianFrameMs"] = liora->median;
+  if (lioraMedian.count(kShapes[0].Name()))
+    state.counters["medianPerPixels"] =
+        liora->median / (lioraMedian[kShapes[0].Name()] * shape.Pixels() / kShapes[0].Pixels());
   state.counters["worstFrameMs"] = liora->worst;
   state.counters["framesOver16"] = liora->over16;
   state.counters["peakMB"] = run.peakMB;
 }
-BENCHMARK(BM_SoftwareLioraFrame)->Unit(benchmark::kSecond)->Iterations(1);
+
+void RegisterShapes() {
+  for (const Shape& shape : kShapes) {
+    benchmark::RegisterBenchmark(
+        ("BM_TourSoftware/" + shape.Name()).c_str(),
+        [shape](benchmark::State& s) { Tour(s, "software", "--software", shape); })
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+    // GL through the Mesa driver here: the game picks the software renderer unless told.
+    benchmark::RegisterBenchmark(
+        ("BM_TourAccelerated/" + shape.Name()).c_str(),
+        [shape](benchmark::State& s) { Tour(s, "gl", "--renderer gl", shape); })
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+  }
+  for (const Shape& shape : kShapes)
+    benchmark::RegisterBenchmark(("BM_SoftwareLioraFrame/" + shape.Name()).c_str(),
+                                 [shape](benchmark::State& s) { SoftwareLioraFrame(s, shape); })
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+}
+
+// Liora opened twice with 100,000 saved looks: the save file is read while the transition plays,
+// so neither first frame nor any later one waits for it.
+void BM_LioraWithManyLooks(benchmark::State& state) {
+  const std::string dir = DataFolder("looks", true);
+  std::vector<save::OutfitData> looks(static_cast<size_t>(state.range(0)));
+  for (size_t n = 0; n < looks.size(); ++n) {
+    looks[n].hairIndex = static_cast<int>(n % 7);
+    looks[n].dressIndex = static_cast<int>(1 + n % 6);
+    looks[n].outfitIndex = static_cast<int>(n);
+  }
+  DiskFileSystem files(dir);
+  std::string error;
+  if (!save::SaveOutfits(files, dir + "/outfits_planner.save", looks, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const std::string script =
+      WriteScript("looks", "4.5 tap @Deck\n8 tap @Canvas/TopBar/Back\n11 tap @Deck\n14.5 quit\n");
+  Run run;
+  for (auto _ : state) run = Play(script, dir, "--software --draw-every-frame");
+  double first = 0, worst = 0;
+  int visits = 0, missing = 0;
+  for (const Visit& v : run.visits)
+    if (v.scene == "Liora") {
+      ++visits;
+      first = std::max(first, v.firstFrame);
+      worst = std::max(worst, v.worst);
+      missing += std::max(0, v.missingInFirstFrame);
+    }
+  if (visits < 2) state.SkipWithError("Liora was not opened twice");
+  state.counters["arrivalWorstMs"] = first;
+  state.counters["worstFrameMs"] = worst;
+  state.counters["missingInFirstFrames"] = missing;
+}
+BENCHMARK(BM_LioraWithManyLooks)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The CPU time a running process has used, from /proc (-1 when it cannot be read).
 double ProcessCpuSeconds(pid_t pid) {
@@ -222,5 +330,63 @@ void BM_ColdAndWarmStart(benchmark::State& state) {
   state.counters["warmSplashFirstFrameMs"] = splashFirst(warm);
 }
 BENCHMARK(BM_ColdAndWarmStart)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The figures of every shape side by side, with the ratios the goals are stated in.
+void PrintTable() {
+  std::printf("\nScene medians (ms) and their ratio to 1080x1920's times the pixels\n");
+  std::printf("%-9s %-10s", "renderer", "shape");
+  for (const char* scene : kScenes) std::printf(" %13s", scene);
+  std::printf(" %8s %6s %8s %7s %8s\n", "worst", ">33ms", "arrival", "missing", "peak MB");
+  for (const auto& [renderer, shapes] : tours) {
+    const auto reference = shapes.find(kShapes[0].Name());
+    for (const Shape& shape : kShapes) {
+      const auto it = shapes.find(shape.Name());
+      if (it == shapes.end()) continue;
+      const TourFigures& f = it->second;
+      std::printf("%-9s %-10s", renderer.c_str(), shape.Name().c_str());
+      for (const char* scene : kScenes) {
+        const double m = f.median.count(scene) ? f.median.at(scene) : 0;
+        double ratio = 0;
+        if (reference != shapes.end() && reference->second.median.count(scene))
+          ratio = m / (reference->second.median.at(scene) * shape.Pixels() / kShapes[0].Pixels());
+        std::printf(" %6.2f (%4.2f)", m, ratio);
+      }
+      std::printf(" %8.1f %6d %8.1f %7d %8.1f\n", f.worst, f.over33, f.firstWorst,
+                  f.missingInFirstFrames, f.peakMB);
+    }
+  }
+  if (tours.count("gl") && tours.count("software")) {
+    std::printf("\nPeak memory, GL against the software renderer:");
+    for (const Shape& shape : kShapes) {
+      const auto gl = tours["gl"].find(shape.Name()), sw = tours["software"].find(shape.Name());
+      if (gl != tours["gl"].end() && sw != tours["software"].end() && sw->second.peakMB > 0)
+        std::printf(" %s %.2f", shape.Name().c_str(), gl->second.peakMB / sw->second.peakMB);
+    }
+    std::printf("\n");
+  }
+  if (!lioraMedian.empty()) {
+    std::printf("Software Liora while items fly, median ms (ratio):");
+    for (const Shape& shape : kShapes)
+      if (lioraMedian.count(shape.Name()) && lioraMedian.count(kShapes[0].Name()))
+        std::printf(" %s %.2f (%.2f)", shape.Name().c_str(), lioraMedian[shape.Name()],
+                    lioraMedian[shape.Name()] /
+                        (lioraMedian[kShapes[0].Name()] * shape.Pixels() / kShapes[0].Pixels()));
+    std::printf("\n");
+  }
+}
 }  // namespace
+
+int main(int argc, char** argv) {
+  RegisterShapes();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintTable();
+  return 0;
+}
+#else
+int main() {
+  return 0;
+}
 #endif

@@ -87,10 +87,6 @@ bool MapQuad(const PixelView& source, float u0, float u1, float t0, float t1,
   return true;
 }
 
-PerspectiveCopy::~PerspectiveCopy() {
-  if (scratch_) SDL_DestroyTexture(scratch_);
-}
-
 bool PerspectiveCopy::Readable(SDL_Renderer* renderer, SDL_Texture* texture) {
   SDL_RendererInfo info;
   Uint32 format = 0;
@@ -114,18 +110,8 @@ bool PerspectiveCopy::Draw(SDL_Texture* texture, float u0, float u1, float t0, f
                         static_cast<int>(std::ceil(maxY) - std::floor(minY))};
   SDL_Rect area;
   if (!SDL_IntersectRect(&bounds, &clip, &area)) return true;  // nothing of it shows
-  if (area.w > scratchW_ || area.h > scratchH_) {
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratchW_ = std::max(area.w, scratchW_);
-    scratchH_ = std::max(area.h, scratchH_);
-    scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 scratchW_, scratchH_);
-    if (!scratch_) {
-      scratchW_ = scratchH_ = 0;
-      return false;
-    }
-    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-  }
+  SDL_Texture* scratch = scratch_.AtLeast(area.w, area.h);
+  if (!scratch) return false;
   PixelView source;
   void* sourcePixels = nullptr;
   if (SDL_QueryTexture(texture, nullptr, nullptr, &source.width, &source.height) != 0 ||
@@ -136,15 +122,16 @@ bool PerspectiveCopy::Draw(SDL_Texture* texture, float u0, float u1, float t0, f
   void* outPixels = nullptr;
   int outPitch = 0;
   bool mapped = false;
-  if (SDL_LockTexture(scratch_, &part, &outPixels, &outPitch) == 0) {
+  if (SDL_LockTexture(scratch, &part, &outPixels, &outPitch) == 0) {
     mapped =
         MapQuad(source, u0, u1, t0, t1, corners, area, static_cast<uint32_t*>(outPixels), outPitch);
-    SDL_UnlockTexture(scratch_);
+    SDL_UnlockTexture(scratch);
   }
   SDL_UnlockTexture(texture);
   if (!mapped) return false;
-  SDL_SetTextureColorMod(scratch_, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(scratch_, tint.a);
-  SDL_RenderCopy(renderer_, scratch_, &part, &area);
+  SDL_SetTextureColorMod(scratch, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(scratch, tint.a);
+  SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, scratch, &part, &area);
   return true;
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/sdl/ScratchTexture.h"
+
 // Pixels of a picture, one ARGB8888 value each; `pitch` in bytes.
 struct PixelView {
   const uint32_t* pixels = nullptr;
@@ -27,10 +29,7 @@ bool MapQuad(const PixelView& source, float u0, float u1, float t0, float t1,
 
 class PerspectiveCopy {
  public:
-  explicit PerspectiveCopy(SDL_Renderer* renderer) : renderer_(renderer) {}
-  ~PerspectiveCopy();
-  PerspectiveCopy(const PerspectiveCopy&) = delete;
-  PerspectiveCopy& operator=(const PerspectiveCopy&) = delete;
+  explicit PerspectiveCopy(SDL_Renderer* renderer) : renderer_(renderer), scratch_(renderer) {}
 
   // Whether `texture`'s pixels can be read here: a streaming texture of the software renderer
   // (which keeps them in memory and hands them out when locked).
@@ -43,6 +42,5 @@ class PerspectiveCopy {
 
  private:
   SDL_Renderer* renderer_;
-  SDL_Texture* scratch_ = nullptr;  // reused; locking it runs the draws still queued with it
-  int scratchW_ = 0, scratchH_ = 0;
+  ScratchTexture scratch_;
 };

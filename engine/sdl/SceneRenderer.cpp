@@ -29,8 +29,20 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextureCache& textures, Tex
       textures_(textures),
       texts_(texts),
       perspective_(renderer),
+      scaled_(renderer),
       width_(width),
-      height_(height) {}
+      height_(height),
+      logicalWidth_(width),
+      logicalHeight_(height) {}
+
+void SceneRenderer::SetScreen(int width, int height, int pixelWidth, int pixelHeight) {
+  logicalWidth_ = std::max(1, width);
+  logicalHeight_ = std::max(1, height);
+  width_ = std::max(1, pixelWidth);
+  height_ = std::max(1, pixelHeight);
+  scaleX_ = static_cast<float>(width_) / logicalWidth_;
+  scaleY_ = static_cast<float>(height_) / logicalHeight_;
+}
 
 void SceneRenderer::Draw(const Engine& engine, std::optional<Color> background) {
   DrawItems(engine, nullptr, background);
@@ -239,14 +251,18 @@ Vector3 SceneRenderer::ToScreen(Vector3 world) const {
   return camera_ ? camera_->WorldToScreenPoint(world) : world;
 }
 
+SDL_FPoint SceneRenderer::ToPixels(Vector3 screen) const {
+  // The engine's screen has a lower-left origin; SDL's a top-left one.
+  return {screen.x * scaleX_, (static_cast<float>(logicalHeight_) - screen.y) * scaleY_};
+}
+
 bool SceneRenderer::Project(const GameObject& object, float x0, float y0, float x1, float y1,
                             Quad& quad) const {
   const Vector3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
   for (int i = 0; i < 4; ++i) {
     Vector3 s = ToScreen(object.TransformPoint(local[i]));
     if (camera_ && !camera_->orthographic && s.z <= camera_->nearClip) return false;  // behind
-    // The engine's screen has a lower-left origin; SDL's a top-left one.
-    quad.corners[i] = SDL_FPoint{s.x, static_cast<float>(height_) - s.y};
+    quad.corners[i] = ToPixels(s);
   }
   quad.object = &object;
   quad.x0 = x0, quad.y0 = y0, quad.x1 = x1, quad.y1 = y1;
@@ -517,7 +533,7 @@ void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item
       float x = offsets[i][0] * c - offsets[i][1] * s, y = offsets[i][0] * s + offsets[i][1] * c;
       Vector3 sp = ToScreen(p.position + right * x + up * y);
       if (camera_ && !camera_->orthographic && sp.z <= camera_->nearClip) inFront = false;
-      q.corners[i] = SDL_FPoint{sp.x, static_cast<float>(height_) - sp.y};
+      q.corners[i] = ToPixels(sp);
     }
     if (!inFront || !Visible(q, item)) continue;
     float px = Distance(q.corners[0], q.corners[1]);
@@ -591,7 +607,13 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (flip == SDL_FLIP_NONE)  // the software renderer's plain copy is much faster
+    // The software renderer's plain copy is much faster; it keeps the whole pixels of `dst`.
+    const SDL_Rect pixels{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                          static_cast<int>(dst.h)};
+    if (flip == SDL_FLIP_NONE && (pixels.w != src.w || pixels.h != src.h) &&
+        scaled_.Draw(texture, src, pixels))
+      return;
+    if (flip == SDL_FLIP_NONE)
       SDL_RenderCopyF(renderer_, texture, &src, &dst);
     else
       SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
@@ -630,8 +652,7 @@ bool SceneRenderer::DrawPerspectiveGrid(SDL_Texture* texture, const Quad& q, flo
           q.object->TransformPoint({q.x0 + (q.x1 - q.x0) * fx, q.y0 + (q.y1 - q.y0) * fy, 0}));
       if (s.z <= camera_->nearClip) return false;
       vertices[j * kSide + i] =
-          SDL_Vertex{SDL_FPoint{s.x, static_cast<float>(height_) - s.y}, tint,
-                     SDL_FPoint{u0 + (u1 - u0) * fx, 1 - (v0 + (v1 - v0) * fy)}};
+          SDL_Vertex{ToPixels(s), tint, SDL_FPoint{u0 + (u1 - u0) * fx, 1 - (v0 + (v1 - v0) * fy)}};
     }
   int indices[kCells * kCells * 6];
   int n = 0;

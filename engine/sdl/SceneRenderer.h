@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/sdl/DrawnCopy.h"
 #include "engine/sdl/PerspectiveCopy.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/TextureCache.h"
@@ -30,11 +31,17 @@ class SceneRenderer {
   // A digest of everything Draw would show now (what, where, how): equal digests mean the frame
   // would come out the same, so it need not be drawn again.
   uint64_t Signature(const Engine& engine);
-  // The logical screen's size, after the window changed shape.
-  void SetScreenSize(int width, int height) {
-    width_ = width;
-    height_ = height;
-  }
+  // The logical screen's size and the pixels it is drawn at (the render target's size), after the
+  // window changed shape. Elements are drawn at those pixels: a copy the layout puts 1:1 stays
+  // 1:1 on every screen, and art and texts are made at the size they are seen.
+  void SetScreen(int width, int height, int pixelWidth, int pixelHeight);
+  // Drawn at the logical size itself (a photo, a test's screen).
+  void SetScreenSize(int width, int height) { SetScreen(width, height, width, height); }
+  struct Output {
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+  };
+  Output output() const { return {logicalWidth_, logicalHeight_, width_, height_}; }
+  void SetScreen(const Output& o) { SetScreen(o.width, o.height, o.pixelWidth, o.pixelHeight); }
   // Elements drawn by the last Draw (after culling), for tests and the frame statistics.
   int drawnCount() const { return drawn_; }
 
@@ -98,6 +105,9 @@ class SceneRenderer {
   void Collect(const GameObject& object, Context context);
   void Add(Kind kind, const Component& component, int order, const Context& context);
   Vector3 ToScreen(Vector3 world) const;
+  // A point of the engine's screen (logical pixels, lower-left origin) in drawn pixels (top-left
+  // origin).
+  SDL_FPoint ToPixels(Vector3 screen) const;
   bool Project(const GameObject& object, float x0, float y0, float x1, float y1, Quad& quad) const;
   bool Visible(const Quad& quad, const Item& item) const;
   void DrawSpriteRenderer(const SpriteRenderer& sprite, const Item& item);
@@ -125,7 +135,10 @@ class SceneRenderer {
   TextureCache& textures_;
   TextCache& texts_;
   PerspectiveCopy perspective_;
-  int width_, height_;
+  ScaledCopy scaled_;
+  int width_, height_;  // the pixels drawn
+  int logicalWidth_, logicalHeight_;
+  float scaleX_ = 1, scaleY_ = 1;  // drawn pixels per logical pixel
   const Camera* camera_ = nullptr;
   const Button* pressed_ = nullptr;  // drawn darker, with all it holds, while a finger is on it
   float shade_ = 1;                  // of the item being drawn

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
-bool FeedPointerEvent(const SDL_Event& e, PointerFeed& feed, int w, int h) {
+bool FeedPointerEvent(const SDL_Event& e, PointerFeed& feed, int w, int h, int windowWidth,
+                      int windowHeight) {
+  const float toLogicalX = windowWidth > 0 ? static_cast<float>(w) / windowWidth : 1.0f;
+  const float toLogicalY = windowHeight > 0 ? static_cast<float>(h) / windowHeight : 1.0f;
   auto mouse = [&](int x, int y) {
-    return Vector2(static_cast<float>(x), static_cast<float>(h - y));
+    return Vector2(static_cast<float>(x) * toLogicalX, static_cast<float>(h) - y * toLogicalY);
   };
   auto finger = [&](const SDL_TouchFingerEvent& f) { return Vector2(f.x * w, (1.0f - f.y) * h); };
   switch (e.type) {

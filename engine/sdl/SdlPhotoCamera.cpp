@@ -81,7 +81,11 @@ PhotoResult SdlPhotoCamera::TakePhoto(const std::vector<const GameObject*>& subj
   const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
+  // At the logical size, whatever the window's pixels.
+  const SceneRenderer::Output shownAt = scenes_.output();
+  scenes_.SetScreenSize(w, h);
   scenes_.DrawOnly(engine_, subjects, bg);
+  scenes_.SetScreen(shownAt);
   // A wide window shows the portrait game in a column with the background extended beside it:
   // the photo is the column (as wide as the layout makes it), the look as a phone shows it.
   const int column = static_cast<int>(

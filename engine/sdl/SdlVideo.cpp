@@ -103,17 +103,20 @@ SdlVideo::SdlVideo(VideoOptions options, SDL_Window* window, SDL_Renderer* rende
     : options_(std::move(options)), window_(window), renderer_(renderer) {}
 
 bool SdlVideo::Refit() {
-  int w = 0, h = 0;
+  int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
   if (w <= 0 || h <= 0) return false;
+  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) pw = w, ph = h;
   ScreenInfo next = FitScreen(w, h, options_.safeArea);
   bool changed = next.width != screen_.width || next.height != screen_.height ||
-                 !(next.safeArea == screen_.safeArea) || windowWidth_ == 0;
+                 !(next.safeArea == screen_.safeArea) || windowWidth_ == 0 || pw != pixelWidth_ ||
+                 ph != pixelHeight_;
   windowWidth_ = w;
   windowHeight_ = h;
   if (!changed) return false;
   screen_ = next;
-  SDL_RenderSetLogicalSize(renderer_, screen_.width, screen_.height);
+  pixelWidth_ = pw;
+  pixelHeight_ = ph;
   if (capture_) SDL_DestroyTexture(capture_);
   capture_ = nullptr;
   return true;
@@ -151,26 +154,11 @@ void SdlVideo::BeginFrame(bool capture) {
   if (capture) {
     if (!capture_)
       capture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   screen_.width, screen_.height);
+                                   pixelWidth_, pixelHeight_);
     capturing_ = capture_ && SDL_SetRenderTarget(renderer_, capture_) == 0;
   }
-  // Bars (only ever a rounding pixel: the logical screen has the window's aspect) stay black; the
-  // scene renderer fills the logical screen with the camera's background where the scene's own
-  // backdrop does not cover it.
-  int outputW = 0, outputH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  float scaleX = 1, scaleY = 1;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  // Without bars every pixel is drawn by the scene anyway: the software renderer skips a pass.
-  const bool bars = !capturing_ && (viewport.x != 0 || viewport.y != 0 ||
-                                    std::lround(viewport.w * scaleX) < outputW ||
-                                    std::lround(viewport.h * scaleY) < outputH);
-  if (bars) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
+  // No clearing: the scene renderer covers every pixel (with the camera's background where the
+  // scene's own backdrop does not), which saves the software renderer a pass.
 }
 
 bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {
@@ -179,12 +167,12 @@ bool SdlVideo::SaveCapture(const std::string& path, std::string* error) {
     return false;
   }
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, screen_.width, screen_.height, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32);
   bool ok = surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                             surface->pixels, surface->pitch) == 0;
   // Written at the window's size, as the player sees it.
   SDL_Surface* shown = surface;
-  if (ok && (windowWidth_ != screen_.width || windowHeight_ != screen_.height)) {
+  if (ok && (windowWidth_ != pixelWidth_ || windowHeight_ != pixelHeight_)) {
     shown =
         SDL_CreateRGBSurfaceWithFormat(0, windowWidth_, windowHeight_, 32, SDL_PIXELFORMAT_RGBA32);
     ok = shown && SDL_SoftStretchLinear(surface, nullptr, shown, nullptr) == 0;

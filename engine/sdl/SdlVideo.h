@@ -1,8 +1,10 @@
 #pragma once
-// The window and its renderer. The game draws in logical pixels (top-left origin for SDL calls)
-// of a logical screen that has the window's own aspect (see FitScreen), so SDL scales it to the
-// window without bars. A frame can be captured: it is then drawn into a texture of the logical
-// size, read back for a screenshot (written at the window's size) and copied to the window.
+// The window and its renderer. The game lays itself out on a logical screen that has the
+// window's own aspect (see FitScreen) and draws it at the window's own pixels (the scene renderer
+// maps logical pixels to them): SDL's logical size would scale every copy, which costs SDL's
+// software renderer several times a 1:1 copy and makes it a temporary picture for each. A frame
+// can be captured: it is then drawn into a texture of the drawn size, read back for a
+// screenshot (written at the window's size) and copied to the window.
 
 #include <memory>
 #include <string>
@@ -40,10 +42,18 @@ class SdlVideo {
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  // The logical screen.
   int width() const { return screen_.width; }
   int height() const { return screen_.height; }
+  // The pixels drawn: the renderer's output (the window's size, or more on a high-density
+  // display).
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+  // The window's size in the units of its mouse events.
+  int windowWidth() const { return windowWidth_; }
+  int windowHeight() const { return windowHeight_; }
   const ScreenInfo& screen() const { return screen_; }
-  // Follows the window's current size; true when the logical screen changed.
+  // Follows the window's current size; true when the logical screen or the pixels drawn changed.
   bool Refit();
   // Asks for a new window size (a script's resize); Refit then follows it.
   void Resize(int width, int height);
@@ -64,6 +74,7 @@ class SdlVideo {
   VideoOptions options_;
   ScreenInfo screen_;
   int windowWidth_ = 0, windowHeight_ = 0;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* capture_ = nullptr;

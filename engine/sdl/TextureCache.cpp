@@ -114,7 +114,10 @@ SDL_Texture* TextureCache::Get(const std::string& path, float pixelWidth, float 
           e.pendingJob && e.pending.w * kTolerance >= make.w && e.pending.h * kTolerance >= make.h;
       if (make.w > 0 && !covered) Request(path, e, make, false, true);
     }
-    if (!options_.waitForArt || !e.pendingJob) return e.texture;
+    if (!options_.waitForArt || !e.pendingJob) {
+      if (!e.texture && !failed_.count(path)) missedThisFrame_.push_back(path);
+      return e.texture;
+    }
     workers_.Complete(path);
     for (ArtResult& r : workers_.TakeFinished()) ready_.push_back(std::move(r));
     for (bool arrived = false; !ready_.empty(); ready_.pop_front())
@@ -251,6 +254,17 @@ bool TextureCache::UploadFinished() {
 
 bool TextureCache::Busy() const {
   return !ready_.empty() || workers_.Outstanding() > 0;
+}
+
+bool TextureCache::Ready(const std::string& scene) const {
+  if (options_.waitForArt || options_.workerThreads <= 0) return true;
+  auto declared = declared_.find(scene);
+  if (declared == declared_.end()) return true;
+  return std::all_of(declared->second.begin(), declared->second.end(), [&](const DeclaredArt& a) {
+    if (a.path.empty() || failed_.count(a.path)) return true;
+    auto it = entries_.find(a.path);
+    return it != entries_.end() && it->second.texture;
+  });
 }
 
 void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredArt>& art) {
@@ -443,6 +457,11 @@ SDL_Texture* TextureCache::MakeCopy(Entry& e, Size size) {
 void TextureCache::EndFrame() {
   SettleEstimates();
   copiedThisFrame_ = 0;
+  std::sort(missedThisFrame_.begin(), missedThisFrame_.end());
+  missedThisFrame_.erase(std::unique(missedThisFrame_.begin(), missedThisFrame_.end()),
+                         missedThisFrame_.end());
+  missedLastFrame_.swap(missedThisFrame_);
+  missedThisFrame_.clear();
   for (auto& [path, e] : entries_)
     if (!e.copies.empty()) DropCopies(e, frame_ - kRecentFrames);
   const size_t limit = budget();

@@ -97,6 +97,9 @@ class TextureCache {
   bool UploadFinished();
   // Art still being made.
   bool Busy() const;
+  // Every picture `scene` declared (see Prepare) has a texture, or cannot be made: its first
+  // frame can show them all. Always true where drawing waits for art or makes it itself.
+  bool Ready(const std::string& scene) const;
   // Drops least recently used textures while above the budget.
   void EndFrame();
   // Writes the remembered drawn sizes beside the disk cache.
@@ -107,6 +110,9 @@ class TextureCache {
   int rasterisations() const { return rasterisations_; }
   int copiesMade() const { return copiesMade_; }
   int diskHits() const { return diskHits_; }
+  // The art the last frame drew nothing for because it was not made yet (not art that failed):
+  // a scene's first frame should lack none.
+  const std::vector<std::string>& missedLastFrame() const { return missedLastFrame_; }
 
  private:
   struct Size {
@@ -170,7 +176,8 @@ class TextureCache {
   int rasterisations_ = 0;
   int diskHits_ = 0;
   int copiesMade_ = 0;
-  size_t copiedThisFrame_ = 0;                            // pixels
+  size_t copiedThisFrame_ = 0;  // pixels
+  std::vector<std::string> missedThisFrame_, missedLastFrame_;
   std::unordered_map<SDL_Texture*, std::string> owners_;  // the asset of each entry's texture
   std::unordered_map<std::string, Entry> entries_;
   std::deque<ArtResult> ready_;              // finished, not yet uploaded

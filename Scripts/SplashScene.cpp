@@ -16,6 +16,9 @@ constexpr int kMenuBuildIndex = 1;
 void SplashScene::OnStart() {
   fillDuration = kFillSeconds;
   CallLater("LoadGame", kLoadDelaySeconds);
+  // The menu's art is made while the splash plays, so the menu comes complete.
+  if (static_cast<int>(engine().Build().size()) > kMenuBuildIndex)
+    engine().PrepareScene(engine().Build()[kMenuBuildIndex].name);
   if (!LoadingBarFill)
     engine().log().Error("SplashScene on " + gameObject().Path() + ": no LoadingBarFill");
 }

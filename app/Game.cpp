@@ -306,6 +306,11 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
         if (d.path == c.path) d.shownWidth = c.pixels.x * scale, d.shownHeight = c.pixels.y * scale;
     textures->Prepare(scene, declared);
   };
+  engineOptions.artReady = [textures = s->textures.get()](const std::string& scene) {
+    return textures->Ready(scene);
+  };
+  engineOptions.mostSecondsWaitedForArt =
+      s->config->GetNumber("video.mostSecondsWaitedForArt", 3, {0, 3600});
   EngineServices services{s->settings, s->files,  s->device.get(), s->random.get(),
                           &log,        s->config, s->audio.get()};
   s->engine = std::make_unique<Engine>(services, engineOptions);
@@ -413,6 +418,9 @@ bool GameSession::Step() {
   // little more than stepping the engine. Scripted runs with a steady frame duration draw
   // every frame, as measurements do.
   bool draw = !o.drawScreenshotsOnly || !s.firstFrameLogged || !shots.empty();
+  // Before the first scene has its pictures there is nothing to show: the window stays as the
+  // system made it, and the first frame drawn is the first scene's, complete.
+  if (engine.ActiveSceneName().empty() && shots.empty()) draw = false;
   if (draw && shots.empty() && o.fixedDt == 0 && !o.drawEveryFrame) {
     const uint64_t signature = s.renderer->Signature(engine);
     draw = s.mustRedraw || artArrived || signature != s.shownSignature;
@@ -443,7 +451,7 @@ bool GameSession::Step() {
     if (o.stats && phases.TotalMs() > 33 && shots.empty())
       log.Info(phases.Describe(engine.ActiveSceneName()));
   }
-  if (!s.firstFrameLogged) {
+  if (!s.firstFrameLogged && draw) {
     s.firstFrameLogged = true;
     auto ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.started)

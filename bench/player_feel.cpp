@@ -321,8 +321,11 @@ void BM_ColdAndWarmStart(benchmark::State& state) {
     cold = Play(QuitScript(6), DataFolder("start", true), "");
     warm = Play(QuitScript(6), DataFolder("start", false), "");
   }
+  // From the start: the game logs its first frame, the splash's (complete).
   const auto splashFirst = [](const Run& r) {
-    return r.visits.empty() ? 0.0 : r.visits.front().firstFrame;
+    const std::string mark = "First frame drawn after ";
+    const size_t at = r.log.find(mark);
+    return at == std::string::npos ? 0.0 : std::stod(r.log.substr(at + mark.size()));
   };
   state.counters["coldCpuSeconds"] = cold.cpuSeconds;
   state.counters["warmCpuSeconds"] = warm.cpuSeconds;

@@ -231,13 +231,14 @@ void Engine::Frame(float dt) {
   impl.RemoveDead();
 
   bool switched = false;
-  if (impl.requestedScene) {
+  if (impl.requestedScene && impl.ArtReadyFor(*impl.requestedScene)) {
     std::string name = *impl.requestedScene;
     impl.requestedScene.reset();
     switched = impl.SwitchScene(name);
   }
   for (auto& load : impl.backgroundLoads) {
-    if (!load.load->isDone && impl.time + 1e-6 >= load.readyAt) {
+    if (!load.load->isDone && impl.time + 1e-6 >= load.readyAt &&
+        impl.ArtReadyFor(load.load->name)) {
       load.load->isDone = true;
       std::string name = load.load->name;
       impl.backgroundLoads.clear();
@@ -376,7 +377,9 @@ void Engine::LoadScene(std::string_view name) {
 
 void Engine::PrepareScene(std::string_view name) {
   auto& impl = *impl_;
-  if ((!impl.options.prepareArt && !impl.services.audio) || name == impl.preparedScene) return;
+  if ((!impl.options.prepareArt && !impl.services.audio && !impl.options.sceneComing) ||
+      name == impl.preparedScene)
+    return;
   impl.preparedScene = std::string(name);
   auto known = impl.sceneAssets.find(impl.preparedScene);
   if (known == impl.sceneAssets.end()) {
@@ -407,6 +410,7 @@ void Engine::PrepareScene(std::string_view name) {
     }
     impl.options.prepareArt(impl.preparedScene, art);
   }
+  if (impl.options.sceneComing) impl.options.sceneComing(impl.preparedScene);
   if (impl.services.audio) impl.services.audio->Prepare(known->second.clips);
 }
 
@@ -433,6 +437,26 @@ std::shared_ptr<const SceneLoad> Engine::LoadSceneInBackground(int buildIndex) {
     minimum = it->second;
   impl.backgroundLoads.push_back({load, impl.time + minimum});
   return load;
+}
+
+bool Engine::Impl::ArtReadyFor(const std::string& name) {
+  if (!options.artReady) return true;
+  if (waitingForArt != name) {
+    waitingForArt = name;
+    waitingSince = time;
+  }
+  const double waited = time - waitingSince;
+  const bool ready = options.artReady(name);
+  if (!ready && waited < options.mostSecondsWaitedForArt) return false;
+  if (!ready)
+    services.log->Warning("Scene " + name + ": its pictures are not all made after " +
+                          std::to_string(static_cast<int>(waited * 1000)) +
+                          " ms; showing it without them");
+  else if (waited > 0)
+    services.log->Info("Scene " + name + ": waited " +
+                       std::to_string(static_cast<int>(waited * 1000)) + " ms for its pictures");
+  waitingForArt.clear();
+  return true;
 }
 
 bool Engine::Impl::SwitchScene(const std::string& name) {

@@ -57,6 +57,11 @@ struct Engine::Impl {
   bool anyDead = false;
 
   std::optional<std::string> requestedScene;
+  // The scene change that waits for its art (see EngineOptions::artReady), and since when.
+  std::string waitingForArt;
+  double waitingSince = 0;
+  // Whether the change to `name` may happen now: its art is ready, or it waited long enough.
+  bool ArtReadyFor(const std::string& name);
   bool sceneChangeUnderWay = false;
   std::optional<SceneLoadFailure> sceneLoadFailure;
   struct BackgroundLoad {

@@ -73,6 +73,13 @@ struct EngineOptions {
   bool strict = true;
   // Told which art a scene shows before it is loaded, so the backend can make it ready ahead.
   std::function<void(const std::string& scene, const SceneArt& art)> prepareArt;
+  // Whether the art announced for a scene is ready to be shown. A scene change (a load, a
+  // background load's end) waits for it, so the scene's first frame shows every picture; after
+  // `mostSecondsWaitedForArt` of game time it goes ahead regardless (logged).
+  std::function<bool(const std::string& scene)> artReady;
+  double mostSecondsWaitedForArt = 3;
+  // Told which scene comes next, when its art is announced, for whatever else it may read ahead.
+  std::function<void(const std::string& scene)> sceneComing;
 };
 
 // A scene that could not be loaded; the scene that was current (if any) stayed.

@@ -19,6 +19,10 @@
 #include "platform/Timing.h"
 #include "Scripts/save/OutfitData.h"
 
+namespace save {
+struct LoadedOutfits;
+}
+
 class RecycledList;
 
 class Liora : public Component, public BattleWardrobe {
@@ -160,6 +164,8 @@ class Liora : public Component, public BattleWardrobe {
   void UndoDeleteOutfit();
   void SaveOutfits();
   void LoadOutfits();
+  // The save file of the looks of `scene`, in the data folder `dataFolder` (see SaveFilePath).
+  static std::string SaveFilePathFor(const std::string& dataFolder, const std::string& scene);
   void HideFailureNotes();
   void HideOutfitHighlight();
   void EndUndoOffer();
@@ -182,8 +188,10 @@ class Liora : public Component, public BattleWardrobe {
   // The caller changes `outfits` only after a write that succeeded, so what the screen shows,
   // the list in memory and the file always agree.
   bool WriteOutfitsFile(const std::vector<OutfitData>& list, const Ref<GameObject>& failureNote);
-  // False, with the error logged, when the file could not be read.
+  // False, with the error logged, when the file could not be read (or `loaded`, what was read of
+  // it ahead, tells so).
   bool ReadOutfitsFile();
+  bool TakeLoadedOutfits(save::LoadedOutfits loaded);
   void ShowFailureNote(const Ref<GameObject>& note);
   double failureNotesHideAt_ = 0;
   double explanationHideAt_ = 0;  // a shown explanation stays until then, whoever hides it

@@ -10,6 +10,7 @@
 #include "Scripts/LioraCategories.h"
 #include "Scripts/RecycledList.h"
 #include "Scripts/WardrobeCategory.h"
+#include "Scripts/save/OutfitReadAhead.h"
 #include "Scripts/save/OutfitStore.h"
 #include "platform/Engine.h"
 
@@ -41,7 +42,10 @@ GameObject& PictureHolder(GameObject& button) {
 // neither loads them nor makes buttons: its buttonContainer still names the scene's own.
 void Liora::OnStart() {
   if (IsCompetitor()) return;
-  if (!ReadOutfitsFile()) return;
+  // Read while the transition played, where the game does that (see OutfitReadAhead).
+  save::OutfitReadAhead* ahead = engine().Service<save::OutfitReadAhead>();
+  std::optional<save::LoadedOutfits> readAhead = ahead ? ahead->Take(SaveFilePath()) : std::nullopt;
+  if (!(readAhead ? TakeLoadedOutfits(std::move(*readAhead)) : ReadOutfitsFile())) return;
   RebuildOutfitButtons();
 }
 
@@ -271,7 +275,10 @@ void Liora::LoadOutfits() {
 }
 
 std::string Liora::SaveFilePath() const {
-  const std::string& scene = engine().ActiveSceneName();
+  return SaveFilePathFor(engine().files().PersistentDataPath(), engine().ActiveSceneName());
+}
+
+std::string Liora::SaveFilePathFor(const std::string& dataFolder, const std::string& scene) {
   std::string name = kSaveFileName;
   if (scene != kFirstSceneWithLooks) {
     // Scene names are the build's own; anything but letters, digits, '-' and '_' is left out
@@ -281,7 +288,7 @@ std::string Liora::SaveFilePath() const {
       if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') safe += c;
     name = "/outfits_planner_" + safe + ".save";
   }
-  return engine().files().PersistentDataPath() + name;
+  return dataFolder + name;
 }
 
 void Liora::ShowFailureNote(const Ref<GameObject>& note) {
@@ -324,7 +331,10 @@ bool Liora::WriteOutfitsFile(const std::vector<OutfitData>& list,
 }
 
 bool Liora::ReadOutfitsFile() {
-  save::LoadedOutfits loaded = save::LoadOutfits(engine().files(), SaveFilePath());
+  return TakeLoadedOutfits(save::LoadOutfits(engine().files(), SaveFilePath()));
+}
+
+bool Liora::TakeLoadedOutfits(save::LoadedOutfits loaded) {
   switch (loaded.status) {
     case save::LoadStatus::Missing:
       saveFileUnreadable_ = false;

@@ -18,6 +18,8 @@
 #include "app/SdkServices.h"
 #include "app/SettingsLifecycle.h"
 #include "app/Startup.h"
+#include "Scripts/Liora.h"
+#include "Scripts/save/OutfitReadAhead.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "engine/JsonConfig.h"
@@ -169,6 +171,7 @@ struct GameSession::State {
   std::unique_ptr<TextureCache> textures;
   std::unique_ptr<TextCache> texts;
   std::unique_ptr<SceneRenderer> renderer;
+  std::unique_ptr<save::OutfitReadAhead> readAhead;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<SdkServices> sdks;
   std::unique_ptr<SdlPhotoCamera> photos;
@@ -311,9 +314,18 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   };
   engineOptions.mostSecondsWaitedForArt =
       s->config->GetNumber("video.mostSecondsWaitedForArt", 3, {0, 3600});
+#ifndef __EMSCRIPTEN__
+  // A scene's saved looks are read while its transition plays, off the main thread.
+  s->readAhead = std::make_unique<save::OutfitReadAhead>(*s->files);
+  engineOptions.sceneComing = [ahead = s->readAhead.get(),
+                               folder = s->files->PersistentDataPath()](const std::string& scene) {
+    ahead->Start(Liora::SaveFilePathFor(folder, scene));
+  };
+#endif
   EngineServices services{s->settings, s->files,  s->device.get(), s->random.get(),
                           &log,        s->config, s->audio.get()};
   s->engine = std::make_unique<Engine>(services, engineOptions);
+  if (s->readAhead) s->engine->ProvideService<save::OutfitReadAhead>(s->readAhead.get());
   s->sdks = std::make_unique<SdkServices>(*s->engine);
   s->photos = std::make_unique<SdlPhotoCamera>(video.renderer(), *s->renderer, *s->engine,
                                                PhotoKeeper(o, log));

@@ -85,7 +85,10 @@ TEST(Doll, InRealTimeLargeSpritesArriveWhole) {
   int differing = -1;
   double seconds = 3;
   for (; seconds <= 24 && differing != 0; seconds *= 2) {
-    GameRun run = box.Run("doll", script(seconds));
+    // Every frame drawn, as with the steady frames: a picture drawn once (a still scene whose
+    // art was all there for its first frame) is tinted as it is drawn, which rounds a few
+    // levels differently from the copy in its colour that steady frames use.
+    GameRun run = box.Run("doll", script(seconds), {"--draw-every-frame"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_FALSE(run.Logged("could not be made")) << run.log;
     doll = Shot(box, "doll");

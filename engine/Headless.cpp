@@ -210,6 +210,8 @@ void HeadlessRuntime::MakeEngine() {
   opts.fitCamerasToScreen = options_.fitCamerasToScreen;
   opts.languages = options_.languages;
   opts.prepareArt = options_.prepareArt;
+  opts.artReady = options_.artReady;
+  opts.mostSecondsWaitedForArt = options_.mostSecondsWaitedForArt;
   opts.strict = true;
   engine_ = std::make_unique<Engine>(services, opts);
   engine_->ProvideService<IPhotoCamera>(&photos_);

@@ -154,6 +154,8 @@ struct HeadlessOptions {
   bool fitCamerasToScreen = true;      // see EngineOptions
   std::vector<std::string> languages;  // the texts' languages (see EngineOptions)
   std::function<void(const std::string& scene, const SceneArt& art)> prepareArt;
+  std::function<bool(const std::string& scene)> artReady;  // see EngineOptions
+  double mostSecondsWaitedForArt = 3;
 };
 
 class HeadlessRuntime {

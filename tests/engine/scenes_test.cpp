@@ -182,6 +182,51 @@ TEST_F(ScenesTest, BackgroundLoadReportsDoneAndSwitchesAfterItsLoadTime) {
   EXPECT_EQ(rt.engine().ActiveSceneName(), "B");
 }
 
+// A scene comes once the art it announced is ready, so its first frame shows every picture: a
+// load and a background load alike wait for it, and go ahead without it after the longest wait.
+TEST_F(ScenesTest, ASceneChangeWaitsForItsArtAtMostTheLongestWait) {
+  Assets assets({{"A", SceneWith("a")}, {"B", SceneWith("b")}});
+  for (const bool inBackground : {false, true}) {
+    SCOPED_TRACE(inBackground ? "background load" : "load by name");
+    bool artOfBReady = true;
+    HeadlessOptions options = assets.Options();
+    options.artReady = [&](const std::string& scene) { return scene != "B" || artOfBReady; };
+    options.mostSecondsWaitedForArt = 2;
+    HeadlessRuntime rt(options);
+    rt.engine().LoadScene("A");
+    rt.Step();
+    artOfBReady = false;
+    std::shared_ptr<const SceneLoad> load;
+    if (inBackground)
+      load = rt.engine().LoadSceneInBackground(1);
+    else
+      rt.engine().LoadScene("B");
+    rt.StepFor(0.5f);
+    EXPECT_EQ(rt.engine().ActiveSceneName(), "A") << "B waits for its art";
+    if (load) {
+      EXPECT_FALSE(load->isDone);
+    }
+    artOfBReady = true;
+    rt.Step();
+    EXPECT_EQ(rt.engine().ActiveSceneName(), "B");
+    if (load) {
+      EXPECT_TRUE(load->isDone);
+    }
+    EXPECT_TRUE(rt.log().Contains("Scene B: waited"));
+
+    // Art that never comes holds the change only so long.
+    rt.engine().LoadScene("A");
+    rt.Step();
+    artOfBReady = false;
+    rt.engine().LoadScene("B");
+    rt.StepFor(1.9f);
+    EXPECT_EQ(rt.engine().ActiveSceneName(), "A");
+    rt.StepFor(0.2f);
+    EXPECT_EQ(rt.engine().ActiveSceneName(), "B");
+    EXPECT_TRUE(rt.log().Contains("Scene B: its pictures are not all made after"));
+  }
+}
+
 TEST_F(ScenesTest, AScenesSoundsAreAnnouncedWhenItsLoadIsAskedForBeforeItArrives) {
   const std::string withSounds =
       R"({"objects":[{"name":"Music","components":[{"type":"AudioSource",)"

@@ -271,6 +271,10 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   textureOptions.workerThreads =
       static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u));
 #endif
+#ifdef __EMSCRIPTEN__
+  // No threads there: a scene's art is made during its transition, a little each frame.
+  textureOptions.makeAheadWithoutWorkers = true;
+#endif
   // A scripted run with a steady frame duration must draw the same frames on every machine.
   textureOptions.waitForArt = o.fixedDt > 0;
   textureOptions.softwareRenderer = video.software();
@@ -304,6 +308,8 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
     declared.reserve(art.sprites.size());
     for (const SpriteData& a : art.sprites)
       declared.push_back({a.path, a.size.x * scale, a.size.y * scale});
+    for (DeclaredArt& d : declared)
+      d.shownAtStart = std::find(art.shown.begin(), art.shown.end(), d.path) != art.shown.end();
     for (const SceneArt::Covering& c : art.covering)
       for (DeclaredArt& d : declared)
         if (d.path == c.path) d.shownWidth = c.pixels.x * scale, d.shownHeight = c.pixels.y * scale;

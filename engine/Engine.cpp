@@ -393,12 +393,15 @@ void Engine::PrepareScene(std::string_view name) {
       for (const std::string& path : scene_loader::AssetPaths(text, {".svg", ".png"}))
         if (Sprite sprite = LoadSprite(path)) assets.art.push_back(sprite.data());
       assets.clips = scene_loader::AssetPaths(text, {".wav", ".ogg"});
-      if (impl.options.prepareArt) assets.covering = scene_loader::FindCoveringArt(text);
+      if (impl.options.prepareArt) {
+        assets.covering = scene_loader::FindCoveringArt(text);
+        assets.shown = scene_loader::ShownArt(text);
+      }
     }
     known = impl.sceneAssets.emplace(impl.preparedScene, std::move(assets)).first;
   }
   if (impl.options.prepareArt) {
-    SceneArt art{known->second.art, {}};
+    SceneArt art{known->second.art, {}, known->second.shown};
     for (const scene_loader::CoveringArt& c : known->second.covering) {
       Vector2 size = c.size;
       if (size.x <= 0 || size.y <= 0)

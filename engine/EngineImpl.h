@@ -76,6 +76,7 @@ struct Engine::Impl {
     std::vector<SpriteData> art;                      // the images the scene file names
     std::vector<std::string> clips;                   // and its sounds
     std::vector<scene_loader::CoveringArt> covering;  // what fills the screen at first
+    std::vector<std::string> shown;                   // the art of its active objects
   };
   std::map<std::string, SceneAssets> sceneAssets;
 

@@ -560,6 +560,17 @@ void FindCovering(const json& object, std::vector<CoveringArt>& out) {
   if (const json& children = object.value("children", json()); children.is_array())
     for (const json& child : children) FindCovering(child, out);
 }
+void FindShown(const json& object, std::vector<std::string>& out) {
+  if (!object.is_object() || !IsActive(object)) return;
+  if (const json& components = object.value("components", json()); components.is_array())
+    for (const json& c : components)
+      if (const json& sprite = c.is_object() ? c.value("sprite", json()) : json();
+          sprite.is_string() && std::find(out.begin(), out.end(), sprite) == out.end())
+        out.push_back(sprite.get<std::string>());
+  if (const json& children = object.value("children", json()); children.is_array())
+    for (const json& child : children) FindShown(child, out);
+}
+
 }  // namespace
 
 std::vector<CoveringArt> FindCoveringArt(const std::string& text) {
@@ -569,6 +580,16 @@ std::vector<CoveringArt> FindCoveringArt(const std::string& text) {
       !doc["objects"].is_array())
     return out;
   for (const json& o : doc["objects"]) FindCovering(o, out);
+  return out;
+}
+
+std::vector<std::string> ShownArt(const std::string& text) {
+  std::vector<std::string> out;
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") ||
+      !doc["objects"].is_array())
+    return out;
+  for (const json& o : doc["objects"]) FindShown(o, out);
   return out;
 }
 

@@ -78,4 +78,8 @@ struct CoveringArt {
 };
 std::vector<CoveringArt> FindCoveringArt(const std::string& text);
 
+// The sprites of the objects a scene file has active (under active parents): what its first
+// frame can show, before its start steps build more. Text that is not a scene gives none.
+std::vector<std::string> ShownArt(const std::string& text);
+
 }  // namespace scene_loader

@@ -57,6 +57,8 @@ struct SceneArt {
     Vector2 pixels;
   };
   std::vector<Covering> covering;
+  // The art of the objects the scene file has active: what its first frame shows.
+  std::vector<std::string> shown;
 };
 
 struct EngineOptions {

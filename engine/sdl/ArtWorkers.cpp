@@ -139,6 +139,19 @@ void ArtWorkers::Complete(const std::string& path) {
   }
 }
 
+bool ArtWorkers::RunNext() {
+  std::unique_lock lock(mutex_);
+  if (queue_.empty()) return false;
+  ArtJob job = std::move(queue_.front());
+  queue_.pop_front();
+  lock.unlock();
+  ArtResult result = Run(job, assetsRoot_, disk_);
+  lock.lock();
+  finishedBytes_ += BytesOf(result);
+  finished_.push_back(std::move(result));
+  return true;
+}
+
 std::vector<ArtResult> ArtWorkers::TakeFinished() {
   std::vector<ArtResult> out;
   {

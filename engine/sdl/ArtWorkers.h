@@ -51,6 +51,8 @@ class ArtWorkers {
   void Add(ArtJob job, bool urgent);
   // Returns once no job for `path` is queued or running: a queued one runs on this thread.
   void Complete(const std::string& path);
+  // Runs the first queued job on this thread (where there are no workers); false when none is.
+  bool RunNext();
   // Takes the finished results (the caller owns their surfaces): all, or the oldest one.
   std::vector<ArtResult> TakeFinished();
   std::optional<ArtResult> TakeOne();

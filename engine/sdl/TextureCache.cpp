@@ -234,15 +234,23 @@ bool TextureCache::Advance(ArtResult& result, bool whole, bool& arrived) {
   return true;
 }
 
+bool TextureCache::MakesAheadHere() const {
+  return options_.workerThreads <= 0 && options_.makeAheadWithoutWorkers;
+}
+
 bool TextureCache::UploadFinished() {
   const auto start = std::chrono::steady_clock::now();
   bool worked = false, arrived = false;
   for (;;) {
     const double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (worked && !options_.waitForArt && spent >= options_.uploadMsPerFrame) break;
+    // Where art is made ahead on this thread, the making counts in the allowance too.
+    const double allowance = MakesAheadHere() ? options_.makeMsPerFrame + options_.uploadMsPerFrame
+                                              : options_.uploadMsPerFrame;
+    if (worked && (MakesAheadHere() || !options_.waitForArt) && spent >= allowance) break;
     if (ready_.empty()) {
       std::optional<ArtResult> r = workers_.TakeOne();
+      if (!r && MakesAheadHere() && workers_.RunNext()) r = workers_.TakeOne();
       if (!r) break;
       ready_.push_back(std::move(*r));
     }
@@ -257,11 +265,12 @@ bool TextureCache::Busy() const {
 }
 
 bool TextureCache::Ready(const std::string& scene) const {
-  if (options_.waitForArt || options_.workerThreads <= 0) return true;
+  if (!MakesAheadHere() && (options_.waitForArt || options_.workerThreads <= 0)) return true;
   auto declared = declared_.find(scene);
   if (declared == declared_.end()) return true;
   return std::all_of(declared->second.begin(), declared->second.end(), [&](const DeclaredArt& a) {
-    if (a.path.empty() || failed_.count(a.path)) return true;
+    if (a.path.empty() || failed_.count(a.path) || (MakesAheadHere() && !a.shownAtStart))
+      return true;
     auto it = entries_.find(a.path);
     return it != entries_.end() && it->second.texture;
   });
@@ -271,9 +280,16 @@ void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredA
   declared_[scene] = art;
   if (scene != shownScene_) nextScene_ = scene;
   RebuildKept();
-  if (options_.workerThreads <= 0) return;  // nothing runs ahead: art is made when drawn
+  if (options_.workerThreads <= 0 && !MakesAheadHere()) return;  // art is made when drawn
   std::vector<const DeclaredArt*> shownWhole;
-  for (const DeclaredArt& a : art) {
+  // What the scene shows at its start is made first.
+  std::vector<const DeclaredArt*> order;
+  for (const DeclaredArt& a : art)
+    if (a.shownAtStart) order.push_back(&a);
+  for (const DeclaredArt& a : art)
+    if (!a.shownAtStart) order.push_back(&a);
+  for (const DeclaredArt* declared : order) {
+    const DeclaredArt& a = *declared;
     if (a.path.empty() || failed_.count(a.path)) continue;
     Entry& e = EntryOf(a.path);
     if (e.texture || e.pendingJob) continue;

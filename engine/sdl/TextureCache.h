@@ -33,7 +33,12 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 struct TextureCacheOptions {
-  int workerThreads = 0;        // 0: rasterise on the drawing thread, when first drawn
+  int workerThreads = 0;  // 0: rasterise on the drawing thread, when first drawn
+  // Without worker threads (a browser), art announced ahead is still made ahead: on the drawing
+  // thread, in UploadFinished, a frame's allowance (`makeMsPerFrame`) at a time, so a scene
+  // that waits for it (see Ready) never makes its art in one frame.
+  bool makeAheadWithoutWorkers = false;
+  double makeMsPerFrame = 10;   // art made ahead there per frame (at least one picture)
   bool waitForArt = true;       // drawing waits for missing art instead of leaving it out
   std::string diskCacheFolder;  // rasterised art between launches; empty: none
   // The disk cache's bound, and the free space below which it writes nothing (see ArtDiskCache).
@@ -56,6 +61,7 @@ struct DeclaredArt {
   // Shown at this size in pixels from the scene's first frame (its background); 0: not known.
   // The software renderer has it made at that size ahead, after the estimate.
   float shownWidth = 0, shownHeight = 0;
+  bool shownAtStart = false;  // on an object the scene file has active: made first
 };
 
 class TextureCache {
@@ -98,7 +104,11 @@ class TextureCache {
   // Art still being made.
   bool Busy() const;
   // Every picture `scene` declared (see Prepare) has a texture, or cannot be made: its first
-  // frame can show them all. Always true where drawing waits for art or makes it itself.
+  // frame can show them all, also what its start steps bring out (the list opened first). Where
+  // art is made ahead on the drawing thread (makeAheadWithoutWorkers) only the art the scene
+  // file shows active counts, the rest being made as it is first drawn: making all of a
+  // dress-up scene's 140 pictures a frame's allowance at a time would hold its transition for
+  // seconds. Always true where drawing waits for art or makes it itself.
   bool Ready(const std::string& scene) const;
   // Drops least recently used textures while above the budget.
   void EndFrame();
@@ -163,6 +173,7 @@ class TextureCache {
   void LoadSizes();
   void RebuildKept();
   bool MayBeMadeSmaller(const Entry& entry, Size wanted) const;
+  bool MakesAheadHere() const;
   void SettleEstimates();
   std::string SizesFile() const;
 

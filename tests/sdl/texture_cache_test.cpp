@@ -292,3 +292,41 @@ TEST(TextureCache, TexturesAreReadableExactlyWhenTheSoftwareRendererDraws) {
     EXPECT_TRUE(same) << "the locked pixels are the picture's";
   }
 }
+
+// A scene is ready once every picture it declared is made (or cannot be): on workers, and, where
+// there are none (a browser), on the drawing thread at most a picture or a frame's allowance per
+// frame, the art its file shows at its start first and alone counting.
+TEST(TextureCache, ASceneIsReadyOnceItsDeclaredArtIsMade) {
+  for (const bool withWorkers : {true, false}) {
+    SCOPED_TRACE(withWorkers ? "on workers" : "on the drawing thread");
+    Target target;
+    RecordingLog log;
+    TextureCacheOptions options = OnWorkers(withWorkers ? 2 : 0);
+    options.makeAheadWithoutWorkers = !withWorkers;
+    options.makeMsPerFrame = 0;  // one picture a frame
+    options.uploadMsPerFrame = 0;
+    TextureCache cache(target.renderer, kAssets, log, options);
+    DeclaredArt dress{"art/dress.svg", 400, 800}, body{"art/body.svg", 400, 800},
+        missing{"art/missing.svg", 10, 10};
+    dress.shownAtStart = body.shownAtStart = missing.shownAtStart = true;
+    const DeclaredArt hair{"art/hair.svg", 400, 800};  // on a hidden object
+    cache.Prepare("Doll", {hair, dress, body, missing});
+    EXPECT_FALSE(cache.Ready("Doll"));
+    if (withWorkers) {
+      Settle(cache);
+      EXPECT_TRUE(cache.Ready("Doll"));
+      EXPECT_EQ(cache.rasterisations(), 3) << "the hidden object's art too";
+      continue;
+    }
+    // Shown art first, one picture a frame, the missing one failing; the hair after them.
+    for (int frame = 1; frame <= 3; ++frame) {
+      EXPECT_FALSE(cache.Ready("Doll")) << "frame " << frame;
+      cache.UploadFinished();
+      cache.EndFrame();
+      EXPECT_EQ(cache.rasterisations(), std::min(frame, 2)) << "frame " << frame;
+    }
+    EXPECT_TRUE(cache.Ready("Doll"));
+    cache.UploadFinished();
+    EXPECT_EQ(cache.rasterisations(), 3);
+  }
+}

@@ -49,17 +49,30 @@ export const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: t
 export const DESKTOP = {width: 1280, height: 800, deviceScaleFactor: 1};
 
 // Keeps the page's clock (milliseconds since the navigation began) at the game's first-frame
-// line, for the time to the first frame.
+// line, for the time to the first frame, and at each scene's arrival ("Scene: NAME"), and the
+// intervals between the browser's animation frames, for the frames around a scene's arrival.
 function noteFirstFrame() {
+  window.sceneAt = {};
   for (const level of ['log', 'info', 'warn', 'error']) {
     const write = console[level];
     console[level] = function (...args) {
-      if (window.firstFrameAt === undefined && String(args[0]).includes('First frame drawn')) {
+      const text = String(args[0]);
+      if (window.firstFrameAt === undefined && text.includes('First frame drawn')) {
         window.firstFrameAt = performance.now();
       }
+      const scene = text.match(/Scene: (\w+)/);
+      if (scene) window.sceneAt[scene[1]] = performance.now();
       return write.apply(this, args);
     };
   }
+  window.frameIntervals = [];  // [time, milliseconds since the frame before]
+  let last;
+  const tick = (now) => {
+    if (last !== undefined) window.frameIntervals.push([now, now - last]);
+    last = now;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
 }
 
 // One page of the game with its log. A fresh browser context each: its own IndexedDB. `page`
@@ -121,6 +134,22 @@ export class GamePage {
       if (Date.now() > end) throw new Error(`no log line "${text}" within ${timeout} ms:\n${this.log()}`);
       await sleep(50);
     }
+  }
+
+  // The longest interval between two animation frames from `before` ms ahead of the last arrival
+  // of `scene` (its transition, when its art is made) to `after` ms past it, once that has passed.
+  async longestFrameAround(scene, {before = 1500, after = 2000} = {}) {
+    await this.waitFor(`Scene: ${scene}`);
+    await sleep(after + 100);
+    return this.read(
+        ([name, ahead, past]) => {
+          const at = window.sceneAt[name];
+          let longest = 0;
+          for (const [time, interval] of window.frameIntervals)
+            if (time >= at - ahead && time <= at + past) longest = Math.max(longest, interval);
+          return longest;
+        },
+        [scene, before, after]);
   }
 
   // Game time, from the page's clock: frames run as the browser paints them.

@@ -66,6 +66,8 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
     await game.touchTap(MUSIC_BUTTON);  // the whole sound off: a stored setting
     await game.touchTap(FRONT_CARD);
     await explained(game);
+    // A figure for the notes, not a limit: the longest frame while the scene opened.
+    t.diagnostic(`longest frame while Liora opened: ${Math.round(await game.longestFrameAround('Liora'))} ms`);
     const home = await game.frame('02-home');
     const doll = await dollRegion(game);
     await game.touchTap(CATEGORY_TAB);
@@ -112,7 +114,7 @@ test('a first launch reaches the menu, a touch tap opens Liora, an item is worn 
   }
 });
 
-test('the game plays silently until the first touch; a first touch that is a swipe starts the sound and turns the ring to Prom, whose front card opens it', async () => {
+test('the game plays silently until the first touch; a first touch that is a swipe starts the sound and turns the ring to Prom, whose front card opens it', async (t) => {
   const game = await GamePage.open(browser, origin, PHONE, {name: 'phone-swipe', query: `seed=5&${CONSENT}`});
   try {
     assert.equal(await toMenu(game), 'Liora');
@@ -128,8 +130,8 @@ test('the game plays silently until the first touch; a first touch that is a swi
     await game.viewShot('02-turned');
     assert.ok(!game.logged('Scene: Liora'));
     await game.touchTap(FRONT_CARD);
-    await game.waitFor('Scene: Prom');
-    await sleep(2500);
+    const longest = await game.longestFrameAround('Prom', {after: 2500});
+    t.diagnostic(`longest frame while Prom opened: ${Math.round(longest)} ms`);
     await game.viewShot('03-prom');
     assert.deepEqual(game.errors, []);
   } finally {

@@ -282,7 +282,8 @@ void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredA
   RebuildKept();
   if (options_.workerThreads <= 0 && !MakesAheadHere()) return;  // art is made when drawn
   std::vector<const DeclaredArt*> shownWhole;
-  // What the scene shows at its start is made first.
+  // What the scene shows at its start is made first, before what earlier scenes left to make
+  // (the rest of the last scene's list items).
   std::vector<const DeclaredArt*> order;
   for (const DeclaredArt& a : art)
     if (a.shownAtStart) order.push_back(&a);
@@ -294,16 +295,17 @@ void TextureCache::Prepare(const std::string& scene, const std::vector<DeclaredA
     Entry& e = EntryOf(a.path);
     if (e.texture || e.pendingJob) continue;
     if (!IsVector(a.path)) {
-      Request(a.path, e, Size{0, 0}, false, false);
+      Request(a.path, e, Size{0, 0}, false, a.shownAtStart);
     } else if (auto it = drawnSizes_.find(a.path); it != drawnSizes_.end() && it->second.w > 0) {
-      Request(a.path, e, it->second, false, false);
+      Request(a.path, e, it->second, false, a.shownAtStart);
     } else if (a.width > 0 && a.height > 0) {
       // Never drawn yet: one local unit is about one pixel of the logical screen. Large art is
       // estimated smaller: of a scene's backgrounds one is shown whole and the others as
       // thumbnails at most, and the one shown is made again at its size when first drawn.
       const float area = a.width * a.height * 4;
       const float shrink = area > kMaxEstimateBytes ? std::sqrt(kMaxEstimateBytes / area) : 1.0f;
-      Request(a.path, e, Size{Side(a.width * shrink), Side(a.height * shrink)}, true, false);
+      Request(a.path, e, Size{Side(a.width * shrink), Side(a.height * shrink)}, true,
+              a.shownAtStart);
       // The software renderer would scale the estimate up on every draw; a GPU does so for free.
       if (shrink < 1 && a.shownWidth > 0 && a.shownHeight > 0 && options_.softwareRenderer)
         shownWhole.push_back(&a);

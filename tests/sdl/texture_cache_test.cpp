@@ -318,14 +318,16 @@ TEST(TextureCache, ASceneIsReadyOnceItsDeclaredArtIsMade) {
       EXPECT_EQ(cache.rasterisations(), 3) << "the hidden object's art too";
       continue;
     }
-    // Shown art first, one picture a frame, the missing one failing; the hair after them.
+    // Shown art first, one picture a frame (the missing one fails); the hair after them.
     for (int frame = 1; frame <= 3; ++frame) {
       EXPECT_FALSE(cache.Ready("Doll")) << "frame " << frame;
+      const int before = cache.rasterisations();
       cache.UploadFinished();
       cache.EndFrame();
-      EXPECT_EQ(cache.rasterisations(), std::min(frame, 2)) << "frame " << frame;
+      EXPECT_LE(cache.rasterisations() - before, 1) << "frame " << frame;
     }
     EXPECT_TRUE(cache.Ready("Doll"));
+    EXPECT_EQ(cache.rasterisations(), 2);
     cache.UploadFinished();
     EXPECT_EQ(cache.rasterisations(), 3);
   }

@@ -21,7 +21,7 @@ const char* const kKeys[] = {"app.id",
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzLog log;
+  FuzzLog log(kMostLogLineBytes);  // outside values go into lines cut short
   JsonConfig config(std::string(reinterpret_cast<const char*>(data), size), "config.json", log);
   for (const char* key : kKeys) {
     config.GetString(key, "fallback");

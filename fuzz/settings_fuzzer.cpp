@@ -16,7 +16,7 @@ const char* const kKeys[] = {"crowns",           "Muted",     "MusicMuted", "Eff
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  FuzzLog log;
+  FuzzLog log(kMostLogLineBytes);  // outside values go into lines cut short
   MemoryFiles files;
   const std::string path = "/data/settings.json";
   files.files[path] = std::string(reinterpret_cast<const char*>(data), size);

@@ -89,13 +89,14 @@ class Parser {
     throw FormatError(what + " at offset " + std::to_string(Offset()));
   }
 
-  void Need(std::size_t bytes, const char* what) const {
+  // In 64 bits whatever the build: a count of a 32-bit browser build must not wrap around.
+  void Need(std::uint64_t bytes, const char* what) const {
     if (Left() < bytes) [[unlikely]] {
       Truncated(bytes, what);
     }
   }
 
-  [[noreturn, gnu::noinline]] void Truncated(std::size_t bytes, const char* what) const {
+  [[noreturn, gnu::noinline]] void Truncated(std::uint64_t bytes, const char* what) const {
     Fail(std::string("truncated input: ") + what + " needs " + std::to_string(bytes) + " bytes, " +
          std::to_string(Left()) + " left");
   }
@@ -329,7 +330,7 @@ class Parser {
                                      : ReadLayout(type, id);
     if (const std::size_t rawSize = graph_.classes[layout].rawSize; rawSize > 0) {
       // Fixed-size primitives only: keep the bytes, no slot of their own.
-      Need(pendingSlots_ + rawSize, "member values");
+      Need(std::uint64_t{pendingSlots_} + rawSize, "member values");
       AddObject(id, Object::Kind::Class, layout, Offset());
       pos_ += rawSize;
       return id;
@@ -361,7 +362,7 @@ class Parser {
       array.kind = static_cast<ArrayKind>(kind);
       const std::int32_t rank = Count("array rank");
       if (rank == 0) Fail("array of rank 0");
-      Need(std::size_t{4} * static_cast<std::size_t>(rank), "array lengths");
+      Need(std::uint64_t{4} * static_cast<std::uint64_t>(rank), "array lengths");
       for (std::int32_t i = 0; i < rank; ++i) array.lengths.push_back(Count("array length"));
       if (array.kind >= ArrayKind::SingleOffset) {
         for (std::int32_t i = 0; i < rank; ++i) array.lowerBounds.push_back(Int32("lower bound"));

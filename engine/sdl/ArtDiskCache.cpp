@@ -124,8 +124,12 @@ bool ArtDiskCache::Load(uint64_t hash, int boxWidth, int boxHeight, const Destin
   Header header{};
   if (file->size() < sizeof header) return bad();
   std::memcpy(&header, file->data(), sizeof header);
+  // The art was fitted into its box (a pixel more for rounding): a damaged header does not get
+  // to ask for a larger picture.
   if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.width == 0 ||
       header.height == 0 || header.width > kMaxSide || header.height > kMaxSide ||
+      header.width > static_cast<uint32_t>(boxWidth) + 1 ||
+      header.height > static_cast<uint32_t>(boxHeight) + 1 ||
       header.packedBytes != file->size() - sizeof header)
     return bad();
   uint32_t* pixels = destination(static_cast<int>(header.width), static_cast<int>(header.height));

@@ -79,6 +79,14 @@ class StartupTest : public ::testing::Test {
   }
   std::unique_ptr<Startup> Start() { return StartUp(options, sources, log, exitCode); }
   std::string data() const { return folder / "xdg/com.example.startup"; }
+  // The stored settings in a data folder made ahead, and a staged copy of a run that ended.
+  std::string Settings() const {
+    fs::create_directories(data());
+    return data() + "/settings.json";
+  }
+  std::string StagedOfAnEndedRun(int n) const {
+    return Settings() + ".staged-4194305-" + std::to_string(n);  // past the kernel's largest pid
+  }
 
   ScratchFolder folder{"dressup-startup"};
   AppOptions options;
@@ -149,32 +157,27 @@ TEST_F(StartupTest, AConfigurationValueNestedTooDeepIsSkippedAlsoWhenARunOverrid
 // pid belonged to another process, which kept it past later starts, and when that process ended
 // the next start put the old settings back (a crown total of 50 became 1).
 TEST_F(StartupTest, AStagedSettingsFileOlderThanTheSettingsIsRemovedNotTaken) {
-  const std::string dead = "4194305";  // past the kernel's largest pid
-  fs::create_directories(data());
-  const std::string settings = data() + "/settings.json";
+  const std::string settings = Settings(), staged = StagedOfAnEndedRun(0);
   {
     DiskFileSystem files(data());
     FileSettings early(settings, files, log);
     early.SetInt("crowns", 1);
     early.Save();
-    fs::copy_file(settings, settings + ".staged-" + dead + "-0");
+    fs::copy_file(settings, staged);
     early.SetInt("crowns", 50);
     early.Save();
   }
   // Written long after the settings, as a file kept by a pid still in use would look.
-  fs::last_write_time(settings + ".staged-" + dead + "-0",
-                      fs::file_time_type::clock::now() + std::chrono::hours(1));
+  fs::last_write_time(staged, fs::file_time_type::clock::now() + std::chrono::hours(1));
   std::unique_ptr<Startup> started = Start();
   ASSERT_TRUE(started);
   EXPECT_EQ(started->settings->GetInt("crowns", 0), 50);
-  EXPECT_FALSE(fs::exists(settings + ".staged-" + dead + "-0"));
+  EXPECT_FALSE(fs::exists(staged));
   EXPECT_TRUE(log.Contains("removed an older or cut-short unfinished write"));
 }
 
 TEST_F(StartupTest, AStagedSettingsFileNewerThanTheSettingsIsTaken) {
-  const std::string dead = "4194305";
-  fs::create_directories(data());
-  const std::string settings = data() + "/settings.json";
+  const std::string settings = Settings(), staged = StagedOfAnEndedRun(3);
   {
     DiskFileSystem files(data());
     FileSettings run(settings, files, log);
@@ -184,14 +187,13 @@ TEST_F(StartupTest, AStagedSettingsFileNewerThanTheSettingsIsTaken) {
     run.SetInt("crowns", 8);
     run.Save();
     // The last write was staged and the run killed before it was completed.
-    fs::rename(settings, settings + ".staged-" + dead + "-3");
+    fs::rename(settings, staged);
     std::ofstream(settings) << before;
   }
-  fs::last_write_time(settings + ".staged-" + dead + "-3",
-                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  fs::last_write_time(staged, fs::file_time_type::clock::now() - std::chrono::hours(1));
   std::unique_ptr<Startup> started = Start();
   ASSERT_TRUE(started);
   EXPECT_EQ(started->settings->GetInt("crowns", 0), 8);
-  EXPECT_FALSE(fs::exists(settings + ".staged-" + dead + "-3"));
+  EXPECT_FALSE(fs::exists(staged));
   EXPECT_TRUE(log.Contains("completed the last run's unfinished write"));
 }

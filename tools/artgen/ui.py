@@ -606,7 +606,7 @@ def build(out):
     for cat in ("hair", "top", "ear", "clips", "nec", "fire", "crown", "skirt", "shoes", "dress", "skin", "bg", "jacket",
                 "jacketUnder", "vest"):
         put(f"ui/tabs/{cat}.svg", tab_icon(cat, single_sets.LIORA, cat[:4]), "tabs", cat)
-    for cat in couple_sets.BOY:
+    for cat in ("hairM", "jacketM", "vestM", "tieM", "beltM", "shoesM", "pantsM", "topM"):
         put(f"ui/tabs/{cat}.svg", tab_icon(cat, couple_sets.BOY, cat), "tabs", cat)
     put("ui/loading/frame.svg", loading_frame(), "loading", "frame")
     put("ui/loading/fill.svg", loading_fill(), "loading", "fill")

@@ -477,12 +477,15 @@ SINGLE_CATEGORIES = ["hair", "clips", "crown", "dress", "top", "skirt", "ear", "
 SINGLE_TABS = ["hair", "top", "ear", "clips", "nec", "fire", "crown", "skirt", "shoes", "dress",
                "skin", "bg", "jacket", "jacketUnder", "vest"]
 SINGLE_FIXED = {"jacket": "ChangeJacket", "jacketUnder": "ChangeJacketUnder", "vest": "ChangeVest"}
-SINGLE_SPOT_FIELDS = {"top": "particleTopPosition", "hair": "particleHairPosition",
-                      "skirt": "particleSkirtPosition", "crown": "particleCrownPosition",
-                      "clips": "particleClipsPosition", "ear": "particleEarPosition",
-                      "fire": "particleFirePosition", "nec": "particleNecPosition",
-                      "shoes": "particleShoesPosition", "vest": "particleVestPosition",
-                      "dress": "particleDressPosition"}
+# The burst spots, in the table's order. Skin items land at the face (they fly to the hair spot).
+SINGLE_SPOT_FIELDS = {"hair": "particleHairPosition", "clips": "particleClipsPosition",
+                      "crown": "particleCrownPosition", "dress": "particleDressPosition",
+                      "top": "particleTopPosition", "skirt": "particleSkirtPosition",
+                      "ear": "particleEarPosition", "fire": "particleFirePosition",
+                      "jacket": "particleJacketPosition", "jacketUnder": "particleJacketUnderPosition",
+                      "nec": "particleNecPosition", "shoes": "particleShoesPosition",
+                      "skin": "particleSkinPosition", "vest": "particleVestPosition"}
+SINGLE_FLIES_TO = {"skin": "hair"}
 
 COUPLE_GIRL = ["hair", "crown", "dress", "ear", "nec", "shoes"]
 COUPLE_BOY = ["topM", "pantsM", "shoesM", "beltM", "tieM", "vestM", "jacketM", "hairM"]
@@ -490,16 +493,15 @@ COUPLE_TABS = ["hair", "ear", "nec", "crown", "shoes", "dress", "bg", "hairM", "
                "tieM", "beltM", "shoesM", "pantsM", "topM"]
 COUPLE_RENDERERS = {"hair": "hairRenderer", "crown": "crownRenderer", "dress": "dressRenderer",
                     "ear": "earRenderer", "nec": "necRenderer", "shoes": "shoesRenderer",
-                    "bg": "bgRenderer", "hairM": "hairMPlace", "topM": "topMPlace",
-                    "pantsM": "pantsMPlace", "shoesM": "shoesMPlace", "beltM": "beltMPlace",
-                    "tieM": "tieMPlace", "vestM": "vestMPlace", "jacketM": "jacketMPlace"}
+                    "bg": "bgRenderer", "topM": "topMPlace", "pantsM": "pantsMPlace",
+                    "shoesM": "shoesMPlace", "beltM": "beltMPlace", "tieM": "tieMPlace",
+                    "vestM": "vestMPlace", "jacketM": "jacketMPlace", "hairM": "hairMPlace"}
 COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPosition",
-                      "ear": "particleEarPosition", "nec": "particleNecPosition",
-                      "shoes": "particleShoesPosition", "dress": "particleDressPosition",
-                      "hairM": "particleHairM", "pantsM": "particlePantsM",
-                      "shoesM": "particleShoesM", "beltM": "particleBeltM", "tieM": "particleTieM",
-                      "vestM": "particleVestM", "jacketM": "particleJacketM",
-                      "topM": "particleTopM"}
+                      "dress": "particleDressPosition", "ear": "particleEarPosition",
+                      "nec": "particleNecPosition", "shoes": "particleShoesPosition",
+                      "topM": "particleTopM", "pantsM": "particlePantsM", "shoesM": "particleShoesM",
+                      "beltM": "particleBeltM", "tieM": "particleTieM", "vestM": "particleVestM",
+                      "jacketM": "particleJacketM", "hairM": "particleHairM"}
 
 # A saved look's button: its delete control's target, a finger square, along the top; the look
 # below it, reaching OUTFIT_OVERLAP into that target so the control's picture sits on the look's
@@ -627,15 +629,11 @@ class DressUp:
         w["itemTemplate"] = "Canvas/Templates/ItemButton"
         w["animationLayer"] = "Canvas/FlightLayer"
         spots = SINGLE_SPOT_FIELDS if self.single else COUPLE_SPOT_FIELDS
+        # A burst plays where the item lands on this doll.
         for c, field in spots.items():
-            w[field] = self.spot_field(c)
+            w[field] = self.spot_field(SINGLE_FLIES_TO.get(c, c) if self.single else c)
         if self.single:
-            # Bursts without a list of their own play where the item lands on this doll: skin
-            # items land at the face (they fly to the hair spot), a saved look on the chest.
-            w["particleJacketPosition"] = self.spot_field("jacket")
-            w["particleJacketUnderPosition"] = self.spot_field("jacketUnder")
-            w["particleSkinPosition"] = self.spot_field("hair")
-            w["particleOutfitPosition"] = self.spot_field("top")
+            w["particleOutfitPosition"] = self.spot_field("top")  # a saved look: on the chest
         if self.single:
             w["buttonContainer"] = "Canvas/Planner/Outfits/Content"
             w["outfitButtonTemplate"] = "Canvas/Templates/OutfitButton"

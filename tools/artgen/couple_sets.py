@@ -14,9 +14,6 @@ BOY_PIVOT = (210, 500)
 GIRL_SHIFT = (-40, 0)
 BOY_SHIFT = (-40, 0)
 
-GIRL_ORDER = ["shoes", "dress", "nec", "hair", "ear", "crown"]
-BOY_ORDER = ["shoesM", "pantsM", "topM", "beltM", "tieM", "vestM", "jacketM", "hairM"]
-
 GIRL_FACE = {"eyes": "#4f7fd0", "under_top": "#fbe3ec", "under_bottom": "#fbe3ec", "mouth": "lips",
              "lips": "#e05a7f", "cheek": "#ff8fa8", "flick": 9}
 

@@ -11,6 +11,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "catalog"))
 
 from svgkit import Doc, blank_part, BBox  # noqa: E402
 import doll  # noqa: E402
@@ -18,23 +19,13 @@ import single_sets  # noqa: E402
 import couple_sets  # noqa: E402
 import backgrounds  # noqa: E402
 import ui  # noqa: E402
+import categories  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ART = os.path.join(ROOT, "assets", "art")
 
-SINGLE_ORDER = ["skin", "shoes", "skirt", "top", "dress", "vest", "jacketUnder", "jacket", "nec", "hair", "ear",
-                "clips", "crown", "fire"]
-SINGLE_CATEGORIES = ["hair", "clips", "crown", "dress", "top", "skirt", "ear", "fire", "jacket", "jacketUnder", "nec",
-                     "shoes", "skin", "vest", "bg"]
-# where a category sits on the figure (doll space before any shift, y down), for particles and
-# item flights; categories not listed use the centre of their sprites' bounds
-SPOTS = {"hair": (250, 140), "ear": (157, 246), "shoes": (250, 905), "skirt": (250, 560), "dress": (250, 520),
-         "top": (250, 420), "jacket": (250, 430), "jacketUnder": (250, 380), "vest": (250, 420), "nec": (250, 355),
-         "crown": (250, 62), "skin": (250, 500), "hairM": (250, 130), "topM": (250, 420), "pantsM": (250, 640),
-         "shoesM": (250, 905), "beltM": (250, 470), "tieM": (250, 380), "vestM": (250, 440), "jacketM": (250, 440)}
-
-# categories whose index 0 is a drawn sprite rather than an empty one
-OWN_BASE = {"hair", "skin", "hairM"}
+LIORA_ROWS = {row.name: row for row in categories.LIORA}
+COUPLE_ROWS = {row.name: row for row in categories.COUPLE}
 
 
 class Output:
@@ -85,10 +76,12 @@ def spot_of(bbox, pivot):
     return [round(cx - pivot[0], 1), round(pivot[1] - cy, 1)]
 
 
-def build_doll_set(out, set_name, size, pivot, categories, shift=None, prefix=""):
-    """Writes one doll's category sprites; returns {category: {sprites, spot}}."""
+def build_doll_set(out, set_name, size, pivot, sets, rows, shift=None, prefix=""):
+    """Writes one doll's category sprites (`rows` tells each category's place on the figure);
+    returns {category: {sprites, spot}}."""
     result = {}
-    for cat, items in categories.items():
+    for cat, items in sets.items():
+        row = rows[cat]
         docs = []
         for i, (name, draw) in enumerate(items):
             docs.append((name, part_doc(size, pivot, f"{prefix}{cat[:3]}{i}", draw, shift)))
@@ -98,7 +91,7 @@ def build_doll_set(out, set_name, size, pivot, categories, shift=None, prefix=""
                 union.add(d.bbox.x0, d.bbox.y0)
                 union.add(d.bbox.x1, d.bbox.y1)
         paths = []
-        if cat not in OWN_BASE:
+        if not row.own_base:
             rel = f"{set_name}/{cat}/00_none.svg"
             area = (max(0, union.x0 - 4), max(0, union.y0 - 4), min(size[0], union.x1 + 4), min(size[1], union.y1 + 4))
             out.put(rel, blank_part(size[0], size[1], pivot, area))
@@ -107,8 +100,8 @@ def build_doll_set(out, set_name, size, pivot, categories, shift=None, prefix=""
             rel = f"{set_name}/{cat}/{len(paths):02d}_{name}.svg"
             out.put(rel, d.render(crop=True))
             paths.append(rel)
-        if cat in SPOTS:
-            x, y = SPOTS[cat]
+        if row.art_spot:
+            x, y = row.art_spot
             dx = shift[0] if shift else 0
             spot = [round(x + dx - pivot[0], 1), round(pivot[1] - y, 1)]
         else:
@@ -117,8 +110,19 @@ def build_doll_set(out, set_name, size, pivot, categories, shift=None, prefix=""
     return result
 
 
+def draw_order(rows, figure):
+    return [row.name for row in categories.draw_order(rows, figure)]
+
+
+def check_art(rows, figure, sets):
+    """Every category of the figure has its art, and every set of art its category."""
+    wanted = {row.name for row in rows if row.doll == figure}
+    assert set(sets) == wanted, f"{figure}: art for {sorted(set(sets))}, categories {sorted(wanted)}"
+
+
 def single_doll(out, name, sets, bgs):
-    cats = build_doll_set(out, name, (doll.W, doll.H), doll.PIVOT, sets)
+    check_art(categories.LIORA, "girl", sets)
+    cats = build_doll_set(out, name, (doll.W, doll.H), doll.PIVOT, sets, LIORA_ROWS)
     bg_paths = []
     for i, (bname, draw) in enumerate(bgs):
         rel = f"{name}/bg/{i:02d}_{bname}.svg"
@@ -126,25 +130,23 @@ def single_doll(out, name, sets, bgs):
         draw(d)
         out.put(rel, d.render())
         bg_paths.append("assets/art/" + rel)
-    categories = {}
-    for cat in SINGLE_CATEGORIES:
-        if cat == "bg":
-            categories["bg"] = {"sprites": bg_paths, "spot": None}
-        else:
-            categories[cat] = cats[cat]
+    cats["bg"] = {"sprites": bg_paths, "spot": None}
     return {
         "space": {"width": doll.W, "height": doll.H, "pivot": list(doll.PIVOT)},
-        "drawOrder": SINGLE_ORDER,
-        "categories": categories,
+        "drawOrder": draw_order(categories.LIORA, "girl"),
+        "categories": {cat: cats[cat] for cat in LIORA_ROWS},
     }
 
 
 def couple(out):
+    check_art(categories.COUPLE, "girl", couple_sets.GIRL)
+    check_art(categories.COUPLE, "boy", couple_sets.BOY)
     girl = build_doll_set(out, "couple/girl", couple_sets.GIRL_SIZE, couple_sets.GIRL_PIVOT, couple_sets.GIRL,
-                          couple_sets.GIRL_SHIFT, "g")
+                          COUPLE_ROWS, couple_sets.GIRL_SHIFT, "g")
     base = part_doc(couple_sets.GIRL_SIZE, couple_sets.GIRL_PIVOT, "gb", couple_sets.girl_base, couple_sets.GIRL_SHIFT)
     out.put("couple/girl/base.svg", base.render(crop=True))
-    boy = build_doll_set(out, "couple/boy", couple_sets.BOY_SIZE, couple_sets.BOY_PIVOT, couple_sets.BOY, couple_sets.BOY_SHIFT, "b")
+    boy = build_doll_set(out, "couple/boy", couple_sets.BOY_SIZE, couple_sets.BOY_PIVOT, couple_sets.BOY, COUPLE_ROWS,
+                         couple_sets.BOY_SHIFT, "b")
     bbase = part_doc(couple_sets.BOY_SIZE, couple_sets.BOY_PIVOT, "bb", couple_sets.boy_base, couple_sets.BOY_SHIFT)
     out.put("couple/boy/base.svg", bbase.render(crop=True))
     bg_paths = []
@@ -159,14 +161,14 @@ def couple(out):
             "space": {"width": couple_sets.GIRL_SIZE[0], "height": couple_sets.GIRL_SIZE[1],
                       "pivot": list(couple_sets.GIRL_PIVOT)},
             "base": "assets/art/couple/girl/base.svg",
-            "drawOrder": ["base"] + couple_sets.GIRL_ORDER,
+            "drawOrder": ["base"] + draw_order(categories.COUPLE, "girl"),
             "categories": girl,
         },
         "boy": {
             "space": {"width": couple_sets.BOY_SIZE[0], "height": couple_sets.BOY_SIZE[1],
                       "pivot": list(couple_sets.BOY_PIVOT)},
             "base": "assets/art/couple/boy/base.svg",
-            "drawOrder": ["base"] + couple_sets.BOY_ORDER,
+            "drawOrder": ["base"] + draw_order(categories.COUPLE, "boy"),
             "categories": boy,
         },
         "bg": {"sprites": bg_paths, "spot": None},

@@ -11,6 +11,7 @@ import doll
 import single_sets
 import couple_sets
 import backgrounds
+import categories
 from garments import sparkle
 
 OUTLINE = C.INK
@@ -602,12 +603,14 @@ def build(out):
     put("ui/slots/ring.svg", ring(180, 180, 36, C.GOLD), "slots", "ring")
     put("ui/slots/tab_ring.svg", ring(160, 160, 32, C.ROSE), "slots", "tabRing")
     put("ui/slots/worn.svg", worn_mark(), "slots", "worn")
-    # category tabs: single-doll categories from the pastel set, couple-only ones from the couple sets
-    for cat in ("hair", "top", "ear", "clips", "nec", "fire", "crown", "skirt", "shoes", "dress", "skin", "bg", "jacket",
-                "jacketUnder", "vest"):
-        put(f"ui/tabs/{cat}.svg", tab_icon(cat, single_sets.LIORA, cat[:4]), "tabs", cat)
-    for cat in ("hairM", "jacketM", "vestM", "tieM", "beltM", "shoesM", "pantsM", "topM"):
-        put(f"ui/tabs/{cat}.svg", tab_icon(cat, couple_sets.BOY, cat), "tabs", cat)
+    # category tabs: the single-doll wardrobe's from the pastel set, the couple's others from its sets
+    for row in categories.tab_order(categories.LIORA):
+        put(f"ui/tabs/{row.name}.svg", tab_icon(row.name, single_sets.LIORA, row.name[:4]), "tabs", row.name)
+    couple_art = {"girl": couple_sets.GIRL, "boy": couple_sets.BOY}
+    single_names = {row.name for row in categories.LIORA}
+    for row in categories.tab_order(categories.COUPLE):
+        if row.name not in single_names:
+            put(f"ui/tabs/{row.name}.svg", tab_icon(row.name, couple_art[row.doll], row.name), "tabs", row.name)
     put("ui/loading/frame.svg", loading_frame(), "loading", "frame")
     put("ui/loading/fill.svg", loading_fill(), "loading", "fill")
     sp = Doc(1080, 1920, (540, 960), "spl")

@@ -21,6 +21,8 @@ import os
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "catalog"))
+import categories  # noqa: E402
 ASSETS = os.path.join(ROOT, "assets")
 CATALOG = json.load(open(os.path.join(ASSETS, "art", "catalog.json")))
 
@@ -471,38 +473,6 @@ STAGE_POS = (295.6, 0.0)
 STAGE_SCALE = 1.65
 BODY_OFFSET_X = -183.0
 
-SINGLE_CATEGORIES = ["hair", "clips", "crown", "dress", "top", "skirt", "ear", "fire", "jacket",
-                     "jacketUnder", "nec", "shoes", "skin", "vest", "bg"]
-# Tabs in the order of the lists that LoadAllItems builds, then the three pages of fixed items.
-SINGLE_TABS = ["hair", "top", "ear", "clips", "nec", "fire", "crown", "skirt", "shoes", "dress",
-               "skin", "bg", "jacket", "jacketUnder", "vest"]
-SINGLE_FIXED = {"jacket": "ChangeJacket", "jacketUnder": "ChangeJacketUnder", "vest": "ChangeVest"}
-# The burst spots, in the table's order. Skin items land at the face (they fly to the hair spot).
-SINGLE_SPOT_FIELDS = {"hair": "particleHairPosition", "clips": "particleClipsPosition",
-                      "crown": "particleCrownPosition", "dress": "particleDressPosition",
-                      "top": "particleTopPosition", "skirt": "particleSkirtPosition",
-                      "ear": "particleEarPosition", "fire": "particleFirePosition",
-                      "jacket": "particleJacketPosition", "jacketUnder": "particleJacketUnderPosition",
-                      "nec": "particleNecPosition", "shoes": "particleShoesPosition",
-                      "skin": "particleSkinPosition", "vest": "particleVestPosition"}
-SINGLE_FLIES_TO = {"skin": "hair"}
-
-COUPLE_GIRL = ["hair", "crown", "dress", "ear", "nec", "shoes"]
-COUPLE_BOY = ["topM", "pantsM", "shoesM", "beltM", "tieM", "vestM", "jacketM", "hairM"]
-COUPLE_TABS = ["hair", "ear", "nec", "crown", "shoes", "dress", "bg", "hairM", "jacketM", "vestM",
-               "tieM", "beltM", "shoesM", "pantsM", "topM"]
-COUPLE_RENDERERS = {"hair": "hairRenderer", "crown": "crownRenderer", "dress": "dressRenderer",
-                    "ear": "earRenderer", "nec": "necRenderer", "shoes": "shoesRenderer",
-                    "bg": "bgRenderer", "topM": "topMPlace", "pantsM": "pantsMPlace",
-                    "shoesM": "shoesMPlace", "beltM": "beltMPlace", "tieM": "tieMPlace",
-                    "vestM": "vestMPlace", "jacketM": "jacketMPlace", "hairM": "hairMPlace"}
-COUPLE_SPOT_FIELDS = {"hair": "particleHairPosition", "crown": "particleCrownPosition",
-                      "dress": "particleDressPosition", "ear": "particleEarPosition",
-                      "nec": "particleNecPosition", "shoes": "particleShoesPosition",
-                      "topM": "particleTopM", "pantsM": "particlePantsM", "shoesM": "particleShoesM",
-                      "beltM": "particleBeltM", "tieM": "particleTieM", "vestM": "particleVestM",
-                      "jacketM": "particleJacketM", "hairM": "particleHairM"}
-
 # A saved look's button: its delete control's target, a finger square, along the top; the look
 # below it, reaching OUTFIT_OVERLAP into that target so the control's picture sits on the look's
 # corner, with a finger square of the button's own below the target.
@@ -545,20 +515,19 @@ class DressUp:
         self.unit = k * self.body_scale  # canvas units per doll-space unit at home
         self.wardrobe_type = "Liora" if self.single else "Couple"
         self.wardrobe_path = "Canvas/Stage/Doll"
+        self.rows = categories.LIORA if self.single else categories.COUPLE
+        self.dolls = {row.name: row.doll for row in self.rows}
         if self.single:
-            self.sets = {c: [art(p) for p in CATALOG["dolls"][doll_key]["categories"][c]["sprites"]]
-                         for c in SINGLE_CATEGORIES}
-            self.spots = {c: CATALOG["dolls"][doll_key]["categories"][c]["spot"]
-                          for c in SINGLE_CATEGORIES}
+            art_of = {row.name: CATALOG["dolls"][doll_key]["categories"][row.name] for row in self.rows}
             self.order = CATALOG["dolls"][doll_key]["drawOrder"]
         else:
             girl, boy = CATALOG["couple"]["girl"], CATALOG["couple"]["boy"]
-            self.sets = {c: [art(p) for p in girl["categories"][c]["sprites"]] for c in COUPLE_GIRL}
-            self.sets.update({c: [art(p) for p in boy["categories"][c]["sprites"]] for c in COUPLE_BOY})
-            self.sets["bg"] = [art(p) for p in CATALOG["couple"]["bg"]["sprites"]]
-            self.spots = {c: girl["categories"][c]["spot"] for c in COUPLE_GIRL}
-            self.spots.update({c: boy["categories"][c]["spot"] for c in COUPLE_BOY})
+            figures = {"girl": girl["categories"], "boy": boy["categories"]}
+            art_of = {row.name: CATALOG["couple"]["bg"] if row.doll == "scene" else figures[row.doll][row.name]
+                      for row in self.rows}
             self.girl_order, self.boy_order = girl["drawOrder"], boy["drawOrder"]
+        self.sets = {c: [art(p) for p in a["sprites"]] for c, a in art_of.items()}
+        self.spots = {c: a["spot"] for c, a in art_of.items()}
         # Where a body stands in doll units inside the doll (the couple has two).
         self.body_x = {"girl": -100.0, "boy": 100.0}
 
@@ -569,7 +538,7 @@ class DressUp:
     def renderer_path(self, category):
         if self.single:
             return f"Canvas/Stage/Doll/Body/{category}"
-        body = "Girl" if category in COUPLE_GIRL else "Boy"
+        body = "Girl" if self.dolls[category] == "girl" else "Boy"
         return f"Canvas/Stage/Doll/Body/{body}/{category}"
 
     def anchor_canvas(self):
@@ -582,7 +551,7 @@ class DressUp:
         sx, sy = self.spots[category]
         bx, by = self.body_canvas
         if not self.single:
-            bx += self.unit * self.body_x["boy" if category in COUPLE_BOY else "girl"]
+            bx += self.unit * self.body_x[self.dolls[category]]
         return (bx + self.unit * sx, by + self.unit * sy)
 
     def spot_field(self, category):
@@ -617,21 +586,20 @@ class DressUp:
 
     def wardrobe(self):
         w = {}
-        lists = SINGLE_CATEGORIES if self.single else list(COUPLE_RENDERERS)
-        for c in lists:
-            w[c] = self.sets[c]
-        for c in lists:
-            field = f"{c}Renderer" if self.single else COUPLE_RENDERERS[c]
-            w[field] = "Canvas/Background" if c == "bg" else self.renderer_path(c)
-        for c in lists:
-            w[f"{c}ContentParent"] = f"Canvas/Lists/{c}/Content"
+        for row in self.rows:
+            w[row.name] = self.sets[row.name]
+        for row in self.rows:
+            w[row.renderer_field()] = ("Canvas/Background" if row.doll == "scene"
+                                       else self.renderer_path(row.name))
+        for row in self.rows:
+            w[row.list_field()] = f"Canvas/Lists/{row.name}/Content"
         w["ParticleClick"] = "Canvas/FxAnchor/ParticleClick"
         w["itemTemplate"] = "Canvas/Templates/ItemButton"
         w["animationLayer"] = "Canvas/FlightLayer"
-        spots = SINGLE_SPOT_FIELDS if self.single else COUPLE_SPOT_FIELDS
         # A burst plays where the item lands on this doll.
-        for c, field in spots.items():
-            w[field] = self.spot_field(SINGLE_FLIES_TO.get(c, c) if self.single else c)
+        for row in self.rows:
+            if row.spot_field():
+                w[row.spot_field()] = self.spot_field(row.flight_target())
         if self.single:
             w["particleOutfitPosition"] = self.spot_field("top")  # a saved look: on the chest
         if self.single:
@@ -644,14 +612,15 @@ class DressUp:
         return comp(self.wardrobe_type, **w)
 
     # -- lists
-    def list_page(self, category):
+    def list_page(self, row):
+        category = row.name
         items = []
-        if self.single and category in SINGLE_FIXED:
+        if row.items == "fixed":
             # No list is built for these; fixed-index buttons put their items on directly.
             for i in range(1, len(self.sets[category])):
                 items.append(obj(f"Item{i}", size=[180, 180], comps=[
                     image(UI["slots"]["item"], 30),
-                    button(bind(self.wardrobe_path, SINGLE_FIXED[category], i))],
+                    button(bind(self.wardrobe_path, row.change_operation(), i))],
                     children=[obj("Picture", size=[150, 150],
                                   comps=[image(self.sets[category][i], 31, raycastTarget=False)])]))
         return obj(category, pos=[0, LIST_Y], size=[1080, 200], active=False, comps=[
@@ -662,7 +631,8 @@ class DressUp:
                           comps=[comp("LayoutGroup", horizontal=True, spacing=16, padding=24)])])
 
     def tabs(self):
-        order = SINGLE_TABS if self.single else COUPLE_TABS
+        pages = categories.tab_order(self.rows)
+        order = [row.name for row in pages]
         # The open list's tab is lit by a ring (TabStrip shows its "Selected").
         buttons = [obj(f"Tab_{c}", size=[TAB_SIDE, TAB_SIDE], comps=[
             image(UI["tabs"][c], 22), button(bind("Canvas/Lists", "ShowOnly", i))], children=[
@@ -683,7 +653,7 @@ class DressUp:
             BOTTOM, compact=BOTTOM_COMPACT, fit_width=True)
         pages = obj("Lists", comps=[comp("PanelToggle", group=[f"Canvas/Lists/{c}" for c in order],
                                          startIndex=0)],
-                    children=[self.list_page(c) for c in order])
+                    children=[self.list_page(row) for row in pages])
         return tabs, pages
 
     # -- battle

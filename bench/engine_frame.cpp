@@ -2,8 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Headless.h"
 #include "platform/Reflection.h"
+#include "tests/support/Headless.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Headless.h"
 #include "engine/sdl/SceneRenderer.h"
+#include "tests/support/Headless.h"
 
 #ifdef DRESSUP_EXECUTABLE
 #include <chrono>

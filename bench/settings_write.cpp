@@ -15,7 +15,7 @@
 
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include "Scripts/AdService.h"
 #include "Scripts/RegionalAdService.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 #include "services/ads/LocalAdNetworks.h"
 
 inline constexpr float kLoadSeconds = 1.0f;

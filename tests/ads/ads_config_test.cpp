@@ -6,8 +6,8 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/Headless.h"
 #include "engine/JsonConfig.h"
+#include "tests/support/Headless.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Headless.h"
 #include "platform/Graphics.h"
+#include "tests/support/Headless.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/SettingsLifecycle.h"
 #include "engine/DiskFileSystem.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "Scripts/FindCompetitor.h"
 #include "battle_scene.h"
 #include "Scripts/crownCount.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 enum class Outcome { Win, Loss, Draw };
 

@@ -9,7 +9,7 @@
 
 #include "Scripts/LeaderboardManager.h"
 #include "Scripts/crownCount.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 #include "services/gameservices/LocalGameServices.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Headless.h"
 #include "engine/JsonConfig.h"
 #include "services/ads/LocalPrimaryAds.h"
 #include "services/ads/LocalRegionalAds.h"
+#include "tests/support/Headless.h"
 
 namespace {
 

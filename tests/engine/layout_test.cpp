@@ -6,7 +6,7 @@
 #include <map>
 
 #include "Probe.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 TEST(FitScreenTest, PortraitKeepsTheWidthAndWiderScreensKeepTheHeightOf3To4) {
   struct Case {

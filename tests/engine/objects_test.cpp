@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 class ObjectsTest : public ::testing::Test {
  protected:

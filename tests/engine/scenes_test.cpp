@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "Probe.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 #include "engine/SceneLoader.h"
 
 namespace fs = std::filesystem;

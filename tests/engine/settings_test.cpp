@@ -6,7 +6,7 @@
 #include "tests/ScratchFolder.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/Headless.h"
 #include "engine/StringTable.h"
+#include "tests/support/Headless.h"
 
 namespace {
 

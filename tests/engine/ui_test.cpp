@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Probe.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 // A dress-up screen in miniature: orthographic camera of size 32 (64 world units tall), a canvas
 // of 1080 x 1920 units, a button and a horizontal list.

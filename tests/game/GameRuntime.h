@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Headless.h"
 #include "platform/sdk/GameServices.h"
 #include "platform/sdk/Haptics.h"
 #include "services/ads/LocalAdNetworks.h"
 #include "services/gameservices/LocalGameServices.h"
 #include "services/haptics/RecordingHaptics.h"
+#include "tests/support/Headless.h"
 
 class GameRuntime {
  public:

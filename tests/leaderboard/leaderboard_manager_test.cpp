@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Scripts/LeaderboardManager.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 #include "services/gameservices/LocalGameServices.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Headless.h"
 #include "services/gameservices/LocalGameServices.h"
+#include "tests/support/Headless.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/Headless.h"
 #include "services/gameservices/OnlineGameServices.h"
+#include "tests/support/Headless.h"
 
 namespace {
 

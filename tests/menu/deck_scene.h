@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Headless.h"
 #include "Scripts/main slide/CardDeckInterface.h"
+#include "tests/support/Headless.h"
 
 struct DeckSetup {
   std::string deckType = "RingCardDeck";

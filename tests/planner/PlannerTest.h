@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Scripts/Liora.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 class PlannerTest : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 
 #include "Scripts/Main.h"
 #include "Scripts/RateGame.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 #include "platform/Animation.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Scripts/PanelToggle.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 TEST(PanelToggle, ShowsOnePageOfItsGroupAndOpensAndClosesItsTarget) {
   HeadlessRuntime rt;

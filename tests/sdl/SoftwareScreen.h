@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/Headless.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "tests/sdl/SoftwareTarget.h"
+#include "tests/support/Headless.h"
 
 class SoftwareScreen {
  public:

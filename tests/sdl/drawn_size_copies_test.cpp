@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/Headless.h"
 #include "engine/sdl/TextureCache.h"
 #include "tests/sdl/SoftwareTarget.h"
 #include "tests/sdl/TexturePixels.h"
+#include "tests/support/Headless.h"
 
 namespace {
 const std::string kAssets = GAME_SOURCE_DIR "/tests/e2e/fixtures/doll";

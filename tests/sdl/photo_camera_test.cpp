@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 namespace {
 constexpr int W = 1080, H = 1920;
@@ -71,7 +71,9 @@ Photo TakeOn(int w, int h) {
     photo.png = b;
     return PhotoResult{.saved = true, .place = "here", .file = "", .error = ""};
   });
-  EXPECT_TRUE(camera.TakePhoto({rt.engine().Find("Canvas/Backdrop"), rt.engine().Find("Canvas/Stage")}).saved);
+  EXPECT_TRUE(
+      camera.TakePhoto({rt.engine().Find("Canvas/Backdrop"), rt.engine().Find("Canvas/Stage")})
+          .saved);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(screen);
   return photo;

@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/Headless.h"
 #include "tests/sdl/SoftwareTarget.h"
+#include "tests/support/Headless.h"
 
 namespace {
 struct Target : SoftwareTarget {

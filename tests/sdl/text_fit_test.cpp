@@ -11,7 +11,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 #include "engine/StringTable.h"
 #include "engine/sdl/SceneRenderer.h"
 #include "Scripts/main slide/CardDeckInterface.h"

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/Headless.h"
 #include "engine/sdl/PerspectiveCopy.h"
 #include "tests/sdl/SoftwareTarget.h"
 #include "tests/sdl/TexturePixels.h"
+#include "tests/support/Headless.h"
 
 namespace fs = std::filesystem;
 

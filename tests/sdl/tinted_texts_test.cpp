@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/Headless.h"
 #include "engine/sdl/PerspectiveCopy.h"
 #include "engine/sdl/TextCache.h"
 #include "tests/sdl/SoftwareTarget.h"
 #include "tests/sdl/TexturePixels.h"
+#include "tests/support/Headless.h"
 
 namespace {
 const char* kTitle = "Liora's Wardrobe";

@@ -10,7 +10,7 @@
 #include "ApiClient.h"
 #include "Scripts/LeaderboardManager.h"
 #include "ServiceStack.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 #include "services/gameservices/CurlTransport.h"
 #include "services/gameservices/OnlineGameServices.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Headless.h"
 #include "Scripts/music/AudioManager.h"
 #include "services/haptics/RecordingHaptics.h"
+#include "tests/support/Headless.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Build list and helpers for the shell tests: a splash scene, a tiny menu that counts how often
 // it was built, and one dress-up stand-in scene behind the three scene keys.
 
-#include "engine/Headless.h"
 #include "platform/Object.h"
+#include "tests/support/Headless.h"
 
 HeadlessOptions ShellTestOptions();
 

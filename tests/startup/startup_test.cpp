@@ -9,7 +9,7 @@
 
 #include "tests/ScratchFolder.h"
 #include "app/Startup.h"
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 #include "engine/RegularFile.h"
 
 namespace fs = std::filesystem;

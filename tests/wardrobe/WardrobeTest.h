@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Headless.h"
 #include "platform/Reflection.h"
 #include "services/haptics/RecordingHaptics.h"
+#include "tests/support/Headless.h"
 
 class WardrobeTest : public ::testing::Test {
  protected:

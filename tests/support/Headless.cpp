@@ -1,4 +1,4 @@
-#include "engine/Headless.h"
+#include "tests/support/Headless.h"
 
 #include <cmath>
 #include <cstdio>

@@ -59,19 +59,14 @@ bool IsPlainName(const std::string& name) {
 
 std::optional<Script> ParseScript(const std::string& text, std::string& error) {
   using Kind = ScriptCommand::Kind;
-  static const std::map<std::string, Kind> kinds = {{"tap", Kind::Tap},
-                                                    {"click", Kind::Click},
-                                                    {"press", Kind::Press},
-                                                    {"move", Kind::Move},
-                                                    {"release", Kind::Release},
-                                                    {"drag", Kind::Drag},
-                                                    {"wheel", Kind::Wheel},
-                                                    {"key", Kind::Key},
-                                                    {"screenshot", Kind::Screenshot},
-                                                    {"resize", Kind::Resize},
-                                                    {"quit", Kind::Quit},
-                                                    {"kill", Kind::Kill},
-                                                    {"expect-text", Kind::ExpectText}};
+  static const std::map<std::string, Kind> kinds = {
+      {"tap", Kind::Tap},         {"click", Kind::Click},
+      {"press", Kind::Press},     {"move", Kind::Move},
+      {"release", Kind::Release}, {"drag", Kind::Drag},
+      {"reveal", Kind::Reveal},   {"wheel", Kind::Wheel},
+      {"key", Kind::Key},         {"screenshot", Kind::Screenshot},
+      {"resize", Kind::Resize},   {"quit", Kind::Quit},
+      {"kill", Kind::Kill},       {"expect-text", Kind::ExpectText}};
   Script script;
   std::istringstream lines(text);
   std::string raw;
@@ -120,6 +115,12 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
         double d = 0;
         ok = ReadTarget(in, c) && ReadDragEnd(in, c) && static_cast<bool>(in >> d) && d >= 0 &&
              ReadOptionalFinger(in, c);
+        c.duration = d;
+        break;
+      }
+      case Kind::Reveal: {
+        double d = 0.5;
+        ok = ReadTarget(in, c) && !c.object.empty() && (AtEnd(in) || (in >> d && d >= 0));
         c.duration = d;
         break;
       }

@@ -9,6 +9,8 @@
 //   2     press 100 200 [FINGER] / move X Y [FINGER] / release X Y [FINGER]
 //   3     drag 900 1500 200 1500 0.4 [FINGER]   press, move over 0.4 s, release
 //   3     drag @Canvas/Tabs:300,0 @Canvas/Tabs:-300,0 0.4   the same between object points
+//   3     reveal @Canvas/Tabs/Content/Tab_shoes [0.5]   drags the list that holds the object
+//                                   until it stands in the middle of the list (as far as it goes)
 //   3     wheel -1 [X Y]         mouse wheel (positive: away from the player)
 //   4     key Escape             a key press (SDL key names)
 //   5     screenshot menu        writes menu.png to the screenshot folder
@@ -34,6 +36,7 @@ struct ScriptCommand {
     Move,
     Release,
     Drag,
+    Reveal,
     Wheel,
     Key,
     Screenshot,
@@ -51,7 +54,7 @@ struct ScriptCommand {
   Vector2 to;            // drag end, or the new window size
   std::string toObject;  // drag end at an object instead of `to`
   Vector2 toOffset;
-  double duration = 0;  // drag
+  double duration = 0;  // drag, reveal
   int finger = 0;
   float amount = 0;  // wheel
   bool hasPoint = false;

@@ -1,9 +1,11 @@
 #include "app/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+constexpr float kRevealSlop = 40;  // screen pixels: beyond a press's drag threshold
 bool IsOutput(ScriptCommand::Kind k) {
   return k == ScriptCommand::Kind::Screenshot || k == ScriptCommand::Kind::Quit ||
          k == ScriptCommand::Kind::Kill;
@@ -45,6 +47,28 @@ void ScriptPlayer::CheckText(const ScriptCommand& c, Engine& engine) {
     log_.Warning(where + c.object + " shows another text than expected");
   else
     log_.Info(where + c.object + " shows the expected text");
+}
+
+// A player's drag on the list that holds the object at `at`, from the list's middle by as far
+// as the object stands from it, so that it ends in view whatever the screen's shape.
+void ScriptPlayer::Reveal(const ScriptCommand& c, Vector2 at, Engine& engine) {
+  const GameObject* object = engine.Find(c.object);
+  const GameObject* parent = object ? object->parent() : nullptr;
+  const ScrollList* list = parent ? parent->GetComponentInParent<ScrollList>() : nullptr;
+  if (!list) {
+    log_.Warning("Script line " + std::to_string(c.line) + ": " + c.object + " is in no list");
+    return;
+  }
+  const Vector3 middle = engine.MainCamera()->WorldToScreenPoint(list->gameObject().position());
+  const Vector2 from{middle.x, middle.y};
+  Vector2 to = from;
+  if (list->horizontal)
+    to.x -= at.x - from.x;
+  else
+    to.y -= at.y - from.y;
+  // Already in the middle: a drag that short would be a tap.
+  if (std::abs(to.x - from.x) + std::abs(to.y - from.y) < kRevealSlop) return;
+  drags_.push_back({c, from, to});
 }
 
 void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
@@ -89,6 +113,9 @@ void ScriptPlayer::FeedInput(double frameEnd, Engine& engine, PointerFeed& feed,
         drags_.push_back({c, p, to});
         break;
       }
+      case Kind::Reveal:
+        Reveal(c, p, engine);
+        break;
       case Kind::Resize:
         if (onResize) onResize(static_cast<int>(c.to.x), static_cast<int>(c.to.y));
         height_ = engine.screen().height;

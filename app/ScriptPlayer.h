@@ -34,6 +34,7 @@ class ScriptPlayer {
   };
   bool EndDue(double now, ScriptCommand::Kind kind) const;
   void CheckText(const ScriptCommand& c, Engine& engine);
+  void Reveal(const ScriptCommand& c, Vector2 at, Engine& engine);
   bool PointOf(const ScriptCommand& c, Engine& engine, Vector2& point);
   bool ObjectPoint(const ScriptCommand& c, const std::string& path, Vector2 offset, Engine& engine,
                    Vector2& point);

@@ -33,10 +33,11 @@ TEST(Script, ObjectPointsTakeAnOffsetAndDragsMayEndAtAnObject) {
   auto s = ParseScript(
       "1 tap @Canvas/Tabs:-400,12.5\n2 drag @Deck:200,0 @Deck:-200,0 0.4\n"
       "3 drag @Deck 100 200 0.1\n4 resize 1080 2340\n"
-      "5 expect-text @Canvas/Title   Гардероб Лиоры  \n",
+      "5 expect-text @Canvas/Title   Гардероб Лиоры  \n"
+      "6 reveal @Canvas/Tabs/Content/Tab_shoes\n7 reveal @Canvas/Tabs/Content/Tab_bg 0.2\n",
       error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->commands.size(), 5u);
+  ASSERT_EQ(s->commands.size(), 7u);
   EXPECT_EQ(s->commands[0].object, "Canvas/Tabs");
   EXPECT_EQ(s->commands[0].offset, Vector2(-400, 12.5f));
   EXPECT_EQ(s->commands[1].object, "Deck");
@@ -50,6 +51,10 @@ TEST(Script, ObjectPointsTakeAnOffsetAndDragsMayEndAtAnObject) {
   EXPECT_EQ(s->commands[4].kind, ScriptCommand::Kind::ExpectText);
   EXPECT_EQ(s->commands[4].object, "Canvas/Title");
   EXPECT_EQ(s->commands[4].text, "Гардероб Лиоры") << "the rest of the line, trimmed";
+  EXPECT_EQ(s->commands[5].kind, ScriptCommand::Kind::Reveal);
+  EXPECT_EQ(s->commands[5].object, "Canvas/Tabs/Content/Tab_shoes");
+  EXPECT_EQ(s->commands[5].duration, 0.5);
+  EXPECT_EQ(s->commands[6].duration, 0.2);
 }
 
 TEST(Script, RejectsBadLinesNamingThem) {
@@ -74,6 +79,8 @@ TEST(Script, RejectsBadLinesNamingThem) {
       {"1 resize 0 100", "bad arguments"},
       {"1 resize 100", "bad arguments"},
       {"1 expect-text @Canvas/Title", "bad arguments"},
+      {"1 reveal 100 200", "bad arguments"},
+      {"1 reveal @Canvas/Tabs -1", "bad arguments"},
       {"1 expect-text Canvas/Title Hello", "bad arguments"},
   };
   for (auto& c : cases) {

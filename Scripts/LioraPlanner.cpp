@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,11 @@ using liora_categories::SavedRows;
 constexpr const char* kSaveFileName = "/outfits_planner.save";
 constexpr const char* kFirstSceneWithLooks = "Liora";
 constexpr float kFailureNoteSeconds = 3;
-constexpr float kPictureShareOfSlot = 0.86f;  // of the button's height the doll's body fills
+// A saved look's picture: the doll at most this share of the slot's width, the upper part of
+// her this share of her height filling the slot's height, her hair this far below its top.
+constexpr float kLookWidthOfSlot = 0.9f;
+constexpr float kLookShown = 0.55f;
+constexpr float kLookTopMargin = 8;
 constexpr const char* kDeleteButtonName = "DeleteButton";
 constexpr const char* kPictureName = "Look";
 constexpr const char* kHighlightName = "Highlight";
@@ -177,16 +182,27 @@ void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
     return a.renderer->sortingOrder < b.renderer->sortingOrder;
   });
 
-  // The body's middle goes to the middle of the button, at a size that fits it.
-  const float scale = kPictureShareOfSlot * std::min(slot.y / body->size.y, slot.x / body->size.x);
-  const Vector3 bodyAt = skinRenderer->gameObject().localPosition();
-  const Vector3 bodyMiddle{bodyAt.x + (0.5f - body->pivot.x) * body->size.x,
-                           bodyAt.y + (0.5f - body->pivot.y) * body->size.y, 0};
+  // Large: the upper part of the doll as dressed, from the top of her hair down, as wide as the
+  // slot allows, cropped by the slot (its mask) below.
+  float left = INFINITY, right = -INFINITY, top = -INFINITY, bottom = INFINITY;
+  for (const Layer& layer : layers) {
+    const GameObject& part = layer.renderer->gameObject();
+    const Vector3 at = part.localPosition(), k = part.localScale();
+    const Vector2 size = layer.sprite->size, pivot = layer.sprite->pivot;
+    left = std::min(left, at.x - pivot.x * size.x * k.x);
+    right = std::max(right, at.x + (1 - pivot.x) * size.x * k.x);
+    bottom = std::min(bottom, at.y - pivot.y * size.y * k.y);
+    top = std::max(top, at.y + (1 - pivot.y) * size.y * k.y);
+  }
+  if (!(right > left && top > bottom)) return;
+  const float scale =
+      std::min(kLookWidthOfSlot * slot.x / (right - left), slot.y / (kLookShown * (top - bottom)));
+  const Vector3 lookAt{-(left + right) / 2 * scale, slot.y / 2 - kLookTopMargin - top * scale, 0};
   const Image* slotImage = holder.GetComponent<Image>();
   const int order = (slotImage ? slotImage->sortingOrder : 0) + 1;
 
   GameObject* picture = engine().CreateObject(kPictureName, &holder);
-  picture->SetLocalPosition({-bodyMiddle.x * scale, -bodyMiddle.y * scale, 0});
+  picture->SetLocalPosition(lookAt);
   picture->SetLocalScale({scale, scale, 1});
   // Equal orders draw in the order of the objects, which is the doll's drawing order here.
   for (const Layer& layer : layers) {

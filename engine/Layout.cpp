@@ -58,15 +58,17 @@ ScreenInfo FitScreen(int width, int height, SafeInsets insets) {
   width = std::max(1, width);
   height = std::max(1, height);
   ScreenInfo s;
+  const bool wide = static_cast<float>(width) >= kWideAspect * static_cast<float>(height);
   if (width * 4 <= height * 3) {
     s.width = static_cast<int>(kDesignWidth);
     s.height = static_cast<int>(std::lround(kDesignWidth * height / width));
   } else {
-    s.height = static_cast<int>(kCompactHeight);
-    s.width = static_cast<int>(std::lround(kCompactHeight * width / height));
+    s.height = static_cast<int>(wide ? kWideHeight : kCompactHeight);
+    s.width = static_cast<int>(std::lround(static_cast<float>(s.height) * width / height));
   }
   const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
-  const float column = ColumnWidth(w, h);
+  // A wide screen is laid out across its width; a squarish one keeps the portrait column.
+  const float column = wide ? w : ColumnWidth(w, h);
   const float left = std::max(std::max(0.0f, insets.left), (w - column) / 2);
   const float right = std::min(w - std::max(0.0f, insets.right), (w + column) / 2);
   const float bottom = std::max(0.0f, insets.bottom);
@@ -75,26 +77,40 @@ ScreenInfo FitScreen(int width, int height, SafeInsets insets) {
   return s;
 }
 
+bool IsWide(const ScreenInfo& screen) {
+  return static_cast<float>(screen.width) >= kWideAspect * static_cast<float>(screen.height);
+}
+
 Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen, Vector2 designSize) {
   const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  const bool wide = IsWide(screen);
   Anchor::Placement p;
   if (anchor.cover) {
-    p.scale = std::max(ColumnWidth(w, h) / kDesignWidth, h / kDesignHeight);
+    // On a wide screen the background keeps the world's scale; the renderer extends it sideways.
+    p.scale =
+        wide ? anchor.wideScale : std::max(ColumnWidth(w, h) / kDesignWidth, h / kDesignHeight);
     return p;
   }
   const Rect& a = screen.safeArea;
   // The safe area's edges in canvas units (origin at the screen's centre, y up).
   const float left = a.x - w / 2, right = a.x + a.width - w / 2;
   const float bottom = a.y - h / 2, top = a.y + a.height - h / 2;
-  p.offset.x = anchor.horizontal == Anchor::Low    ? left + kDesignWidth / 2
-               : anchor.horizontal == Anchor::High ? right - kDesignWidth / 2
-                                                   : (left + right) / 2;
-  p.offset.y = anchor.vertical == Anchor::Low    ? bottom + kDesignHeight / 2
-               : anchor.vertical == Anchor::High ? top - kDesignHeight / 2
-                                                 : (top + bottom) / 2;
+  const int horizontal =
+      wide && anchor.wideHorizontal >= 0 ? anchor.wideHorizontal : anchor.horizontal;
+  const int vertical = wide && anchor.wideVertical >= 0 ? anchor.wideVertical : anchor.vertical;
+  p.offset.x = horizontal == Anchor::Low    ? left + kDesignWidth / 2
+               : horizontal == Anchor::High ? right - kDesignWidth / 2
+                                            : (left + right) / 2;
+  p.offset.y = vertical == Anchor::Low    ? bottom + kDesignHeight / 2
+               : vertical == Anchor::High ? top - kDesignHeight / 2
+                                          : (top + bottom) / 2;
   Vector3 shift, grow;
   float scale = 1;
-  if (float shape = ShapeOf(screen); shape < 0) {
+  if (wide) {
+    shift = anchor.wideShift;
+    grow = anchor.wideGrow;
+    scale = anchor.wideScale;
+  } else if (float shape = ShapeOf(screen); shape < 0) {
     shift = anchor.compactShift * -shape;
     grow = anchor.compactGrow * -shape;
     scale = Blend(1, anchor.compactScale, -shape);
@@ -109,17 +125,21 @@ Anchor::Placement PlacementFor(const Anchor& anchor, const ScreenInfo& screen, V
                                      anchor.fitArea * a.height / designSize.y));
   p.scale = scale;
   p.grow = {grow.x, grow.y};
-  if (anchor.fitWidth) p.grow.x += a.width - kDesignWidth;
+  // On a wide screen a strip takes the width its wide changes give it.
+  if (anchor.fitWidth && !wide) p.grow.x += a.width - kDesignWidth;
   return p;
 }
 
 void Engine::Impl::FitCameras() {
   if (!options.fitCamerasToScreen) return;
   const float shape = ShapeOf(screen);
+  const bool wide = IsWide(screen);
   for (auto& ref : cameras) {
     Camera* c = ref.get();
     if (!c) continue;
-    const float zoom = shape < 0 ? Blend(1, c->compactZoom, -shape) : Blend(1, c->tallZoom, shape);
+    const float zoom = wide        ? c->wideZoom
+                       : shape < 0 ? Blend(1, c->compactZoom, -shape)
+                                   : Blend(1, c->tallZoom, shape);
     if (zoom <= 0) continue;
     const float factor = static_cast<float>(screen.height) / kDesignHeight / zoom;
     if (c->viewScale == factor || c->viewScale <= 0) continue;

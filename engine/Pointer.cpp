@@ -21,6 +21,15 @@ void Input::BeginFrame() {
   touches_ = std::move(kept);
 }
 
+void Input::PressAgain() {
+  if (!touches_.empty()) {
+    touches_.front().phase = TouchPhase::Began;
+    touches_.front().deltaPosition = {};
+  } else if (mouseHeld_) {
+    mouseDown_ = true;
+  }
+}
+
 void Input::MouseButton(bool down) {
   if (down && !mouseHeld_) mouseDown_ = true;
   if (!down && mouseHeld_) mouseUp_ = true;
@@ -48,9 +57,17 @@ bool ScreenRect(const GameObject& o, const Camera* cam, Rect& out) {
   return true;
 }
 
-// A button answers over at least a finger's width around its centre, whatever its picture.
+// A button answers over at least a finger's width around its centre, whatever its picture. A
+// covering background that the renderer extends beside itself (a backdrop) takes the pointer
+// across the whole width it is drawn over.
 bool HitRect(const GameObject& o, const Camera* cam, Rect& out) {
   if (!ScreenRect(o, cam, out)) return false;
+  if (const Anchor* a = o.GetComponent<Anchor>(); a && a->cover && a->backdrop && a->enabled) {
+    const float width = static_cast<float>(o.engine().screen().width);
+    const float right = std::max(out.x + out.width, width);
+    out.x = std::min(out.x, 0.0f);
+    out.width = right - out.x;
+  }
   if (!o.GetComponent<Button>()) return true;
   const float grow = std::max(kMinimumHitSide - out.width, 0.0f);
   const float rise = std::max(kMinimumHitSide - out.height, 0.0f);
@@ -252,6 +269,17 @@ void Engine::Impl::DispatchPointer() {
     if (!pointer.dragging && std::hypot(total.x, total.y) > kDragThreshold && pointer.scroll) {
       pointer.dragging = true;
       pointer.pressed = nullptr;
+    }
+    // A press on a control that slides off it is a swipe over the scene (a ring of cards turned
+    // from beside it): the scene sees it as a press where it left the control.
+    if (Button* b = pointer.pressed.get();
+        b && moved && !pointer.scroll && !modal && !sceneChangeUnderWay) {
+      Rect r;
+      if (HitRect(b->gameObject(), self.MainCamera(), r) && !r.Contains(p)) {
+        pointer.pressed = nullptr;
+        pointer.captured = false;
+        in.PressAgain();
+      }
     }
     if (pointer.dragging)
       if (ScrollList* s = pointer.scroll.get();

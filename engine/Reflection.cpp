@@ -101,6 +101,8 @@ REGISTER_COMPONENT(ScrollList) {
       .Field("snapPhase", &ScrollList::snapPhase);
 }
 
+REGISTER_COMPONENT(RectMask) {}
+
 REGISTER_COMPONENT(Canvas) {
   b.Field("planeDistance", &Canvas::planeDistance)
       .Field("sortingOrder", &Canvas::sortingOrder)
@@ -119,6 +121,11 @@ REGISTER_COMPONENT(Anchor) {
       .Field("tallShift", &Anchor::tallShift)
       .Field("tallScale", &Anchor::tallScale)
       .Field("tallGrow", &Anchor::tallGrow)
+      .Field("wideHorizontal", &Anchor::wideHorizontal)
+      .Field("wideVertical", &Anchor::wideVertical)
+      .Field("wideShift", &Anchor::wideShift)
+      .Field("wideScale", &Anchor::wideScale)
+      .Field("wideGrow", &Anchor::wideGrow)
       .Field("fitArea", &Anchor::fitArea);
 }
 
@@ -130,7 +137,8 @@ REGISTER_COMPONENT(Camera) {
       .Field("farClip", &Camera::farClip)
       .Field("background", &Camera::background)
       .Field("compactZoom", &Camera::compactZoom)
-      .Field("tallZoom", &Camera::tallZoom);
+      .Field("tallZoom", &Camera::tallZoom)
+      .Field("wideZoom", &Camera::wideZoom);
 }
 
 REGISTER_COMPONENT(ParticleSystem) {

@@ -130,6 +130,10 @@ class ScrollList : public Component {
   } glide_;
 };
 
+// Shows what lies under its object only inside the object's rectangle (a picture cropped to the
+// frame it stands in).
+class RectMask : public Component {};
+
 class Canvas : public Component {
  public:
   float planeDistance = 10;
@@ -150,6 +154,7 @@ class Camera : public Component {
   // the anchored UI on short and tall screens.
   float compactZoom = 1;
   float tallZoom = 1;
+  float wideZoom = 1;  // on a wide (landscape) screen
   // The scene's view is that of the 1920-high design screen; the engine widens or narrows it with
   // the logical screen's height and the zoom (by this factor, last applied).
   float viewScale = 1;
@@ -161,9 +166,12 @@ class Camera : public Component {
 };
 
 // The logical screen in pixels (lower-left origin). Its width is 1080 on portrait screens and its
-// height follows the real screen's aspect; on screens wider than 3:4 the height is 1440 and the
-// width follows. `safeArea` is where controls and texts may lie: clear of notches, rounded corners
-// and the home indicator, and on wide screens no wider than the centred portrait column.
+// height follows the real screen's aspect. Landscape screens of 16:10 and wider (a phone turned
+// on its side) are 1080 high, so a logical pixel is as large as upright, and the scenes lay
+// themselves out across the width. Between the two (squarish windows, a tablet on its side) the
+// height is 1440 and the portrait game stands in a centred column. `safeArea` is where controls
+// and texts may lie: clear of notches, rounded corners and the home indicator, and on squarish
+// screens no wider than the column.
 struct ScreenInfo {
   int width = 1080;
   int height = 1920;
@@ -175,6 +183,8 @@ inline constexpr float kDesignWidth = 1080;
 inline constexpr float kDesignHeight = 1920;
 inline constexpr float kCompactHeight = 1440;  // 3:4, where `compact*` values of anchors apply
 inline constexpr float kTallHeight = 2520;     // 9:21, where `tall*` values apply
+inline constexpr float kWideHeight = 1080;     // landscape, where `wide*` values apply
+inline constexpr float kWideAspect = 1.6f;     // 16:10: the narrowest landscape laid out so
 
 // The logical screen for a real one of `width` x `height` pixels, with `insets` (top, right,
 // bottom, left, in logical pixels) kept clear.
@@ -182,14 +192,19 @@ struct SafeInsets {
   float top = 0, right = 0, bottom = 0, left = 0;
 };
 ScreenInfo FitScreen(int width, int height, SafeInsets insets = {});
+// A landscape screen laid out across its width.
+bool IsWide(const ScreenInfo& screen);
 
 // Keeps a UI element (or a world object) in place on every screen shape: against an edge of the
 // safe area, or centred in it; `cover` scales a background to cover the whole screen instead.
 // Positions, scales and sizes in the scene are those of the 1080 x 1920 design screen; the
 // `compact*` and `tall*` values are the changes wanted where the safe area is 1440 and 2520 tall,
-// reached gradually between them. The engine applies it when the scene loads and whenever the
-// screen changes, as changes to the current values, so code may move the element in between;
-// what it adds depends on the current screen only, never on the screens before.
+// reached gradually between them. On a wide (landscape) screen the `wide*` values apply instead:
+// the element keeps to the edges `wideHorizontal` and `wideVertical` (-1: the same as upright)
+// and moves, scales and grows by its `wide*` changes; a covering background takes `wideScale`. The
+// engine applies it when the scene loads and whenever the screen changes, as changes to the current
+// values, so code may move the element in between; what it adds depends on the current screen only,
+// never on the screens before.
 class Anchor : public Component {
  public:
   enum Edge { Low = 0, Middle = 1, High = 2 };
@@ -205,6 +220,11 @@ class Anchor : public Component {
   Vector3 tallShift;
   float tallScale = 1;
   Vector3 tallGrow;
+  int wideHorizontal = -1;
+  int wideVertical = -1;
+  Vector3 wideShift;
+  float wideScale = 1;
+  Vector3 wideGrow;
   // Above 0: the element (a pop-up, a panel) takes at most this share of the safe area's width
   // and height, shrinking as a whole where its design size would not fit.
   float fitArea = 0;

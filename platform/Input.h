@@ -42,6 +42,9 @@ class Input {
   // Hides the pointer from components for the rest of this frame (the UI or a modal overlay
   // took it).
   void Swallow() { swallowed_ = true; }
+  // The pointer, held, counts as pressed in this frame where it is now (a press on a control
+  // that slid off it, handed to the scene).
+  void PressAgain();
 
  private:
   std::vector<Touch> touches_;

@@ -196,8 +196,10 @@ void SceneRenderer::Collect(const GameObject& object, Context context) {
     else if (auto* p = dynamic_cast<const ParticleSystem*>(&comp))
       Add(Kind::Particles, comp, p->sortingOrder, context);
   }
-  // A scroll list shows its content only inside its own rectangle.
-  if (auto* list = object.GetComponent<ScrollList>(); list && list->enabled) {
+  // A scroll list shows its content only inside its own rectangle, and so does a mask.
+  const auto* list = object.GetComponent<ScrollList>();
+  const auto* mask = object.GetComponent<RectMask>();
+  if ((list && list->enabled) || (mask && mask->enabled)) {
     Vector2 size = object.size();
     Quad q;
     if (Project(object, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, q)) {
@@ -497,26 +499,24 @@ void SceneRenderer::DrawBackdrop(const GameObject& object, const std::string& pa
                                  const Quad& quad, Color color, float alpha) {
   const Anchor* anchor = object.GetComponent<Anchor>();
   if (!anchor || !anchor->cover || !anchor->backdrop || !anchor->enabled) return;
-  float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
-  for (const SDL_FPoint& p : quad.corners) {
-    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-  }
-  const float w = maxX - minX, h = maxY - minY;
-  if (w <= 1 || h <= 1 || (minX <= 0 && maxX >= static_cast<float>(width_))) return;
-  const float grow = std::max(static_cast<float>(width_) / w, static_cast<float>(height_) / h);
-  const SDL_FPoint centre{static_cast<float>(width_) / 2, (minY + maxY) / 2};
-  Quad wide;
-  for (int i = 0; i < 4; ++i)
-    wide.corners[i] = {centre.x + (quad.corners[i].x - (minX + maxX) / 2) * grow,
-                       centre.y + (quad.corners[i].y - centre.y) * grow};
-  // Rasterised small and drawn large: the linear filter blurs it; a little darker, so the
-  // sharp column stands out.
-  constexpr float kBlur = 24;
-  SDL_Texture* t = textures_.Get(path, std::max(8.0f, w / kBlur), std::max(8.0f, h / kBlur));
-  if (t)
-    DrawQuad(t, wide, 0, 1, 0, 1, {color.r * 0.85f, color.g * 0.85f, color.b * 0.85f, color.a},
-             alpha);
+  float minX = quad.corners[0].x, maxX = minX;
+  for (const SDL_FPoint& p : quad.corners) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+  const float w = maxX - minX;
+  if (w <= 1 || (minX <= 0 && maxX >= static_cast<float>(width_))) return;
+  SDL_Texture* t = textures_.Get(path, w, Distance(quad.corners[0], quad.corners[3]));
+  if (!t) return;
+  // The picture goes on beside itself, each copy turned about the edge it shares with the next,
+  // so the background runs on to the screen's sides without a seam.
+  for (int k = 1; minX - (k - 1) * w > 0 || maxX + (k - 1) * w < static_cast<float>(width_); ++k)
+    for (int side : {-1, 1}) {
+      Quad copy = quad;
+      for (SDL_FPoint& p : copy.corners) p.x += side * k * w;
+      if (k % 2 == 1) {
+        std::swap(copy.corners[0], copy.corners[1]);
+        std::swap(copy.corners[2], copy.corners[3]);
+      }
+      DrawQuad(t, copy, 0, 1, 0, 1, color, alpha);
+    }
 }
 
 void SceneRenderer::DrawParticles(const ParticleSystem& system, const Item& item) {
@@ -568,7 +568,7 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const Quad& q, float u0, floa
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     SDL_Texture* atSize = texture;
-    if (whole && flip == SDL_FLIP_NONE) {
+    if (whole) {
       atSize = textures_.AtDrawnSize(texture, dst.w, dst.h);
       if (SDL_Texture* tinted =
               atSize == texture ? texts_.Tinted(texture, tint, dst.w, dst.h) : nullptr) {

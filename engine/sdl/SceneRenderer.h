@@ -127,7 +127,7 @@ class SceneRenderer {
   // The part of the screen drawn on now (inside the clip rectangle when one is set).
   SDL_Rect Screen() const;
   void FillBackground();
-  // A covering background's blurred copy that fills a screen wider than the portrait column.
+  // A covering background's mirrored copies that fill a screen wider than the picture.
   void DrawBackdrop(const GameObject& object, const std::string& path, const Quad& quad,
                     Color color, float alpha);
 

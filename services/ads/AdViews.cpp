@@ -140,6 +140,8 @@ const HouseGame& HouseGameAt(int index) {
 
 GameObject* BuildBanner(Engine& engine, const std::string& name, Vector2 size,
                         const HouseGame& game, std::function<void()> onTap) {
+  // The house art is made for a phone's width: a wider slot shows it in its middle.
+  size.x = std::min(size.x, kDesignWidth);
   GameObject* root = MakeCanvas(engine, name, kBannerSortingOrder, false);
   // Placed on the design screen; the anchor keeps it on the safe area's bottom edge.
   const Vector3 bottom{0, -kDesignHeight / 2 + size.y / 2, 0};

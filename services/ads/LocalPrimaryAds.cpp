@@ -147,7 +147,10 @@ AdSize LocalPrimaryAds::AdaptiveBannerSize(int width) {
   log.Record(engine_.time(),
              "AdaptiveBannerSize width=" +
                  (width == AdSize::kFullWidth ? std::string("full") : std::to_string(width)));
-  const int fullWidth = static_cast<int>(engine_.screen().safeArea.width / behaviour.density);
+  // No wider than the portrait column: a landscape screen shows the banner in its middle, at the
+  // height a phone upright gives it.
+  const int fullWidth =
+      static_cast<int>(std::min(engine_.screen().safeArea.width, kDesignWidth) / behaviour.density);
   const int dp = width == AdSize::kFullWidth ? fullWidth : width;
   return {dp, std::clamp(static_cast<int>(std::lround(dp * 0.15)), 50, 90)};
 }

@@ -57,11 +57,11 @@ TEST_F(ObjectOnScreenTest, AChangeOfScreenMovesTheBoxesWithTheLayout) {
   ScreenBox button = At("Canvas/Button");
   EXPECT_EQ(button.screenHeight, 2340);
   ExpectBox(button, 390, 2020, 690, 2120);
-  rt.engine().SetScreen(FitScreen(1920, 1080));  // 2560 x 1440
+  rt.engine().SetScreen(FitScreen(1920, 1080));  // landscape: 1920 x 1080
   rt.Step();
   ScreenBox close = At("Canvas/Panel/Close");
-  EXPECT_EQ(close.screenWidth, 2560);
-  ExpectBox(close, 1440, 480, 1520, 560);
+  EXPECT_EQ(close.screenWidth, 1920);
+  ExpectBox(close, 1120, 300, 1200, 380);
 }
 
 TEST_F(ObjectOnScreenTest, AWorldObjectIsBoundedByItsSpriteAroundItsPosition) {

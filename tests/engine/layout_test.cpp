@@ -8,13 +8,14 @@
 #include "Probe.h"
 #include "tests/support/Headless.h"
 
-TEST(FitScreenTest, PortraitKeepsTheWidthAndWiderScreensKeepTheHeightOf3To4) {
+TEST(FitScreenTest, PortraitKeepsTheWidthSquarishScreensAHeightOf1440AndLandscapeOnesOf1080) {
   struct Case {
     int w, h, logicalW, logicalH;
   } cases[] = {
       {1080, 1920, 1080, 1920}, {720, 1600, 1080, 2400},  {1080, 2340, 1080, 2340},
       {1080, 2520, 1080, 2520}, {1200, 1600, 1080, 1440}, {1600, 1200, 1920, 1440},
-      {1920, 1080, 2560, 1440}, {2560, 1080, 3413, 1440},
+      {1500, 1000, 2160, 1440}, {1280, 800, 1728, 1080},  {1920, 1080, 1920, 1080},
+      {2340, 1080, 2340, 1080}, {2532, 1170, 2337, 1080}, {2560, 1080, 2560, 1080},
   };
   for (const Case& c : cases) {
     ScreenInfo s = FitScreen(c.w, c.h);
@@ -23,14 +24,20 @@ TEST(FitScreenTest, PortraitKeepsTheWidthAndWiderScreensKeepTheHeightOf3To4) {
   }
 }
 
-TEST(FitScreenTest, TheSafeAreaLeavesOutTheInsetsAndOnWideScreensAllButTheColumn) {
+TEST(FitScreenTest, TheSafeAreaLeavesOutTheInsetsAndOnSquarishScreensAllButTheColumn) {
   ScreenInfo phone = FitScreen(1080, 2340, {120, 0, 60, 0});
   EXPECT_EQ(phone.safeArea, (Rect{0, 60, 1080, 2340 - 180}));
-  ScreenInfo wide = FitScreen(1920, 1080);  // 2560 x 1440: a 1080-wide column in the middle
-  EXPECT_EQ(wide.safeArea, (Rect{740, 0, 1080, 1440}));
+  EXPECT_FALSE(IsWide(phone));
+  ScreenInfo squarish = FitScreen(1600, 1200);  // 1920 x 1440: a 1080-wide column in the middle
+  EXPECT_EQ(squarish.safeArea, (Rect{420, 0, 1080, 1440}));
+  EXPECT_FALSE(IsWide(squarish));
   // An inset reaching into the column narrows it; one outside it changes nothing.
-  EXPECT_EQ(FitScreen(1920, 1080, {0, 0, 0, 900}).safeArea, (Rect{900, 0, 920, 1440}));
-  EXPECT_EQ(FitScreen(1920, 1080, {0, 0, 0, 300}).safeArea, (Rect{740, 0, 1080, 1440}));
+  EXPECT_EQ(FitScreen(1600, 1200, {0, 0, 0, 600}).safeArea, (Rect{600, 0, 900, 1440}));
+  EXPECT_EQ(FitScreen(1600, 1200, {0, 0, 0, 300}).safeArea, (Rect{420, 0, 1080, 1440}));
+  // A landscape phone is laid out across its width: a notch at the side narrows it.
+  ScreenInfo landscape = FitScreen(2340, 1080, {0, 0, 60, 110});
+  EXPECT_EQ(landscape.safeArea, (Rect{110, 60, 2230, 1020}));
+  EXPECT_TRUE(IsWide(landscape));
 }
 
 // A canvas with elements kept to each edge, and a doll in the world.
@@ -108,12 +115,62 @@ TEST_F(AnchorTest, AFullWidthStripKeepsToTheSafeAreasWidth) {
   Screen(FitScreen(1080, 2340, {0, 30, 0, 70}));
   EXPECT_NEAR(At("Canvas/Tabs").size().x, 980, 1e-3);
   EXPECT_NEAR(At("Canvas/Tabs").localPosition().x, 20, 1e-3);  // centred between the insets
-  // On a wide screen the column is the safe area: the strip keeps the design width.
-  Screen(FitScreen(1920, 1080));
+  // On a squarish screen the column is the safe area: the strip keeps the design width.
+  Screen(FitScreen(1600, 1200));
   EXPECT_NEAR(At("Canvas/Tabs").size().x, 1080, 1e-3);
   Screen(FitScreen(1080, 1920));
   EXPECT_NEAR(At("Canvas/Tabs").size().x, 1080, 1e-3);
   EXPECT_NEAR(At("Canvas/Tabs").localPosition().x, 0, 1e-3);
+}
+
+// On a landscape screen an element takes its own edges and changes; upright ones are left out.
+TEST(WideAnchorTest, ALandscapeScreenAppliesTheWideEdgesAndChangesInsteadOfTheUprightOnes) {
+  HeadlessRuntime rt;
+  ASSERT_TRUE(rt.LoadScene(R"({"objects":[
+    {"name":"Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":32}]},
+    {"name":"Canvas","components":[{"type":"Canvas","planeDistance":10}],"children":[
+      {"name":"Lists","position":[0,-800,0],"size":[1080,200],"components":[{"type":"Anchor",
+        "vertical":0,"fitWidth":true,"compactShift":[0,-100,0],"wideHorizontal":2,
+        "wideVertical":1,"wideShift":[-400,-40,0],"wideScale":0.8,"wideGrow":[-300,0,0]}]},
+      {"name":"Back","position":[-460,860,0],"size":[140,140],"components":[
+        {"type":"Anchor","vertical":2,"horizontal":0,"compactScale":0.5}]},
+      {"name":"Background","size":[1080,1920],"components":[
+        {"type":"Anchor","cover":true,"wideScale":0.75}]}]}]})"));
+  rt.engine().SetScreen(FitScreen(2340, 1080, {0, 0, 60, 110}));
+  rt.Step();
+  GameObject& lists = *rt.engine().Find("Canvas/Lists");
+  // Kept to the right edge of the safe area (1170, less the design screen's 540) and to its
+  // middle (30 above the screen's, by the inset at the bottom), then shifted: a strip 780 wide.
+  EXPECT_NEAR(lists.localPosition().x, 1170 - 540 - 400, 1e-3);
+  EXPECT_NEAR(lists.localPosition().y, -800 + 30 - 40, 1e-3);
+  EXPECT_NEAR(lists.size().x, 780, 1e-3);
+  EXPECT_NEAR(lists.localScale().x, 0.8f, 1e-4);
+  // Upright edges where no wide ones are given; the notch's inset moves it in.
+  GameObject& back = *rt.engine().Find("Canvas/Back");
+  EXPECT_NEAR(back.localPosition().x, -460 + (-1170 + 110 + 540), 1e-3);
+  EXPECT_NEAR(back.localPosition().y, 860 + (540 - 960), 1e-3);
+  EXPECT_NEAR(back.localScale().x, 1, 1e-4) << "no compact change on a landscape screen";
+  EXPECT_NEAR(rt.engine().Find("Canvas/Background")->localScale().x, 0.75f, 1e-4);
+}
+
+// A covering background drawn on beside itself (a battle's backdrop over the scene) takes the
+// pointer over all the width it is drawn on, so nothing under it is tapped at the sides.
+TEST(WideAnchorTest, ABackdropTakesThePointerAcrossTheWholeWidth) {
+  HeadlessRuntime rt;
+  ASSERT_TRUE(rt.LoadScene(R"({"objects":[
+    {"name":"Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":32}]},
+    {"name":"Canvas","components":[{"type":"Canvas","planeDistance":10}],"children":[
+      {"name":"Side","position":[-900,0,0],"size":[200,200],"components":[{"type":"Image"},
+        {"type":"Button"}]},
+      {"name":"Backdrop","size":[1080,1920],"components":[{"type":"Image","sortingOrder":5},
+        {"type":"Anchor","cover":true,"backdrop":true,"wideScale":0.6}]}]}]})"));
+  rt.engine().SetScreen(FitScreen(2340, 1080));
+  rt.Step();
+  const Vector2 beside{1170 - 900, 540};
+  const std::vector<GameObject*> hits = rt.engine().UiHits(beside);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front()->name(), "Backdrop");
+  EXPECT_EQ(rt.engine().ButtonAt(beside), nullptr);
 }
 
 TEST_F(AnchorTest, AMoveMadeByCodeIsKeptAcrossAChangeOfScreen) {
@@ -158,7 +215,8 @@ void ExpectSamePlacements(const std::map<std::string, std::array<float, 8>>& got
 TEST(AnchorLayoutTest, TheLayoutDependsOnlyOnTheCurrentScreenNeverOnTheOnesBefore) {
   const std::vector<ScreenInfo> shapes = {
       FitScreen(1080, 1920), FitScreen(1920, 1080), FitScreen(1080, 2340, {110, 30, 70, 30}),
-      FitScreen(1080, 1440), FitScreen(2340, 1080), FitScreen(1080, 2520)};
+      FitScreen(1080, 1440), FitScreen(2340, 1080), FitScreen(1080, 2520),
+      FitScreen(1600, 1200)};
   auto fresh = [&](const ScreenInfo& s) {
     HeadlessOptions options;
     options.screen = s;
@@ -188,11 +246,11 @@ TEST(AnchorLayoutTest, TheLayoutDependsOnlyOnTheCurrentScreenNeverOnTheOnesBefor
     }
 }
 
-TEST(CameraZoomTest, TheWorldZoomsOnCompactAndTallScreensAndNotOnWideOnesBeyondThat) {
+TEST(CameraZoomTest, TheWorldZoomsOnCompactTallAndWideScreens) {
   HeadlessRuntime rt;
   ASSERT_TRUE(rt.LoadScene(R"({"objects":[
     {"name":"Camera","position":[0,0,-10],"components":[{"type":"Camera","orthographicSize":32,
-      "compactZoom":0.5,"tallZoom":1.5}]},
+      "compactZoom":0.5,"tallZoom":1.5,"wideZoom":0.8}]},
     {"name":"Doll","position":[0,10,0]}]})"));
   rt.Step();
   Camera& cam = *rt.engine().MainCamera();
@@ -204,7 +262,8 @@ TEST(CameraZoomTest, TheWorldZoomsOnCompactAndTallScreensAndNotOnWideOnesBeyondT
   EXPECT_NEAR(dollAbove(FitScreen(1080, 1920)), 300, 0.01);
   EXPECT_NEAR(dollAbove(FitScreen(1080, 2520)), 450, 0.01);  // tall: 1.5 times larger
   EXPECT_NEAR(dollAbove(FitScreen(1080, 1440)), 150, 0.01);  // compact: half as large
-  EXPECT_NEAR(dollAbove(FitScreen(1920, 1080)), 150, 0.01);  // wide: as compact, and wider
+  EXPECT_NEAR(dollAbove(FitScreen(1600, 1200)), 150, 0.01);  // squarish: as compact, and wider
+  EXPECT_NEAR(dollAbove(FitScreen(1920, 1080)), 240, 0.01);  // landscape: its own zoom
   EXPECT_NEAR(dollAbove(FitScreen(1080, 1680)), 225, 0.01);  // halfway to compact
   EXPECT_NEAR(dollAbove(FitScreen(1080, 1920)), 300, 0.01);
   EXPECT_NEAR(cam.orthographicSize, 32, 1e-3);

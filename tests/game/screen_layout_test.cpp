@@ -18,6 +18,7 @@
 #include "Scripts/Liora.h"
 #include "Scripts/RateGame.h"
 #include "Scripts/crownCount.h"
+#include "Scripts/main slide/Card.h"
 #include "Scripts/main slide/CardDeckInterface.h"
 #include "services/ads/AdViews.h"
 #include "services/gameservices/LeaderboardScreen.h"
@@ -160,7 +161,7 @@ const GameObject* RingOf(const GameObject& o) {
 }
 
 // Hidden under an opaque picture drawn above it that takes the pointer (a backdrop, a panel).
-bool Covered(Engine& engine, const GameObject& o, const Rect& rect, const Camera& cam) {
+bool Covered(Engine& engine, const GameObject& o, const Rect& rect) {
   const int order = DrawOrder(o);
   for (Image* image : engine.FindComponents<Image>()) {
     const GameObject& cover = image->gameObject();
@@ -168,7 +169,7 @@ bool Covered(Engine& engine, const GameObject& o, const Rect& rect, const Camera
         image->color.a * AlphaOf(cover) < 0.9f || DrawOrder(cover) <= order)
       continue;
     Rect r;
-    if (ScreenRect(RectCorners(cover), cam, r) && Inside(rect, r)) return true;
+    if (engine.HitRectOf(cover, r) && Inside(rect, r)) return true;
   }
   return false;
 }
@@ -219,7 +220,7 @@ std::vector<Element> ShownElements(Engine& engine) {
         clippedAway = e.rect.width < 1 || e.rect.height < 1;
       }
     if (clippedAway) continue;
-    if (Covered(engine, *o, e.rect, *cam)) continue;
+    if (Covered(engine, *o, e.rect)) continue;
     e.order = DrawOrder(*o);
     e.layer = CanvasOf(*o);
     e.over = StandsOver(e.layer);
@@ -328,7 +329,13 @@ class Tour {
     Engine& engine = game_.rt.engine();
     Liora* liora = engine.FindComponent<Liora>();
     if (liora) {
-      for (int i = 0; i < 3; ++i) liora->CreateNewOutfit();
+      // Three different looks fill the planner's column, down to its bottom.
+      for (int hair = 1; hair <= 3; ++hair) {
+        liora->ChangeHair(hair);
+        game_.rt.StepFor(0.8f);
+        liora->CreateNewOutfit();
+        game_.rt.Step();
+      }
       game_.rt.StepFor(0.5f);
     }
     Check("dressing");
@@ -471,15 +478,56 @@ TEST_P(ScreenLayout, NoControlOrTextLiesOverAnotherOrOutsideTheSafeAreaAndEveryT
       << tour.faults_.size() << " faults at " << GetParam().name << ":" << all;
 }
 
-// The portrait shapes; the landscape ones follow with their layouts.
-std::vector<Shape> Portraits() {
-  std::vector<Shape> out;
-  for (const Shape& s : Shapes())
-    if (s.height > s.width) out.push_back(s);
-  return out;
+// A swipe anywhere across the screen at the ring's height turns it: from the screen's edges
+// beside the ring, and from a control that stands beside it.
+TEST_P(ScreenLayout, ASwipeAnywhereOverTheRingsHeightTurnsIt) {
+  const Shape& shape = GetParam();
+  HeadlessOptions options;
+  options.screen = shape.Screen();
+  GameRuntime game(options);
+  game.rt.settings().SetInt("ads", 1);
+  Engine& engine = game.rt.engine();
+  engine.LoadScene("Menu");
+  game.rt.StepFor(2.5f);
+  auto& deck = *engine.FindComponent<CardDeckInterface>();
+  const Camera& cam = *engine.MainCamera();
+  Rect front{};
+  float nearest = INFINITY;
+  for (const Ref<Card>& card : deck.spawnedCards)
+    if (card && card->gameObject().position().z < nearest) {
+      nearest = card->gameObject().position().z;
+      ASSERT_TRUE(
+          ScreenRect(BoxCorners(*card->gameObject().GetComponent<BoxCollider>()), cam, front));
+    }
+  const float w = static_cast<float>(engine.screen().width);
+  std::vector<std::pair<std::string, Vector2>> starts = {
+      {"the left edge", {20, front.y + front.height / 2}},
+      {"the right edge", {w - 20, front.y + front.height * 0.3f}}};
+  for (const char* game_ : {"Canvas/BrambleGate", "Canvas/LumenRow", "Canvas/AshGrove"}) {
+    Rect icon;
+    ASSERT_TRUE(engine.HitRectOf(*engine.Find(game_), icon));
+    const float y = icon.y + icon.height / 2;
+    if (y > front.y && y < front.y + front.height)
+      starts.push_back({game_, {icon.x + icon.width / 2, y}});
+  }
+  for (const auto& [where, from] : starts) {
+    const int before = deck.currentIndex;
+    const float direction = from.x < w / 2 ? 1.0f : -1.0f;
+    game.rt.TouchBegin(from);
+    game.rt.Step();
+    for (int i = 1; i <= 10; ++i) {
+      game.rt.TouchMove({from.x + direction * 45.0f * i, from.y});
+      game.rt.Step();
+    }
+    game.rt.TouchEnd({from.x + direction * 450, from.y});
+    game.rt.StepFor(1.5f);
+    EXPECT_NE(deck.currentIndex, before) << "a swipe from " << where << " at " << from.x << ","
+                                         << from.y << " did not turn the ring";
+    EXPECT_EQ(engine.ActiveSceneName(), "Menu");
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryShape, ScreenLayout, ::testing::ValuesIn(Portraits()),
+INSTANTIATE_TEST_SUITE_P(EveryShape, ScreenLayout, ::testing::ValuesIn(Shapes()),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                            std::string name = info.param.name;
                            for (char& c : name)

@@ -181,8 +181,9 @@ class TextFit : public ::testing::TestWithParam<std::tuple<std::string, Shape>> 
     Check("consent dialog");
     engine.Destroy(consent);
     // The banners as the two networks' stand-ins size them: the primary's adaptive banner
-    // (15 % of the width in dp, 50 to 90 dp) and the regional one's 50 dp.
-    const float width = screen.safeArea.width, density = 3;
+    // (15 % of the width in dp, 50 to 90 dp, no wider than the portrait column) and the
+    // regional one's 50 dp.
+    const float width = std::min(screen.safeArea.width, kDesignWidth), density = 3;
     const float adaptive = std::clamp(std::round(width / density * 0.15f), 50.0f, 90.0f) * density;
     for (int i = 0; i < 3; ++i) {
       const ad_views::HouseGame& game = ad_views::HouseGameAt(i);

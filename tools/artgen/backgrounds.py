@@ -100,7 +100,12 @@ def curtains(d, colour, tie=C.GOLD):
         for k in range(3):
             d.path(P().M(x0 + s * (60 + k * 60), 0).Q(x0 + s * (40 + k * 40), 600, x0 + s * (30 + k * 30), 1900), None,
                    dark(colour, 0.3), 6, 0.5)
-        d.ellipse(x0 + s * 130, 820, 40, 22, fill=tie)
+        # A tieback gathering the curtain at its waist: a sash across it and a tassel.
+        d.path(P().M(x0, 790).Q(x0 + s * 80, 815, x0 + s * 138, 800).L(x0 + s * 142, 834)
+               .Q(x0 + s * 80, 852, x0, 828).Z(), tie, dark(tie, 0.35), 3)
+        d.line(x0 + s * 140, 818, x0 + s * 150, 868, dark(tie, 0.2), 5)
+        d.path(P().M(x0 + s * 150, 862).Q(x0 + s * 166, 900, x0 + s * 150, 912)
+               .Q(x0 + s * 134, 900, x0 + s * 150, 862).Z(), tie, dark(tie, 0.35), 2)
     d.path(P().M(0, 0).L(W, 0).L(W, 120).Q(810, 190, 540, 130).Q(270, 190, 0, 120).Z(), dark(colour, 0.1))
 
 

@@ -240,13 +240,10 @@ def slot_item():
 
 
 def slot_outfit():
+    """A saved look's frame: the look's picture fills it."""
     d = _doc(150, 150, "o")
     d.rect(6, 10, 138, 134, 30, fill=dark(C.PINK, 0.35), opacity=0.5)
     d.rect(6, 6, 138, 134, 30, fill=d.lin([(0, "#fff3f8"), (100, "#ffd6e7")]), stroke=C.PINK, sw=5)
-    hanger(d, 75, 52, 1.2, C.ROSE)
-    dress = P().M(60, 72).L(90, 72).L(98, 96).Q(108, 114, 114, 124).L(36, 124).Q(42, 114, 52, 96).Z()
-    d.path(dress, C.PINK, dark(C.PINK, 0.45), 3)
-    d.path(P().M(54, 96).L(96, 96), None, "#ffffff", 4, 0.8)
     return d
 
 
@@ -503,8 +500,9 @@ def game_icon(name):
     else:  # ash_grove
         d.rect(6, 6, 188, 188, 44, fill=d.lin([(0, "#ffb38a"), (100, "#8e5a7e")]))
         d.circle(100, 80, 34, fill="#fff1c8", opacity=0.9)
-        d.path(P().M(6, 170).Q(100, 150, 194, 170).L(194, 150).L(194, 194).L(6, 194).Z(), "#6a5a6e")
-        d.rect(6, 166, 188, 28, 22, fill="#6a5a6e")
+        # The ground: a hill down to the frame's rounded bottom corners (radius 44), not past them.
+        d.path(P().M(9.8, 167.9).Q(100, 148, 190.2, 167.9).C(183.1, 183.8, 167.4, 194, 150, 194)
+               .L(50, 194).C(32.6, 194, 16.9, 183.8, 9.8, 167.9).Z(), "#6a5a6e")
         for x, s, c in ((48, 0.8, "#9aa0b8"), (152, 0.85, "#b8bccf"), (100, 1.0, "#e3e5f2")):
             d.path(poly([(x - 5 * s, 172), (x - 3 * s, 100), (x + 3 * s, 100), (x + 5 * s, 172)]), "#5a4a5e")
             d.line(x, 130, x - 16 * s, 112, "#5a4a5e", 4)
@@ -542,11 +540,16 @@ def house_interstitial(name):
     d.body.extend(bg.body)
     d.pop()
     d.rect(0, 0, 960, 1600, 0, fill="#000000", opacity=0.15)
+    # The frame is the panel's edge: its rounded corners are filled with the colour of the
+    # backdrop the panel stands on, so nothing of the picture shows outside them.
+    for cx, cy, sx, sy in ((0, 0, 1, 1), (960, 0, -1, 1), (0, 1600, 1, -1), (960, 1600, -1, -1)):
+        r = 46
+        d.path(P().M(cx, cy).L(cx + sx * r, cy).Q(cx, cy, cx, cy + sy * r).Z(), "#0d0a14")
     fit(d, game_icon(name), (230, 300, 730, 800))
     d.rect(180, 1000, 600, 130, 30, fill="#ffffff", opacity=0.85)   # headline plate
     d.rect(140, 1280, 680, 140, 70, fill=C.BUTTER, stroke="#ffffff", sw=8)  # play button plate
     d.rect(100, 1146, 760, 124, 30, fill="#000000", opacity=0.35)  # under the white tagline
-    d.rect(24, 24, 912, 1552, 40, fill="none", stroke="#ffffff", sw=10)
+    d.rect(5, 5, 950, 1590, 40, fill="none", stroke="#ffffff", sw=10)
     return d
 
 

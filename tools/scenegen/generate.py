@@ -30,6 +30,7 @@ FONT_DARK = "#4a2b5c"
 FONT_LIGHT = "#ffffff"
 PINK = "#b0185e"  # deep enough for 4.5:1 on the light plates and skies it stands on
 FINGER = 144  # a finger's width (48 dp at 1080 wide) in canvas units: the least a control answers
+WIDE_HEIGHT = 1080  # a landscape screen's height in canvas units
 
 
 def art(path):
@@ -90,11 +91,43 @@ def comp(type_, **fields):
 TOP, BOTTOM, MIDDLE = 2, 0, 1
 
 
+LEFT, RIGHT = 0, 2
+EDGE = {0: -1, 1: 0, 2: 1}  # an edge's side of the design screen's centre
+
+
+def wide_change(o, h, v, change):
+    """The Anchor fields of a wide (landscape) screen. `change` has the edges "h" and "v" the
+    element keeps to there (default: its upright ones), then either "at", its place from those
+    edges (x from the left edge, or as a negative number from the right one, or from the
+    middle; y likewise from the bottom, top or middle), or a raw "shift"; and "scale" and "grow".
+    "design" is the element's design position in canvas units where its own is not (a world
+    object)."""
+    fields = {}
+    hh, vv = change.get("h", h), change.get("v", v)
+    if hh != h:
+        fields["wideHorizontal"] = hh
+    if vv != v:
+        fields["wideVertical"] = vv
+    shift = change.get("shift")
+    if "at" in change:
+        px, py = change.get("design") or (o.get("position") or [0, 0])[:2]
+        ax, ay = change["at"]
+        shift = (ax - px + EDGE[hh] * 540, ay - py + EDGE[vv] * 960)
+    if shift:
+        fields["wideShift"] = [round(shift[0], 2), round(shift[1], 2), 0]
+    if "scale" in change:
+        fields["wideScale"] = round(change["scale"], 4)
+    if "grow" in change:
+        fields["wideGrow"] = [change["grow"][0], change["grow"][1], 0]
+    return fields
+
+
 def pin(o, v=MIDDLE, h=MIDDLE, compact=None, tall=None, cover=False, backdrop=False,
-        fit_width=False):
+        fit_width=False, wide=None):
     """Adds an Anchor to `o`. `compact` and `tall` are dicts of shift (x, y), scale, grow (w, h):
     the changes wanted where the safe area is 1440 and 2520 tall. A full-width strip that
-    `fit_width`s keeps to the safe area's width."""
+    `fit_width`s keeps to the safe area's width. `wide` is where it goes on a landscape screen
+    (see wide_change)."""
     fields = {}
     if fit_width:
         fields["fitWidth"] = True
@@ -115,17 +148,24 @@ def pin(o, v=MIDDLE, h=MIDDLE, compact=None, tall=None, cover=False, backdrop=Fa
             fields[prefix + "Scale"] = round(change["scale"], 4)
         if "grow" in change:
             fields[prefix + "Grow"] = [change["grow"][0], change["grow"][1], 0]
+    if wide:
+        fields.update(wide_change(o, h, v, wide))
     o.setdefault("components", []).append(comp("Anchor", **fields))
     return o
 
 
-def zoomed(o, compact_zoom, tall_zoom):
+def zoom_change(pos, zoom):
+    """The change that zooms an element at `pos` about the screen's centre."""
+    x, y = pos[:2]
+    return {"shift": ((zoom - 1) * x, (zoom - 1) * y), "scale": zoom}
+
+
+def zoomed(o, compact_zoom, tall_zoom, wide_zoom):
     """A canvas element that belongs to the world: it zooms about the screen's centre as the
     camera's zoom does."""
-    x, y = (o.get("position") or [0, 0])[:2]
-    return pin(o, compact={"shift": ((compact_zoom - 1) * x, (compact_zoom - 1) * y),
-                           "scale": compact_zoom},
-               tall={"shift": ((tall_zoom - 1) * x, (tall_zoom - 1) * y), "scale": tall_zoom})
+    pos = o.get("position") or [0, 0]
+    return pin(o, compact=zoom_change(pos, compact_zoom), tall=zoom_change(pos, tall_zoom),
+               wide=zoom_change(pos, wide_zoom))
 
 
 def unzoomed(canvas_pos, zoom):
@@ -274,14 +314,15 @@ def rate_prompt():
     The pop-up is a canvas of its own that blocks input: while it shows it takes every tap."""
     panel = obj("RatePopup", size=[860, 900], active=False, comps=[
         comp("Canvas", planeDistance=9, sortingOrder=0, blocksInput=True),
-        image(UI["panels"]["popup"], 90), fade_animator(), comp("Anchor")], children=[
+        image(UI["panels"]["popup"], 90), fade_animator(),
+        comp("Anchor", **wide_change({"position": [0, 0]}, MIDDLE, MIDDLE, WIDE_POPUP))], children=[
         obj("Title", pos=[0, 300], size=[760, 120], comps=[text("rate.title", 62, order=91)]),
-        obj("Stars", pos=[0, 120], size=[520, 120], comps=[image(UI["icons140"]["rate"], 91)]),
-        obj("Body", pos=[0, -40], size=[740, 160],
+        obj("Stars", pos=[0, 130], size=[520, 110], comps=[image(UI["icons140"]["rate"], 91)]),
+        obj("Body", pos=[0, -20], size=[740, 160],
             comps=[text("rate.body", 46, order=91, bold=False)]),
-        pill_button("Accept", [0, -200], "rate.accept", [bind("RateGame", "AcceptRate")], order=92,
+        pill_button("Accept", [0, -185], "rate.accept", [bind("RateGame", "AcceptRate")], order=92,
                     size=RATE_PILL),
-        pill_button("Decline", [0, -350], "rate.later", [bind("RateGame", "DeclineRate")],
+        pill_button("Decline", [0, -335], "rate.later", [bind("RateGame", "DeclineRate")],
                     sprite=UI["buttons"]["pillSecondary"], order=92, size=RATE_PILL),
     ])
     return obj("RateGame", comps=[comp("Canvas", planeDistance=9, sortingOrder=0),
@@ -316,17 +357,27 @@ def resolve_self(node, path=""):
 
 # --- Splash -----------------------------------------------------------------------------------
 
+# On a landscape screen the emblem stands on the left, the texts and the bar on the right.
+SPLASH_WIDE_TEXT_X = 360
+
+
 def splash_scene():
-    ui = canvas("Canvas", [pin(o) for o in [
-        obj("Title", pos=[0, 560], size=[900, 160], comps=[text("game.title", 110, PINK, 5)]),
-        obj("Emblem", pos=[0, 180], size=[640, 640], comps=[image(UI["screens"]["titleEmblem"], 4)]),
-        obj("Subtitle", pos=[0, -240], size=[900, 90],
-            comps=[text("splash.subtitle", 46, FONT_DARK, 5, bold=False)]),
-        obj("BarFrame", pos=[0, -520], size=[800, 70], comps=[image(UI["loading"]["frame"], 5)]),
-        obj("LoadingBarFill", pos=[0, -520], size=[780, 50],
-            comps=[image(UI["loading"]["fill"], 6, filled=True, fillAmount=0, preserveAspect=False)]),
-        obj("Loading", pos=[0, -610], size=[600, 70],
-            comps=[text("splash.loading", 40, FONT_DARK, 6, bold=False)]),
+    def beside(y):
+        return {"at": (SPLASH_WIDE_TEXT_X, y)}
+    ui = canvas("Canvas", [pin(o, wide=w) for o, w in [
+        (obj("Title", pos=[0, 560], size=[900, 160], comps=[text("game.title", 110, PINK, 5)]),
+         beside(250)),
+        (obj("Emblem", pos=[0, 180], size=[640, 640], comps=[image(UI["screens"]["titleEmblem"], 4)]),
+         {"at": (-470, 0)}),
+        (obj("Subtitle", pos=[0, -240], size=[900, 90],
+             comps=[text("splash.subtitle", 46, FONT_DARK, 5, bold=False)]), beside(90)),
+        (obj("BarFrame", pos=[0, -520], size=[800, 70], comps=[image(UI["loading"]["frame"], 5)]),
+         beside(-190)),
+        (obj("LoadingBarFill", pos=[0, -520], size=[780, 50],
+             comps=[image(UI["loading"]["fill"], 6, filled=True, fillAmount=0, preserveAspect=False)]),
+         beside(-190)),
+        (obj("Loading", pos=[0, -610], size=[600, 70],
+             comps=[text("splash.loading", 40, FONT_DARK, 6, bold=False)]), beside(-280)),
     ]])
     background = obj("Background", pos=[0, 0, 50], scale=[15, 15, 1], comps=[
         comp("SpriteRenderer", sprite=UI["screens"]["splashBackground"], sortingOrder=-100),
@@ -347,6 +398,12 @@ def splash_scene():
 MENU_COMPACT_ZOOM = 0.55
 MENU_TALL_ZOOM = 1.2
 MENU_COMPACT_RING_SHIFT = 45  # logical pixels up: the front card between the title and the hint
+# On a landscape screen the ring stands between the title and the hint, the other games in a
+# column at the right.
+MENU_WIDE_ZOOM = 0.6
+MENU_WIDE_RING_SHIFT = -14
+MENU_WIDE_GAMES_X = -170  # from the right edge
+MENU_WIDE_GAMES_Y = [-370, -610, -850]  # from the top
 
 CARD_SCALE = 5.4 / 760  # card art is 760 units tall; the front card stands 5.4 world units tall
 # The name pill of the card art (300 x 90 with round ends, its centre 265 below the card's),
@@ -382,7 +439,8 @@ def menu_scene():
              _cards=[f"CardTemplates/Card{name}" for name, _, _ in cards]),
         comp("ClickSlider", cardDeck="Deck", particleDuration=1.5, particlePosition=[0, 0, 46],
              cardScenes=[name for name, _, _ in cards]),
-    ]), compact={"shift": (0, MENU_COMPACT_RING_SHIFT)})
+    ]), compact={"shift": (0, MENU_COMPACT_RING_SHIFT)},
+        wide={"shift": (0, MENU_WIDE_RING_SHIFT)})
 
     def toggle_row(label, y, key, on_icon, off_icon):
         return obj(f"{key}Row", pos=[0, y], size=[700, 150], children=[
@@ -418,7 +476,7 @@ def menu_scene():
                     order=64),
     ])
     settings["components"].append(comp("PanelToggle", target="Canvas/Settings"))
-    pin(popup(settings))
+    pin(popup(settings), wide=WIDE_POPUP)
 
     games = [("BrambleGate", "bramble_gate", "BrambleGateApp", "games.brambleGate"),
              ("LumenRow", "lumen_row", "LumenRowApp", "games.lumenRow"),
@@ -427,18 +485,19 @@ def menu_scene():
         pin(obj(key, pos=[-300 + 300 * i, -640], size=[170, 170],
             comps=[image(UI["siblingGames"][f"{art_key}Icon"], 20), button(bind("Canvas/Store", op))],
             children=[obj("Name", pos=[0, -115], size=[280, 50],
-                          comps=[text(title, 34, FONT_DARK, 21, bold=False)])]), BOTTOM)
+                          comps=[text(title, 34, FONT_DARK, 21, bold=False)])]), BOTTOM,
+            wide={"h": RIGHT, "v": TOP, "at": (MENU_WIDE_GAMES_X, MENU_WIDE_GAMES_Y[i])})
         for i, (key, art_key, op, title) in enumerate(games)]
 
     ui = canvas("Canvas", [
         pin(obj("Background", size=[1080, 1920], comps=[
             image(UI["screens"]["menuBackground"], -100, preserveAspect=False, raycastTarget=False)]),
-            cover=True, backdrop=True),
+            cover=True, backdrop=True, wide={"scale": WIDE_HEIGHT / 1920}),
         pin(obj("Title", pos=[0, 690], size=[1000, 150], comps=[text("game.title", 110, PINK, 5)]),
-            TOP),
+            TOP, wide={"at": (0, -120)}),
         pin(obj("Hint", pos=[0, -420], size=[1000, 70],
                 comps=[text("menu.hint", 40, FONT_DARK, 5,
-                            bold=False)]), BOTTOM),
+                            bold=False)]), BOTTOM, wide={"at": (0, 240)}),
         obj("Store", comps=[comp("Main")]),
         pin(icon_button("SettingsButton", [-440, 850], UI["icons140"]["settings"],
                         [bind("Canvas/Settings", "Show", component="PanelToggle")]), TOP, 0),
@@ -452,14 +511,16 @@ def menu_scene():
         pin(icon_button("RateButton", [440, 850], UI["icons140"]["rate"],
                         [bind("Canvas/Store", "RateAppBtn")]), TOP, 2),
         pin(obj("MoreGames", pos=[0, -520], size=[600, 60],
-                comps=[text("menu.moreGames", 42, FONT_DARK, 20)]), BOTTOM),
+                comps=[text("menu.moreGames", 42, FONT_DARK, 20)]), BOTTOM,
+            wide={"h": RIGHT, "v": TOP, "at": (MENU_WIDE_GAMES_X, -220), "grow": (-300, 0)}),
         *game_buttons,
         settings,
     ])
     # The ring's camera looks along +z from in front of the deck.
     cam = obj("Main Camera", pos=[0, 0, -15], comps=[
         comp("Camera", orthographic=False, fieldOfView=60, nearClip=0.3, farClip=1000,
-             background="#fde6f0", compactZoom=MENU_COMPACT_ZOOM, tallZoom=MENU_TALL_ZOOM)])
+             background="#fde6f0", compactZoom=MENU_COMPACT_ZOOM, tallZoom=MENU_TALL_ZOOM,
+             wideZoom=MENU_WIDE_ZOOM)])
     return {"objects": [cam, ui, templates, deck, audio_object(), rate_prompt()]}
 
 
@@ -493,12 +554,27 @@ DRESS_COMPACT_ZOOM = 0.63
 DRESS_TALL_ZOOM = 1.3
 RIBBON_TALL_ZOOM = 1.05
 WIN_POPUP_ORDER = 10  # over the way out, which shows a second after the crown
+# A pop-up as tall as the popup art stands above the bottom banner on a landscape screen (its
+# controls clear of a banner raised by a home indicator's inset too). Its size stays: its
+# controls are a finger's height apart.
+WIDE_POPUP = {"at": (0, 90)}
 BOTTOM_COMPACT = {"shift": (0, -100)}
 DOLL_ORDER_BASE = 40  # doll parts draw above the lists, so the face-off covers them
 TOP_BAR_ORDER = 36  # just above the face-off's backdrop (35)
 TIP_SIGN_X = 300  # canvas units: a finger's width clear of the camera button at 460
 TITLE_Y = 730  # under the top bar and the tip sign
 HELP_Y = 610  # under the title, left of it
+# A landscape screen: the doll in the middle, the tools and the saved looks in columns at one
+# side, the tabs, the lists and the battle button at the other, the title in the top bar's row.
+DRESS_WIDE_ZOOM = 0.6
+WIDE_TOOLS_X = 90  # the columns' centres from their edge of the screen
+WIDE_PLANNER_X = 290
+WIDE_ROWS_Y = [-250, -440, -630, -820]  # from the top
+WIDE_LISTS_X = 350  # the strips' centre from their edge
+WIDE_LISTS_WIDTH = 680
+WIDE_TABS_Y, WIDE_LIST_Y, WIDE_SUBMIT_Y = 170, -45, -240
+WIDE_TITLE = {"h": LEFT, "at": (1040, -100), "grow": (-160, 0)}
+WIDE_TRY_AGAIN = {"v": MIDDLE, "at": (520, -250)}  # beside the face-off
 
 
 class DressUp:
@@ -534,6 +610,25 @@ class DressUp:
     # Columns swap sides in the mirrored layout.
     def side(self, x):
         return -x if self.mirror else x
+
+    # On a landscape screen: the edge the tools keep to and the one the lists keep to, and a place
+    # `d` in from an edge.
+    def tools_edge(self):
+        return RIGHT if self.mirror else LEFT
+
+    def lists_edge(self):
+        return LEFT if self.mirror else RIGHT
+
+    @staticmethod
+    def inward(edge, d):
+        return d if edge == LEFT else -d
+
+    def on_lists_side(self, y, grow=None):
+        e = self.lists_edge()
+        change = {"h": e, "v": MIDDLE, "at": (self.inward(e, WIDE_LISTS_X), y)}
+        if grow:
+            change["grow"] = grow
+        return change
 
     def renderer_path(self, category):
         if self.single:
@@ -625,7 +720,9 @@ class DressUp:
                                   comps=[image(self.sets[category][i], 31, raycastTarget=False)])]))
         return obj(category, pos=[0, LIST_Y], size=[1080, 200], active=False, comps=[
             image(UI["panels"]["notice"], 20, preserveAspect=False),
-            comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0], fitWidth=True),
+            comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0], fitWidth=True,
+                 **wide_change({"position": [0, LIST_Y]}, MIDDLE, BOTTOM, self.on_lists_side(
+                     WIDE_LIST_Y, (WIDE_LISTS_WIDTH - 1080, 0)))),
             comp("ScrollList", content=f"Canvas/Lists/{category}/Content", horizontal=True)],
             children=[obj("Content", size=[0, 200], children=items,
                           comps=[comp("LayoutGroup", horizontal=True, spacing=16, padding=24)])])
@@ -650,7 +747,8 @@ class DressUp:
             children=[obj("Content", size=[0, TAB_SIDE + 26], children=buttons,
                           comps=[comp("LayoutGroup", horizontal=True, spacing=TAB_SPACING,
                                       padding=TAB_PADDING)])]),
-            BOTTOM, compact=BOTTOM_COMPACT, fit_width=True)
+            BOTTOM, compact=BOTTOM_COMPACT, fit_width=True,
+            wide=self.on_lists_side(WIDE_TABS_Y, (WIDE_LISTS_WIDTH - 1080, 0)))
         pages = obj("Lists", comps=[comp("PanelToggle", group=[f"Canvas/Lists/{c}" for c in order],
                                          startIndex=0)],
                     children=[self.list_page(row) for row in pages])
@@ -679,14 +777,14 @@ class DressUp:
                                                                   [0.8, 0, face_y + 420, 0]]},
                                 {"property": "scale", "keys": [[0, 1, 1, 1], [0.8, 0.6, 0.6, 1]]}]},
                         ])])
-        cz, tz = DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM
+        cz, tz, wz = DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM, DRESS_WIDE_ZOOM
         vs = pin(obj("VSbg", size=[1080, 1920], active=False, comps=[
             image(UI["battle"]["vsBackground"], 35, preserveAspect=False)], children=[
             # The backdrop covers the screen (about as much as the world zooms on tall screens).
             pin(obj("Badge", pos=[0, face_y], size=[260, 260],
                     comps=[image(UI["battle"]["vsBadge"], 56)]),
                 compact={"shift": (0, (cz - 1) * face_y), "scale": cz})]),
-            cover=True, backdrop=True)
+            cover=True, backdrop=True, wide={"scale": wz})
         numbers = obj("GeneratedNum", active=False, children=[
             # Wide enough for three figures, narrow enough to stay on screen as the world zooms.
             obj("PlayerScore", pos=[-270, face_y + 380], size=[280, 160],
@@ -705,9 +803,11 @@ class DressUp:
                 obj("Label", pos=[0, 8], size=[290, 90], comps=[text(words, 52, FONT_LIGHT, 58)])]),
                 compact={"shift": ((cz - 1) * x, (cz - 1) * y), "scale": cz},
                 tall={"shift": ((RIBBON_TALL_ZOOM - 1) * x, (tz - 1) * y),
-                      "scale": RIBBON_TALL_ZOOM})
+                      "scale": RIBBON_TALL_ZOOM},
+                wide=zoom_change((x, y), wz))
         win = popup(obj("WinPopUp", size=[860, 900], active=False, comps=[
-            image(UI["panels"]["popup"], 62), comp("Anchor"),
+            image(UI["panels"]["popup"], 62),
+            comp("Anchor", **wide_change({"position": [0, 0]}, MIDDLE, MIDDLE, WIDE_POPUP)),
             comp("PanelToggle", target="Canvas/WinPopUp"),
             comp("Animator", defaultState="Pop", states=[
                 {"name": "Pop", "duration": 0.6, "tracks": [
@@ -736,13 +836,13 @@ class DressUp:
         try_again = pin(pill_button("TryAgainBtn", [0, -690], "battle.tryAgain",
                                     [bind("Battle", "TryAgain"), bind("Crowns", "ResetRateAmount")],
                                     sprite=UI["buttons"]["pillSecondary"], order=64, active=False),
-                        BOTTOM)
+                        BOTTOM, wide=WIDE_TRY_AGAIN)
         winner_fx = obj("WinnerFx", pos=[-270, face_y], comps=[comp(
             "ParticleSystem", burstCount=40, rate=30, duration=1, looping=True, lifetime=1.6,
             speed=380, size=46, gravity=300, sprite=UI["particles"]["confetti"],
             colorA="#ffd84d", colorB="#ff6fa8", sortingOrder=59)])
-        zoomed(numbers, cz, tz)
-        zoomed(winner_fx, cz, tz)
+        zoomed(numbers, cz, tz, wz)
+        zoomed(winner_fx, cz, tz, wz)
         return [judge, vs, numbers, ribbon("WinnerTextLeft", -270, "battle.winner"),
                 ribbon("WinnetTextRight", 270, "battle.winner"), win, notice, try_again, winner_fx]
 
@@ -797,6 +897,8 @@ class DressUp:
         rows = []
         # On compact screens the column closes up under the top bar.
         compact_rows = [{"shift": (0, 135 + 30 * i), "scale": 0.92} for i in range(4)]
+        e = self.tools_edge()
+        wide_rows = [{"h": e, "at": (self.inward(e, WIDE_TOOLS_X), WIDE_ROWS_Y[i])} for i in range(4)]
         if self.single:
             for i, (label, op) in enumerate([("Top", "ChangeTopRandom"),
                                              ("Skirt", "ChangeSkirtRandom"),
@@ -804,34 +906,44 @@ class DressUp:
                 rows.append(pin(icon_button(f"Random{label}", [x, 560 - 190 * i],
                                             UI["icons140"]["dice"], [bind(w, op)], size=120,
                                             children=[caption("wardrobe." + label.lower(), -84)]),
-                                TOP, side_of(x), compact=compact_rows[i]))
+                                TOP, side_of(x), compact=compact_rows[i], wide=wide_rows[i]))
         else:
             for i, (label, op) in enumerate([("Hers", "ChangeHersRandom"),
                                              ("His", "ChangeHisRandom")]):
                 rows.append(pin(icon_button(f"Random{label}", [x, 560 - 190 * i],
                                             UI["icons140"]["dice"], [bind(w, op)], size=120,
                                             children=[caption("wardrobe." + label.lower(), -84)]),
-                                TOP, side_of(x), compact=compact_rows[i]))
+                                TOP, side_of(x), compact=compact_rows[i], wide=wide_rows[i]))
         rows.append(pin(icon_button("Reset", [x, -10], UI["icons140"]["reset"],
                                     [bind(w, "ResetAllClothes")], size=120,
                                     children=[caption("wardrobe.reset", -84)]),
-                        TOP, side_of(x), compact=compact_rows[3]))
+                        TOP, side_of(x), compact=compact_rows[3], wide=wide_rows[3]))
         return obj("Tools", children=rows)
 
     def planner(self):
         x = self.side(450)
+        # On a landscape screen the planner stands beside the tools.
+        e = self.tools_edge()
+        px = self.inward(e, WIDE_PLANNER_X)
+        # From the top: under the save control, down to the bottom banner's height.
+        outfits_top, outfits_bottom = -400, -900
+        outfits_wide = wide_change({"position": [x, 170]}, side_of(x), TOP, {
+            "h": e, "at": (px, (outfits_top + outfits_bottom) / 2),
+            "grow": (0, outfits_top - outfits_bottom - 660)})
         return obj("Planner", children=[
             pin(icon_button("SaveLook", [x, 640], UI["icons140"]["save"],
                             [bind(self.wardrobe_path, "CreateNewOutfit")], size=130,
                             children=[caption("wardrobe.saveLook", -88)]),
-                TOP, side_of(x), compact={"shift": (0, 70)}),
+                TOP, side_of(x), compact={"shift": (0, 70)},
+                wide={"h": e, "at": (px, WIDE_ROWS_Y[0])}),
             # The column of saved looks fills what the screen's height leaves between the save
             # control and the battle button.
             obj("Outfits", pos=[x, 170], size=[170, 660], comps=[
                 image(UI["panels"]["notice"], 19, preserveAspect=False),
                 comp("ScrollList", content="Canvas/Planner/Outfits/Content", horizontal=False),
                 comp("Anchor", horizontal=side_of(x), vertical=TOP, compactShift=[0, 237, 0],
-                     compactGrow=[0, -315, 0], tallShift=[0, -200, 0], tallGrow=[0, 400, 0])],
+                     compactGrow=[0, -315, 0], tallShift=[0, -200, 0], tallGrow=[0, 400, 0],
+                     **outfits_wide)],
                 children=[obj("Content", size=[170, 0],
                               comps=[comp("LayoutGroup", horizontal=False, spacing=12, padding=12)])]),
         ])
@@ -843,7 +955,8 @@ class DressUp:
         action = (bind(self.wardrobe_path, "ExplainBtn") if self.single
                   else bind("Canvas/ExplainPopUp", "Toggle", component="PanelToggle"))
         return pin(finger_button("Help", [self.side(-300), HELP_Y], UI["icons140"]["help"],
-                                 [action], picture=110), TOP, side_of(self.side(-300)))
+                                 [action], picture=110), TOP, side_of(self.side(-300)),
+                   wide={"h": MIDDLE, "v": MIDDLE, "at": (self.side(-240), 300)})
 
     def photo(self):
         """The camera's photo of the look (the background and the stage, nothing else), its flash
@@ -881,8 +994,10 @@ class DressUp:
             icon_in = FINGER / 2 - 30  # the 60-wide picture's centre, from the target's centre
             children.append(obj("OutfitButton", size=[150, OUTFIT_HEIGHT], comps=[
                 image(None, 29, color=[1, 1, 1, 0]), button()], children=[
+                # The look's picture is cropped to its slot.
                 obj("Slot", pos=[0, OUTFIT_SLOT_Y], size=[OUTFIT_SLOT, OUTFIT_SLOT],
-                    comps=[image(UI["slots"]["outfit"], 30, raycastTarget=False)]),
+                    comps=[image(UI["slots"]["outfit"], 30, raycastTarget=False),
+                           comp("RectMask")]),
                 obj("Highlight", pos=[0, OUTFIT_SLOT_Y],
                     size=[OUTFIT_SLOT + 16, OUTFIT_SLOT + 16], active=False, comps=[
                     image(UI["slots"]["ring"], 33, raycastTarget=False, preserveAspect=False),
@@ -951,20 +1066,22 @@ class DressUp:
         tabs, pages = self.tabs()
         ui_children = [
             pin(obj("Background", comps=[comp("SpriteRenderer", sprite=self.sets["bg"][0],
-                                              sortingOrder=-100)]), cover=True, backdrop=True),
+                                              sortingOrder=-100)]), cover=True, backdrop=True,
+                wide={"scale": DRESS_WIDE_ZOOM}),
             # On a plate: the scenes' skies run from pale day to deep night.
             pin(obj("Title", pos=[0, TITLE_Y], size=[720, 90], comps=[
                 image(UI["panels"]["notice"], 4, preserveAspect=False, raycastTarget=False)],
-                children=[obj("Text", size=[640, 72], comps=[text(self.title, 50, PINK, 5)])]),
-                TOP),
+                children=[obj("Text", size=[500, 72], comps=[text(self.title, 50, PINK, 5)])]),
+                TOP, wide=WIDE_TITLE),
             zoomed(obj("Stage", pos=list(STAGE_POS), scale=[STAGE_SCALE, STAGE_SCALE, 1], children=[
                 obj("Doll", comps=[self.wardrobe()], children=[self.body()])]),
-                DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM),
+                DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM, DRESS_WIDE_ZOOM),
             zoomed(obj("FxAnchor", pos=[round(-ax, 2), round(-ay, 2)], children=[
                 obj("ParticleClick", comps=[comp(
                     "ParticleSystem", burstCount=26, duration=0.3, lifetime=0.7, speed=320,
                     size=44, gravity=200, sprite=UI["particles"]["sparkle"], colorA="#fff3a6",
-                    colorB="#ff8fc8", sortingOrder=58)])]), DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM),
+                    colorB="#ff8fc8", sortingOrder=58)])]), DRESS_COMPACT_ZOOM, DRESS_TALL_ZOOM,
+                   DRESS_WIDE_ZOOM),
             self.top_bar(),
             self.left_column(),
             *([self.planner()] if self.single else []),
@@ -974,7 +1091,8 @@ class DressUp:
             pin(pill_button("Submit", [self.side(530 - SUBMIT_WIDTH / 2), SUBMIT_Y], "wardrobe.battle",
                             [bind("Battle", "SubmitBtn")], sprite=UI["buttons"]["pillBattle"],
                             size=(SUBMIT_WIDTH, 110), order=24, font=52),
-                BOTTOM, side_of(self.side(370)), compact=BOTTOM_COMPACT),
+                BOTTOM, side_of(self.side(370)), compact=BOTTOM_COMPACT,
+                wide=self.on_lists_side(WIDE_SUBMIT_Y)),
             *self.popups(),
             *self.battle_objects(),
             obj("FlightLayer", comps=[comp("Canvas", sortingOrder=60)]),
@@ -993,9 +1111,11 @@ class DressUp:
             comp("BoxCollider", size=[FINGER + 6, FINGER + 6, 1]),
             comp("ActivateBtn", BtActivate="Canvas/TipBubble", BtDeactivate1="TipSign")]),
             TOP, 2, compact=unzoomed([TIP_SIGN_X, 860], DRESS_COMPACT_ZOOM),
-            tall=unzoomed([TIP_SIGN_X, 860], DRESS_TALL_ZOOM))
+            tall=unzoomed([TIP_SIGN_X, 860], DRESS_TALL_ZOOM),
+            wide=unzoomed([TIP_SIGN_X, 860], DRESS_WIDE_ZOOM))
         camera = camera_ortho(background="#fde9f2")
-        camera["components"][0].update(compactZoom=DRESS_COMPACT_ZOOM, tallZoom=DRESS_TALL_ZOOM)
+        camera["components"][0].update(compactZoom=DRESS_COMPACT_ZOOM, tallZoom=DRESS_TALL_ZOOM,
+                                       wideZoom=DRESS_WIDE_ZOOM)
         objects = [camera, ui, battle, crowns, services, sign,
                    audio_object(), rate_prompt()]
         if self.single:

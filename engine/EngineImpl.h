@@ -88,7 +88,8 @@ struct Engine::Impl {
     Ref<Button> pressed;
     Ref<ScrollList> scroll;
     bool dragging = false;
-    bool captured = false;  // pressed on UI: colliders do not see it
+    bool captured = false;    // pressed on UI: colliders do not see it
+    bool handedOver = false;  // slid off the control it pressed: the scene sees it too
   } pointer;
 
   // Lifecycle helpers (engine/Engine.cpp).

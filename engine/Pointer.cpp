@@ -270,14 +270,20 @@ void Engine::Impl::DispatchPointer() {
       pointer.dragging = true;
       pointer.pressed = nullptr;
     }
-    // A press on a control that slides off it is a swipe over the scene (a ring of cards turned
-    // from beside it): the scene sees it as a press where it left the control.
+    // A press on one of the scene's controls that slides off it is a swipe over the scene too
+    // (a ring of cards turned from beside it): from there the scene sees it, as a press where
+    // it left the control. The control stays pressed should the finger come back onto it. A
+    // pop-up's controls keep their presses to themselves.
     if (Button* b = pointer.pressed.get();
-        b && moved && !pointer.scroll && !modal && !sceneChangeUnderWay) {
+        b && moved && !pointer.handedOver && !pointer.scroll && !modal && !sceneChangeUnderWay) {
+      const Canvas* canvas = b->gameObject().GetComponentInParent<Canvas>();
+      const GameObject* layer = canvas ? &canvas->gameObject() : nullptr;
+      const bool onScene =
+          layer && !(layer->parent() && layer->parent()->GetComponentInParent<Canvas>());
       Rect r;
-      if (HitRect(b->gameObject(), self.MainCamera(), r) && !r.Contains(p)) {
-        pointer.pressed = nullptr;
+      if (onScene && HitRect(b->gameObject(), self.MainCamera(), r) && !r.Contains(p)) {
         pointer.captured = false;
+        pointer.handedOver = true;
         in.PressAgain();
       }
     }

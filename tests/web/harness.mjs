@@ -264,6 +264,17 @@ export class GamePage {
     }
   }
 
+  // Waits until the game's logical screen has this size (after the window changed shape).
+  async waitForScreen(width, height, {timeout = 30000} = {}) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const box = await this.find('Canvas');
+      if (box && box.screenWidth === width && box.screenHeight === height) return;
+      if (Date.now() > end) throw new Error(`the screen is not ${width} x ${height} after ${timeout} ms:\n${this.log()}`);
+      await sleep(50);
+    }
+  }
+
   // Waits until the active object at `path` is there (or, with `shown` false, gone).
   async waitForObject(path, shown = true, {timeout = 30000} = {}) {
     const end = Date.now() + timeout;

@@ -19,6 +19,8 @@ const SUBMIT = 'Canvas/Submit';
 const NO_INTERNET = 'Canvas/NoInternetPopUp';
 const BACK = 'Canvas/TopBar/Back';
 const CAMERA = 'Canvas/TopBar/Camera';
+const TIP_SIGN = 'TipSign';
+const TIP_BUBBLE = 'Canvas/TipBubble';
 const CONSENT = 'script=/scripts/consent-accept.script';
 const SOUND_WAITS = 'Sound waits for the first touch, click or key';
 
@@ -175,8 +177,8 @@ test('on a desktop page the first click starts the sound, the mouse plays, links
     });
     assert.match(photo.name, /^look-\d{4}-\d\d-\d\d-\d{6}\.png$/);
     assert.deepEqual(photo.signature, [0x50, 0x4e, 0x47], 'a PNG');
-    // The page is wider than 3:4: the photo is the portrait column of the 1440-high screen.
-    assert.deepEqual([photo.width, photo.height], [1080, 1440]);
+    // A landscape page: the photo is the square around the doll of the 1080-high screen.
+    assert.deepEqual([photo.width, photo.height], [1080, 1080]);
 
     await game.page.setViewport({width: 900, height: 700, deviceScaleFactor: 2});
     await sleep(500);
@@ -189,6 +191,55 @@ test('on a desktop page the first click starts the sound, the mouse plays, links
     await game.viewShot('03-liora-resized');
     await game.click(BACK);  // where the new layout put it
     await game.waitFor('Scene: Menu', {from: game.lines.findIndex((l) => l.includes('Scene: Liora'))});
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+// Two boxes (as `locate` gives them) overlap.
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+test('a phone turned to landscape and back lays Liora out for each shape; the tip sign is where it was, its tap shows the tips and the camera\'s takes a photo', async () => {
+  const game = await GamePage.open(browser, origin, PHONE, {name: 'phone-turned', query: `seed=13&${CONSENT}`});
+  try {
+    await toMenu(game);
+    await game.touchTap(FRONT_CARD);
+    await explained(game);
+    const [sign, camera] = await Promise.all([game.locate(TIP_SIGN), game.locate(CAMERA)]);
+    assert.ok(!overlap(sign, camera), `the tip sign ${JSON.stringify(sign)} clear of the camera`);
+    await game.viewShot('01-upright');
+
+    const upright = PHONE;
+    const landscape = {...PHONE, width: PHONE.height, height: PHONE.width};
+    await game.page.setViewport(landscape);
+    await game.waitForScreen(Math.round(1080 * landscape.width / landscape.height), 1080);
+    const turned = await game.locate(TIP_SIGN);
+    assert.ok(!overlap(turned, await game.locate(CAMERA)), 'clear of the camera in landscape');
+    assert.ok(turned.top >= 0 && turned.right <= turned.screenWidth, JSON.stringify(turned));
+    await game.waitForRest([TIP_SIGN, CAMERA]);
+    await game.viewShot('02-landscape');
+
+    await game.page.setViewport(upright);
+    await game.waitForScreen(1080, Math.round(1080 * upright.height / upright.width));
+    const [back] = await game.waitForRest([TIP_SIGN, CAMERA]);
+    await game.viewShot('03-upright-again');
+    for (const side of ['left', 'top', 'right', 'bottom'])
+      assert.ok(Math.abs(back[side] - sign[side]) < 1, `the tip sign's ${side}: ${back[side]}, not ${sign[side]}`);
+
+    await game.touchTap(TIP_SIGN);
+    await game.waitForObject(TIP_BUBBLE, true);
+    await game.viewShot('04-tips');
+    assert.ok(!game.logged('Photo saved'), 'the tap on the sign took no photo');
+    await game.touchTap(`${TIP_BUBBLE}/Close`);
+    await game.waitForObject(TIP_BUBBLE, false);
+    await game.read(() => {
+      HTMLAnchorElement.prototype.click = function () {
+        window.photoLink = {name: this.download};
+      };
+    });
+    await game.touchTap(CAMERA);
+    await game.waitFor('Photo saved: look-');
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();

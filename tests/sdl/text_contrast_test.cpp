@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <sstream>
 
 #include "engine/sdl/SceneRenderer.h"
@@ -204,48 +205,72 @@ class Contrast {
   int checked_ = 0;
 };
 
-HeadlessOptions On(int width, int height) {
+struct Shape {
+  std::string name;
+  int width, height;
+  SafeInsets insets;
+};
+void PrintTo(const Shape& shape, std::ostream* out) {
+  *out << shape.name;
+}
+
+HeadlessOptions On(const Shape& shape) {
   HeadlessOptions options;
   options.assetsRoot = GAME_SOURCE_DIR "/assets";
-  options.screen = FitScreen(width, height);
+  options.screen = FitScreen(shape.width, shape.height, shape.insets);
   return options;
 }
 
-struct Shape {
-  int width, height;
+// The shapes players meet: phones from 16:9 to 9:21 (one with a notch, rounded corners and a
+// home indicator), a tablet, phones turned to landscape (one with its notch at the side), and a
+// browser on a phone both ways and on a desktop.
+const Shape kShapes[] = {
+    {"720x1280", 720, 1280, {}},
+    {"1080x1920", 1080, 1920, {}},
+    {"1080x2340_notch", 1080, 2340, {110, 30, 70, 30}},
+    {"1080x2520", 1080, 2520, {}},
+    {"1536x2048", 1536, 2048, {}},
+    {"1920x1080", 1920, 1080, {}},
+    {"2340x1080_notch", 2340, 1080, {0, 0, 60, 110}},
+    {"browser_390x844", 1170, 2532, {}},
+    {"browser_844x390", 2532, 1170, {}},
+    {"browser_1280x800", 1280, 800, {}},
 };
-// The design screen and the compact one, where the layout moves most.
-const Shape kShapes[] = {{1080, 1920}, {1080, 1440}};
+
+// The bottom banner as the primary network's stand-in sizes it: no wider than the column.
+Vector2 BannerSize(const Engine& engine) {
+  return {std::min(engine.screen().safeArea.width, kDesignWidth), 150};
+}
+
+class TextContrast : public ::testing::TestWithParam<Shape> {};
 
 }  // namespace
 
-TEST(TextContrast, EveryTextOfEverySceneStandsOutFromWhatIsBehindIt) {
-  for (const Shape& shape : kShapes)
-    for (const char* scene : {"Splash", "Menu", "Liora", "Couple", "Prom"}) {
-      GameRuntime game(On(shape.width, shape.height));
-      game.rt.settings().SetInt("ads", 1);
-      game.rt.settings().SetInt("ExplainPopUp", 1);  // each pop-up is shown on its own
-      Engine& engine = game.rt.engine();
-      engine.LoadScene(scene);
-      game.rt.StepFor(2.5f);
-      ASSERT_EQ(engine.ActiveSceneName(), scene);
-      const Rect& safe = engine.screen().safeArea;
-      ad_views::BuildBanner(engine, "Banner", {safe.width, 150}, ad_views::HouseGameAt(0));
-      game.rt.Step();
-      const ScreenInfo& s = engine.screen();
-      Contrast contrast(game, s.width, s.height,
-                        std::string(scene) + " at " + std::to_string(shape.width) + "x" +
-                            std::to_string(shape.height));
-      contrast.Texts();
-      EXPECT_GT(contrast.checked(), 2) << scene;
-    }
+TEST_P(TextContrast, EveryTextOfEverySceneStandsOutFromWhatIsBehindIt) {
+  const Shape& shape = GetParam();
+  for (const char* scene : {"Splash", "Menu", "Liora", "Couple", "Prom"}) {
+    GameRuntime game(On(shape));
+    game.rt.settings().SetInt("ads", 1);
+    game.rt.settings().SetInt("ExplainPopUp", 1);  // each pop-up is shown on its own
+    Engine& engine = game.rt.engine();
+    engine.LoadScene(scene);
+    game.rt.StepFor(2.5f);
+    ASSERT_EQ(engine.ActiveSceneName(), scene);
+    ad_views::BuildBanner(engine, "Banner", BannerSize(engine), ad_views::HouseGameAt(0));
+    game.rt.Step();
+    const ScreenInfo& s = engine.screen();
+    Contrast contrast(game, s.width, s.height, std::string(scene) + " at " + shape.name);
+    contrast.Texts();
+    EXPECT_GT(contrast.checked(), 2) << scene;
+  }
 }
 
 // The consent question, the interstitial and the banner of each of our games, and the
 // leaderboard, over the menu.
-TEST(TextContrast, TheOverlaysOfTheServicesAreReadable) {
+TEST_P(TextContrast, TheOverlaysOfTheServicesAreReadable) {
+  const Shape& shape = GetParam();
   for (int overlay = 0; overlay < 8; ++overlay) {
-    GameRuntime game(On(1080, 1920));
+    GameRuntime game(On(shape));
     game.rt.settings().SetInt("ads", 1);
     Engine& engine = game.rt.engine();
     engine.LoadScene("Menu");
@@ -258,15 +283,22 @@ TEST(TextContrast, TheOverlaysOfTheServicesAreReadable) {
       root = ad_views::BuildInterstitial(engine, "Interstitial", ad_views::HouseGameAt(overlay - 1),
                                          [] {});
     } else if (overlay <= 6) {
-      root =
-          ad_views::BuildBanner(engine, "Banner", {1080, 150}, ad_views::HouseGameAt(overlay - 4));
+      root = ad_views::BuildBanner(engine, "Banner", BannerSize(engine),
+                                   ad_views::HouseGameAt(overlay - 4));
     } else {
       board.Show("Crowns", {"You: 3"});
       root = board.root();
     }
     game.rt.Step();
-    Contrast contrast(game, 1080, 1920, "overlay " + std::to_string(overlay));
+    const ScreenInfo& s = engine.screen();
+    Contrast contrast(game, s.width, s.height,
+                      "overlay " + std::to_string(overlay) + " at " + shape.name);
     contrast.Texts(root);
     EXPECT_GT(contrast.checked(), 0) << overlay;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, TextContrast, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return info.param.name;
+                         });

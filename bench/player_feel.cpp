@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -97,6 +98,29 @@ Run Play(const std::string& script, const std::string& dataDir, const std::strin
 
 const std::string kScripts = GAME_SOURCE_DIR "/bench/scripts/";
 
+std::string ReadScript(const std::string& name) {
+  std::ifstream in(kScripts + name);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The script with every line's time `slower` times later (a drag's own length stays).
+std::string Stretched(const std::string& text, double slower) {
+  std::istringstream lines(text);
+  std::ostringstream out;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') {
+      out << line << '\n';
+      continue;
+    }
+    const bool relative = line[start] == '+';
+    size_t used = 0;
+    const double at = std::stod(line.substr(start + relative), &used);
+    out << (relative ? "+" : "") << at * slower << line.substr(start + relative + used) << '\n';
+  }
+  return out.str();
+}
+
 // A script in a folder of its own.
 std::string WriteScript(const std::string& name, const std::string& text) {
   const fs::path dir = fs::temp_directory_path() / "dressup-feel-scripts";
@@ -104,6 +128,29 @@ std::string WriteScript(const std::string& name, const std::string& text) {
   const fs::path file = dir / (name + ".script");
   std::ofstream(file) << text;
   return file.string();
+}
+
+// The scripts' times suit a machine that keeps up; on a busy one a tap can come before the scene
+// it is meant for (the script logs that it found no object, or the scenes visited differ). Such
+// a run is played again with every time stretched, twice and four times: the figures are the
+// frames of a run that went where its script says.
+Run PlayFollowing(const std::string& name, const std::string& text,
+                  const std::function<std::string()>& dataDir, const std::string& extra,
+                  const std::vector<std::string>& scenes, benchmark::State& state) {
+  Run run;
+  for (double slower = 1; slower <= 4; slower *= 2) {
+    run = Play(WriteScript(name, Stretched(text, slower)), dataDir(), extra);
+    std::vector<std::string> visited;
+    for (const Visit& v : run.visits) visited.push_back(v.scene);
+    const bool lost = run.log.find(": no active object ") != std::string::npos;
+    if (!lost && visited == scenes) {
+      state.counters["slower"] = slower;
+      return run;
+    }
+  }
+  state.SkipWithError("the script lost its way even played four times slower");
+  run.visits.clear();
+  return run;
 }
 
 std::string QuitScript(int seconds) {
@@ -154,17 +201,16 @@ TourFigures Summarise(const Run& run) {
 // every frame drawn.
 void Tour(benchmark::State& state, const std::string& renderer, const std::string& flags,
           Shape shape) {
+  static const std::vector<std::string> kTour{"Splash", "Menu", "Liora", "Menu",  "Couple",
+                                              "Menu",   "Prom", "Menu",  "Liora", "Menu",
+                                              "Couple", "Menu", "Prom",  "Menu"};
   Run run;
   for (auto _ : state)
-    run = Play(kScripts + "tour.script", DataFolder("tour", true),
-               flags + " --draw-every-frame --screen " + shape.Name());
+    run = PlayFollowing(
+        "tour", ReadScript("tour.script"), [] { return DataFolder("tour", true); },
+        flags + " --draw-every-frame --screen " + shape.Name(), kTour, state);
+  if (run.visits.empty()) return;
   const TourFigures f = Summarise(run);
-  int dressUps = 0;
-  for (const Visit& v : run.visits) dressUps += v.scene != "Splash" && v.scene != "Menu";
-  if (dressUps < 6) {
-    state.SkipWithError("the tour did not visit six dress-up scenes");
-    return;
-  }
   tours[renderer][shape.Name()] = f;
   const auto reference = tours[renderer].find(kShapes[0].Name());
   for (const char* scene : kScenes) {
@@ -186,8 +232,11 @@ void Tour(benchmark::State& state, const std::string& renderer, const std::strin
 void SoftwareLioraFrame(benchmark::State& state, Shape shape) {
   Run run;
   for (auto _ : state)
-    run = Play(kScripts + "liora-items.script", DataFolder("liora", true),
-               "--software --draw-every-frame --screen " + shape.Name());
+    run = PlayFollowing(
+        "liora-items", ReadScript("liora-items.script"), [] { return DataFolder("liora", true); },
+        "--software --draw-every-frame --screen " + shape.Name(), {"Splash", "Menu", "Liora"},
+        state);
+  if (run.visits.empty()) return;
   auto liora = std::find_if(run.visits.begin(), run.visits.end(),
                             [](const Visit& v) { return v.scene == "Liora"; });
   if (liora == run.visits.end()) {
@@ -241,10 +290,13 @@ void BM_LioraWithManyLooks(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const std::string script =
-      WriteScript("looks", "4.5 tap @Deck\n8 tap @Canvas/TopBar/Back\n11 tap @Deck\n14.5 quit\n");
   Run run;
-  for (auto _ : state) run = Play(script, dir, "--software --draw-every-frame");
+  for (auto _ : state)
+    run = PlayFollowing(
+        "looks", "4.5 tap @Deck\n8 tap @Canvas/TopBar/Back\n11 tap @Deck\n14.5 quit\n",
+        [&dir] { return dir; }, "--software --draw-every-frame",
+        {"Splash", "Menu", "Liora", "Menu", "Liora"}, state);
+  if (run.visits.empty()) return;
   double first = 0, worst = 0;
   int visits = 0, missing = 0;
   for (const Visit& v : run.visits)
@@ -254,7 +306,6 @@ void BM_LioraWithManyLooks(benchmark::State& state) {
       worst = std::max(worst, v.worst);
       missing += std::max(0, v.missingInFirstFrame);
     }
-  if (visits < 2) state.SkipWithError("Liora was not opened twice");
   state.counters["arrivalWorstMs"] = first;
   state.counters["worstFrameMs"] = worst;
   state.counters["missingInFirstFrames"] = missing;

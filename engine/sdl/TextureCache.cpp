@@ -14,7 +14,12 @@
 #include <functional>
 
 namespace {
+// A picture's longest side. A GPU scales art up for free, so its textures stay within what every
+// phone's GPU takes. The software renderer scales on every draw: a background stretched from 2048
+// to a 2340 or 3120 pixel tall screen cost more than the rest of the frame, so its art is made as
+// large as the tallest phones show it (a covering background is 1755 x 3120 at 1440 x 3120).
 constexpr int kMaxSide = 2048;
+constexpr int kMaxSideSoftware = 4096;
 constexpr uint64_t kMostSizesBytes = uint64_t{4} << 20;  // far more lines than there is art
 constexpr float kTolerance = 1.02f;  // drawn this much larger than made still counts as made
 constexpr float kGrowth = 1.19f;     // art that outgrows its texture is made this much larger
@@ -29,10 +34,12 @@ bool IsVector(const std::string& path) {
   return path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
 }
 
-int Side(float pixels) {
-  return std::clamp(static_cast<int>(std::ceil(pixels - 0.01f)), 1, kMaxSide);
-}
 }  // namespace
+
+int TextureCache::Side(float pixels) const {
+  const int most = options_.softwareRenderer ? kMaxSideSoftware : kMaxSide;
+  return std::clamp(static_cast<int>(std::ceil(pixels - 0.01f)), 1, most);
+}
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, ILog& log,
                            TextureCacheOptions options)
@@ -508,7 +515,7 @@ void TextureCache::LoadSizes() {
   std::string error;  // no such file is the common case, and a bad one only loses sizes
   const std::optional<std::string> text = ReadRegularFile(file, &error, kMostSizesBytes);
   if (!text) return;
-  for (const auto& [path, s] : ParseArtSizes(*text, kMaxSide)) drawnSizes_[path] = {s.w, s.h};
+  for (const auto& [path, s] : ParseArtSizes(*text, Side(1e9f))) drawnSizes_[path] = {s.w, s.h};
 }
 
 void TextureCache::SaveSizes() const {

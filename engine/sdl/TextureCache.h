@@ -152,6 +152,8 @@ class TextureCache {
     std::vector<Candidate> candidates;
   };
   Entry& EntryOf(const std::string& path);
+  // Whole pixels of a side `pixels` long, within the largest side art is made at.
+  int Side(float pixels) const;
   void Request(const std::string& path, Entry& entry, Size size, bool guess, bool urgent);
   // Takes a finished result on: all the way with `whole`, else one band of a large surface.
   // True once it is done with (its texture arrived, or it brought none); `arrived` tells which.

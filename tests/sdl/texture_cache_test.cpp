@@ -215,6 +215,22 @@ TEST(TextureCache, ArtShownWholeFromTheFirstFrameIsMadeAheadAtTheSizeItIsShown) 
   EXPECT_EQ(cache.rasterisations(), 3) << "drawing it whole makes nothing again";
 }
 
+// The software renderer scales a picture on every draw: a covering background on a phone taller
+// than 2048 pixels (1755 x 3120 at 1440 x 3120) is made at that size rather than stretched to it
+// each frame. A GPU scales for nothing, and every phone's takes textures of 2048.
+TEST(TextureCache, TallScreensGetArtAtTheirSizeOnlyWhereTheSoftwareRendererDraws) {
+  Target target;
+  RecordingLog log;
+  for (const bool software : {false, true}) {
+    TextureCacheOptions options;
+    options.softwareRenderer = software;
+    TextureCache cache(target.renderer, kAssets, log, options);
+    const SDL_Point made = SizeOf(cache.Get("art/body.svg", 1560, 3120));
+    EXPECT_EQ(made.y, software ? 3120 : 2048) << "software renderer: " << software;
+    EXPECT_EQ(made.x * 2, made.y) << "the picture keeps its shape";
+  }
+}
+
 // A large picture goes up a band of rows per frame: until every band is in, the frame still gets
 // the size made before, and the first time it gets the new one that is whole.
 TEST(TextureCache, APictureUploadedInBandsIsDrawnOnlyWhenComplete) {

@@ -51,6 +51,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string assetsRoot, ILog&
                ArtDiskCacheOptions{options_.diskCacheFolder, options_.diskCacheMaxBytes,
                                    options_.diskCacheMinFreeBytes},
                std::max(0, options_.workerThreads)) {
+  // Making art ahead on this thread, a run that did not ask to wait draws a picture at the size
+  // it has while its larger version waits its turn: made in the frame, the pictures a scene's
+  // first frame draws larger than their estimates held that frame for a quarter of a second.
+  waitForLarger_ = options_.waitForArt || !MakesAheadHere();
   if (options_.workerThreads <= 0) options_.waitForArt = true;
   LoadSizes();
 }
@@ -121,7 +125,7 @@ SDL_Texture* TextureCache::Get(const std::string& path, float pixelWidth, float 
           e.pendingJob && e.pending.w * kTolerance >= make.w && e.pending.h * kTolerance >= make.h;
       if (make.w > 0 && !covered) Request(path, e, make, false, true);
     }
-    if (!options_.waitForArt || !e.pendingJob) {
+    if (!options_.waitForArt || !e.pendingJob || (e.texture && !waitForLarger_)) {
       if (!e.texture && !failed_.count(path)) missedThisFrame_.push_back(path);
       return e.texture;
     }

@@ -183,6 +183,7 @@ class TextureCache {
   std::string assetsRoot_;
   ILog& log_;
   TextureCacheOptions options_;
+  bool waitForLarger_ = true;  // drawing waits for a larger version of a picture it has
   ArtWorkers workers_;
   size_t bytes_ = 0;
   long frame_ = 0;

@@ -348,3 +348,32 @@ TEST(TextureCache, ASceneIsReadyOnceItsDeclaredArtIsMade) {
     EXPECT_EQ(cache.rasterisations(), 3);
   }
 }
+
+// Making art on the drawing thread (the browser), a frame that draws a picture larger than made
+// (a scene's art estimated before its layout scaled it) draws what is there and leaves the larger
+// version to the next frames' allowance: made in the frame, thirty such pictures held a scene's
+// first frame for a quarter of a second. A run that asked to wait (a steady frame duration, the
+// same frames everywhere) still gets the larger one at once.
+TEST(TextureCache, WithoutWorkersALargerVersionIsMadeAheadUnlessTheRunWaitsForArt) {
+  for (const bool waits : {false, true}) {
+    SCOPED_TRACE(waits ? "waiting for art" : "in real time");
+    Target target;
+    RecordingLog log;
+    TextureCacheOptions options = OnWorkers(0);
+    options.makeAheadWithoutWorkers = true;
+    options.waitForArt = waits;
+    TextureCache cache(target.renderer, kAssets, log, options);
+    cache.Prepare("Doll", {{"art/dress.svg", 100, 200}});
+    cache.UploadFinished();
+    ASSERT_EQ(cache.rasterisations(), 1);
+    SDL_Texture* estimate = cache.Get("art/dress.svg", 100, 200);
+    ASSERT_NE(estimate, nullptr);
+    const SDL_Point drawn = SizeOf(cache.Get("art/dress.svg", 130, 260));
+    EXPECT_EQ(drawn.y, waits ? 260 : 200);
+    EXPECT_EQ(cache.rasterisations(), waits ? 2 : 1);
+    cache.EndFrame();
+    cache.UploadFinished();
+    EXPECT_EQ(SizeOf(cache.Get("art/dress.svg", 130, 260)).y, 260) << "made in the next frame";
+    EXPECT_EQ(cache.rasterisations(), 2);
+  }
+}

@@ -3,11 +3,19 @@
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
 
-void BackKey::OnUpdate() {
-  Input& input = engine().input();
-  if (!input.GetBackKeyDown() || input.backKeyTaken()) return;
-  input.TakeBackKey();
-  if (CouldBeTapped()) button->Click();
+void BackKey::OnStart() {
+  engine().back().SetSceneHandler(*this, [self = Ref<BackKey>(this)] {
+    if (self) self->Pressed();
+  });
+}
+
+void BackKey::Pressed() {
+  if (!CouldBeTapped()) {
+    engine().log().Info("Back key: ignored, Back cannot be tapped now");
+    return;
+  }
+  engine().log().Info("Back key: taps " + button->gameObject().Path());
+  button->Click();
 }
 
 bool BackKey::CouldBeTapped() const {

@@ -1,9 +1,8 @@
 #pragma once
-// The device's back key (Escape on a keyboard) taps `button` as a finger would: only while the
-// button is shown, enabled and not covered by anything that takes taps (a pop-up, an ad). In a
-// scene with this component the back key never quits the game; while the button cannot be
-// tapped the key does nothing. The component lives on an object that stays shown, since the
-// button itself is hidden at times.
+// A dress-up scene's own answer to the back key, under everything open: it taps `button` (Back)
+// as a finger would, only while the button is shown, enabled and not covered by anything that
+// takes taps; while it cannot be tapped (during a battle) the press does nothing. In a scene
+// with this component the back key never ends the game.
 
 #include "platform/Graphics.h"
 #include "platform/Object.h"
@@ -12,8 +11,9 @@ class BackKey : public Component {
  public:
   Ref<Button> button;
 
-  void OnUpdate() override;
+  void OnStart() override;
 
  private:
+  void Pressed();
   bool CouldBeTapped() const;
 };

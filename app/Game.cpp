@@ -58,9 +58,9 @@ void ChooseVideoDriver(const AppOptions& o) {
 
 // A page cannot close its tab: quitting there would only leave a frozen picture.
 #ifdef __EMSCRIPTEN__
-constexpr bool kBackKeyQuits = false;
+constexpr bool kCanQuit = false;
 #else
-constexpr bool kBackKeyQuits = true;
+constexpr bool kCanQuit = true;
 #endif
 
 // Without its first scene or the menu (build index 1) the game has nowhere to go; any other
@@ -299,6 +299,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   engineOptions.languages =
       o.lang.empty() ? PreferredLocaleCodes() : std::vector<std::string>{o.lang};
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
+  engineOptions.canQuit = kCanQuit;
   // Art is made at the pixels it is drawn at: the logical sizes the scene gives, scaled to the
   // window's pixels.
   engineOptions.prepareArt = [textures = s->textures.get(), &video](const std::string& scene,
@@ -413,8 +414,8 @@ bool GameSession::Step() {
   }
   s.settingsLifecycle->FrameEnded();
   phases.Mark("settings");
-  // A scene whose back button took the key went back; anywhere else the key quits.
-  if (kBackKeyQuits && backKey && !engine.input().backKeyTaken()) {
+  // The back key's last step: the menu's second press, or a press where nothing handles it.
+  if (engine.quitRequested()) {
     log.Info("Quit by key");
     return false;
   }

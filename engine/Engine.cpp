@@ -193,6 +193,10 @@ void Engine::Frame(float dt) {
   impl.StartPending();
 
   impl.DispatchPointer();
+  if (impl.input.GetBackKeyDown()) {
+    impl.lastBackPress = impl.back.Press(impl.sceneChangeUnderWay, *impl.services.log);
+    if (impl.lastBackPress == BackStack::Outcome::Unhandled) RequestQuit();
+  }
   impl.scheduler.RunTimedCalls();
   impl.scheduler.RunRoutines();
 
@@ -253,6 +257,7 @@ void Engine::Frame(float dt) {
     impl.PlaceCanvases();
     impl.RunLayouts();
   }
+  impl.back.Refresh();
 }
 
 float Engine::deltaTime() const {
@@ -583,6 +588,30 @@ void Engine::SetScreen(const ScreenInfo& screen) {
   impl_->PlaceCanvases();
   impl_->RunLayouts();
 }
+BackStack& Engine::back() {
+  return impl_->back;
+}
+
+BackStack::Outcome Engine::lastBackPress() const {
+  return impl_->lastBackPress;
+}
+
+bool Engine::CanQuit() const {
+  return impl_->options.canQuit;
+}
+
+void Engine::RequestQuit() {
+  if (!impl_->options.canQuit) {
+    impl_->services.log->Info("Quit asked for where the game cannot end itself; staying");
+    return;
+  }
+  impl_->quitRequested = true;
+}
+
+bool Engine::quitRequested() const {
+  return impl_->quitRequested;
+}
+
 class Input& Engine::input() {
   return impl_->input;
 }

@@ -25,6 +25,9 @@ struct Engine::Impl {
   StringTable strings;
   Scheduler scheduler;
   class Input input;
+  BackStack back;
+  BackStack::Outcome lastBackPress = BackStack::Outcome::Ignored;
+  bool quitRequested = false;
 
   bool building = false;  // objects are being built: OnCreate waits until the tree is complete
   double time = 0;

@@ -10,7 +10,7 @@ void Input::BeginFrame() {
   swallowed_ = false;
   mouseDown_ = mouseUp_ = false;
   wheel_ = 0;
-  backDown_ = backTaken_ = false;
+  backDown_ = false;
   std::vector<Touch> kept;
   for (Touch t : touches_) {
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;

@@ -4,14 +4,16 @@
 // Frame order (Engine::Frame):
 //   1. the clock advances by the frame's duration;
 //   2. components that have not started yet and are active get OnStart;
-//   3. input: pointer presses and releases reach buttons, scroll lists and colliders (OnTap);
+//   3. input: pointer presses and releases reach buttons, scroll lists and colliders (OnTap),
+//      then a press of the back key reaches the back stack (platform/BackStack.h);
 //   4. timed calls that are due, in order of due time;
 //   5. routines whose wait is over, in order of start;
 //   6. OnUpdate of every active, enabled component;
 //   7. animators, then particles, advance; canvases and layout groups are placed again;
 //   8. end of frame: delayed and requested destruction, then a requested scene switch
 //      (a load by name, or a background load that has completed); after a switch step 2
-//      runs once more, so a scene's components have started before it is first drawn.
+//      runs once more, so a scene's components have started before it is first drawn; the
+//      back stack forgets what is no longer shown.
 // From BeginSceneChange to the next scene switch, step 3 serves only objects kept across loads.
 
 #include <functional>
@@ -25,6 +27,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Audio.h"
+#include "platform/BackStack.h"
 #include "platform/Config.h"
 #include "platform/Device.h"
 #include "platform/Graphics.h"
@@ -82,6 +85,8 @@ struct EngineOptions {
   double mostSecondsWaitedForArt = 3;
   // Told which scene comes next, when its art is announced, for whatever else it may read ahead.
   std::function<void(const std::string& scene)> sceneComing;
+  // Whether the game can end itself (a browser page cannot close its tab).
+  bool canQuit = true;
 };
 
 // A scene that could not be loaded; the scene that was current (if any) stayed.
@@ -156,6 +161,14 @@ class Engine {
   void SetScreen(const ScreenInfo& screen);
   class Input& input();
   bool Raycast(const Ray& ray, RaycastHit& hit) const;
+  // What the back key does (see platform/BackStack.h).
+  BackStack& back();
+  BackStack::Outcome lastBackPress() const;  // of the latest frame with a press
+
+  // Ending the game: a request the app carries out after the frame, where it can.
+  bool CanQuit() const;
+  void RequestQuit();
+  bool quitRequested() const;
   // UI elements under a screen point, topmost first (buttons, images that block pointers).
   std::vector<GameObject*> UiHits(Vector2 screen) const;
   // The button a press at a screen point would press, or null.

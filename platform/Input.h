@@ -26,11 +26,9 @@ class Input {
   bool GetMouseButton(int button) const { return !swallowed_ && button == 0 && mouseHeld_; }
   bool GetMouseButtonUp(int button) const { return !swallowed_ && button == 0 && mouseUp_; }
   float mouseWheel() const { return swallowed_ ? 0 : wheel_; }
-  // The device's back key (Escape on a keyboard) went down in this frame.
+  // The device's back key (Escape on a keyboard) went down in this frame. The engine hands it
+  // to the back stack (Engine::back()).
   bool GetBackKeyDown() const { return backDown_; }
-  // A component that acts on the back key takes it; an untaken back key quits the game.
-  void TakeBackKey() { backTaken_ = true; }
-  bool backKeyTaken() const { return backTaken_; }
 
   // Fed by the backend (or a test) before each frame; see Engine::Input().
   void BeginFrame();
@@ -52,7 +50,7 @@ class Input {
   bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   float wheel_ = 0;
   bool swallowed_ = false;
-  bool backDown_ = false, backTaken_ = false;
+  bool backDown_ = false;
 };
 
 // A box in the object's local space that receives taps and raycasts.

@@ -253,7 +253,12 @@ Button* FindButton(const GameObject& view, const std::string& name) {
 
 void InterstitialOverlay::Open(const HouseGame& game, std::function<void()> onClose) {
   engine_.log().Info("Interstitial shown (" + network_ + "): " + game.title);
-  view_ = BuildInterstitial(engine_, objectName_, game, std::move(onClose));
+  GameObject* view = BuildInterstitial(engine_, objectName_, game, std::move(onClose));
+  view_ = view;
+  // The back key closes it as its x does.
+  engine_.back().Open(*view, [close = Ref<Button>(FindButton(*view, "Close"))] {
+    if (close) close->Click();
+  });
 }
 
 bool InterstitialOverlay::Close() {

@@ -51,7 +51,11 @@ void LocalConsentSdk::LoadAndShowConsentFormIfRequired(Callback dismissed) {
   }
   if (dialog_) return;
   engine_.log().Info("Consent dialog shown");
-  dialog_ = ad_views::BuildConsentDialog(engine_, [this](bool accepted) { Answer(accepted); });
+  GameObject* dialog =
+      ad_views::BuildConsentDialog(engine_, [this](bool accepted) { Answer(accepted); });
+  dialog_ = dialog;
+  // The question must be answered: the back key does not dismiss it.
+  engine_.back().Hold(*dialog);
 }
 
 void LocalConsentSdk::Answer(bool accepted) {

@@ -87,6 +87,10 @@ void LeaderboardScreen::Show(const std::string& title, const std::vector<std::st
   for (const auto& entry : entries) joined += (joined.empty() ? "" : "\n") + entry;
   entries_->text = joined;
   root_->SetActive(true);
+  // The back key closes it as its close button does.
+  engine_.back().Open(*root_, [close = closeButton_] {
+    if (close) close->GetComponent<Button>()->Click();
+  });
 }
 
 void LeaderboardScreen::Hide() {

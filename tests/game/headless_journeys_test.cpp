@@ -151,33 +151,34 @@ TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
   EXPECT_EQ(liora->currentHairIndex, 0);
 }
 
-TEST(GameJourney, TheBackKeyTapsBackInEveryDressUpSceneAndIsLeftToTheGameInTheMenu) {
+TEST(GameJourney, TheBackKeyTapsBackInEveryDressUpSceneAndNeverLeavesTheMenuAtOnce) {
   GameRuntime game;
   game.rt.settings().SetInt("ads", 1);
+  game.rt.settings().SetInt("ExplainPopUp", 0);  // seen: nothing is open
   for (const char* scene : {"Liora", "Couple", "Prom"}) {
     SCOPED_TRACE(scene);
     game.rt.engine().LoadScene(scene);
     game.rt.StepFor(1.0f);
     ASSERT_EQ(game.rt.engine().ActiveSceneName(), scene);
-    // During a battle the back button is hidden: the key is taken and nothing happens.
+    // During a battle the back button is hidden: the press does nothing.
     game.rt.TapObject(*Find(game, "Canvas/Submit"));
     game.rt.PressBackKey();
     game.rt.Step();
-    EXPECT_TRUE(game.rt.engine().input().backKeyTaken());
+    EXPECT_EQ(game.rt.engine().lastBackPress(), BackStack::Outcome::SceneHandler);
     game.rt.StepFor(2.0f);
     EXPECT_EQ(game.rt.engine().ActiveSceneName(), scene);
     ASSERT_TRUE(
         game.rt.StepUntil([&] { return Find(game, "Canvas/TopBar/Back")->activeSelf(); }, 20));
     game.rt.PressBackKey();
     game.rt.Step();
-    EXPECT_TRUE(game.rt.engine().input().backKeyTaken());
+    EXPECT_TRUE(game.rt.log().Contains("Back key: taps Canvas/TopBar/Back"));
     EXPECT_TRUE(game.rt.StepUntil([&] { return game.rt.engine().ActiveSceneName() == "Menu"; }, 3));
   }
   game.rt.StepFor(1.0f);
   game.rt.PressBackKey();
   game.rt.Step();
-  EXPECT_TRUE(game.rt.engine().input().GetBackKeyDown());
-  EXPECT_FALSE(game.rt.engine().input().backKeyTaken());  // the game quits
+  EXPECT_FALSE(game.rt.engine().quitRequested());
+  EXPECT_TRUE(Find(game, "Canvas/LeaveNote")->activeSelf());
 }
 
 TEST(GameJourney, TheExplanationSendsThePlayerToTheSideWhereThePlannerIs) {

@@ -615,10 +615,13 @@ TEST(Journey, BattleTappedFiveTimesFightsOneBattle) {
   EXPECT_LT(ChangedPixels(home, again, kSubmit), kArea(kSubmit) / 50);
 }
 
-TEST(Journey, EscapeInADressUpSceneGoesBackAndInTheMenuQuits) {
+TEST(Journey, EscapeInADressUpSceneGoesBackAndInTheMenuQuitsOnTheSecondPress) {
   Journey j("22-escape-goes-back");
+  j.WriteSettings({{"ExplainPopUp", 0}});  // seen: back has nothing to close first
   GameRun run = j.Play("22-escape-goes-back");
-  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "Scene: Menu", "Quit by key"})) << run.log;
+  EXPECT_TRUE(LoggedInOrder(
+      run, {"Scene: Liora", "Scene: Menu", "Back key: press again to leave", "Quit by key"}))
+      << run.log;
   EXPECT_FALSE(run.Logged("Quit by script"));
   EXPECT_EQ(run.Count("Quit by key"), 1);
   EXPECT_GT(ChangedPixels(j.Shot("01-liora"), j.Shot("02-menu"), {0, 0, 1080, 1920}),

@@ -209,6 +209,7 @@ void HeadlessRuntime::MakeEngine() {
   opts.screen = options_.screen;
   opts.fitCamerasToScreen = options_.fitCamerasToScreen;
   opts.languages = options_.languages;
+  opts.canQuit = options_.canQuit;
   opts.prepareArt = options_.prepareArt;
   opts.artReady = options_.artReady;
   opts.mostSecondsWaitedForArt = options_.mostSecondsWaitedForArt;

@@ -153,6 +153,7 @@ struct HeadlessOptions {
   ScreenInfo screen;
   bool fitCamerasToScreen = true;      // see EngineOptions
   std::vector<std::string> languages;  // the texts' languages (see EngineOptions)
+  bool canQuit = true;                 // see EngineOptions
   std::function<void(const std::string& scene, const SceneArt& art)> prepareArt;
   std::function<bool(const std::string& scene)> artReady;  // see EngineOptions
   double mostSecondsWaitedForArt = 3;

@@ -21,6 +21,9 @@ const BACK = 'Canvas/TopBar/Back';
 const CAMERA = 'Canvas/TopBar/Camera';
 const TIP_SIGN = 'TipSign';
 const TIP_BUBBLE = 'Canvas/TipBubble';
+const SETTINGS = 'Canvas/SettingsButton';
+const LEAVE_NOTE = 'Canvas/LeaveNote';
+const INTERSTITIAL = 'PrimaryInterstitial/Panel/Close';
 const CONSENT = 'script=/scripts/consent-accept.script';
 const SOUND_WAITS = 'Sound waits for the first touch, click or key';
 
@@ -191,6 +194,29 @@ test('on a desktop page the first click starts the sound, the mouse plays, links
     await game.viewShot('03-liora-resized');
     await game.click(BACK);  // where the new layout put it
     await game.waitFor('Scene: Menu', {from: game.lines.findIndex((l) => l.includes('Scene: Liora'))});
+
+    // Escape is the back key: it closes the interstitial the way back brought (as its ×), then
+    // the settings panel; in the menu with nothing open the page, which cannot close its tab,
+    // stays and shows no note that promises a way out.
+    const menuAt = game.lines.length;
+    await sleep(1500);
+    if (await game.find(INTERSTITIAL)) {
+      await game.page.keyboard.press('Escape');
+      await game.waitFor('Back key: closes PrimaryInterstitial', {from: menuAt});
+      await game.waitFor('Interstitial closed (primary)', {from: menuAt});
+      await sleep(500);
+    }
+    await game.click(SETTINGS);
+    await sleep(500);
+    await game.page.keyboard.press('Escape');
+    await game.waitFor('Back key: closes Canvas/Settings', {from: menuAt});
+    await sleep(300);
+    assert.equal(await game.find('Canvas/Settings'), null, 'the settings panel closed');
+    await game.page.keyboard.press('Escape');
+    await game.waitFor('Back key: the menu stays', {from: menuAt});
+    await sleep(300);
+    assert.equal(await game.find(LEAVE_NOTE), null);
+    await game.viewShot('04-menu-after-escape');
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();

@@ -315,7 +315,8 @@ def rate_prompt():
     panel = obj("RatePopup", size=[860, 900], active=False, comps=[
         comp("Canvas", planeDistance=9, sortingOrder=0, blocksInput=True),
         image(UI["panels"]["popup"], 90), fade_animator(),
-        comp("Anchor", **wide_change({"position": [0, 0]}, MIDDLE, MIDDLE, WIDE_POPUP))], children=[
+        comp("Anchor", **wide_change({"position": [0, 0]}, MIDDLE, MIDDLE, WIDE_POPUP)),
+        comp("BackCloses", button="RateGame/RatePopup/Decline")], children=[
         obj("Title", pos=[0, 300], size=[760, 120], comps=[text("rate.title", 62, order=91)]),
         obj("Stars", pos=[0, 130], size=[520, 110], comps=[image(UI["icons140"]["rate"], 91)]),
         obj("Body", pos=[0, -20], size=[740, 160],
@@ -475,7 +476,8 @@ def menu_scene():
         pill_button("Close", [0, -330], "settings.done", [bind("Canvas/Settings", "Hide", component="PanelToggle")],
                     order=64),
     ])
-    settings["components"].append(comp("PanelToggle", target="Canvas/Settings"))
+    settings["components"] += [comp("PanelToggle", target="Canvas/Settings"),
+                               comp("BackCloses", button="Canvas/Settings/Close")]
     pin(popup(settings), wide=WIDE_POPUP)
 
     games = [("BrambleGate", "bramble_gate", "BrambleGateApp", "games.brambleGate"),
@@ -515,13 +517,20 @@ def menu_scene():
             wide={"h": RIGHT, "v": TOP, "at": (MENU_WIDE_GAMES_X, -220), "grow": (-300, 0)}),
         *game_buttons,
         settings,
+        # Shown by the back key's first press in the menu, over the hint: a second press leaves.
+        pin(obj("LeaveNote", pos=[0, -420], size=[960, 130], active=False, comps=[
+            image(UI["panels"]["notice"], 70, preserveAspect=False, raycastTarget=False)],
+            children=[obj("Text", size=[900, 96],
+                          comps=[text("menu.pressBackAgain", 44, FONT_DARK, 71)])]), BOTTOM),
     ])
     # The ring's camera looks along +z from in front of the deck.
     cam = obj("Main Camera", pos=[0, 0, -15], comps=[
         comp("Camera", orthographic=False, fieldOfView=60, nearClip=0.3, farClip=1000,
              background="#fde6f0", compactZoom=MENU_COMPACT_ZOOM, tallZoom=MENU_TALL_ZOOM,
              wideZoom=MENU_WIDE_ZOOM)])
-    return {"objects": [cam, ui, templates, deck, audio_object(), rate_prompt()]}
+    back_key = obj("BackKey", comps=[comp("LeaveOnSecondBack", note="Canvas/LeaveNote",
+                                          noteSeconds=2)])
+    return {"objects": [cam, ui, templates, deck, back_key, audio_object(), rate_prompt()]}
 
 
 # --- Dress-up scenes --------------------------------------------------------------------------
@@ -809,6 +818,7 @@ class DressUp:
             image(UI["panels"]["popup"], 62),
             comp("Anchor", **wide_change({"position": [0, 0]}, MIDDLE, MIDDLE, WIDE_POPUP)),
             comp("PanelToggle", target="Canvas/WinPopUp"),
+            comp("BackCloses", button="Canvas/WinPopUp/OkButton"),
             comp("Animator", defaultState="Pop", states=[
                 {"name": "Pop", "duration": 0.6, "tracks": [
                     {"property": "scale", "keys": [[0, 0.6, 0.6, 1], [0.3, 1.08, 1.08, 1],
@@ -824,7 +834,8 @@ class DressUp:
                                                            component="PanelToggle")], order=64),
             ]), WIN_POPUP_ORDER)
         notice = popup(obj("NoInternetPopUp", pos=[0, 200], size=[760, 420], active=False, comps=[
-            image(UI["panels"]["notice"], 66), fade_animator(), comp("Anchor")], children=[
+            image(UI["panels"]["notice"], 66), fade_animator(), comp("Anchor"),
+            comp("BackCloses", button="Canvas/NoInternetPopUp/Close")], children=[
             obj("Icon", pos=[-250, 40], size=[140, 140], comps=[image(UI["icons140"]["no_wifi"], 67)]),
             obj("Text", pos=[80, 60], size=[500, 200],
                 comps=[text("battle.noInternet", 40, FONT_DARK, 67,
@@ -1020,7 +1031,8 @@ class DressUp:
         close = (bind(self.wardrobe_path, "ExplainBtn") if self.single
                  else bind("Canvas/ExplainPopUp", "Hide", component="PanelToggle"))
         explain_comps = [image(UI["panels"]["notice"], 66, preserveAspect=False), button(close),
-                         comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0])]
+                         comp("Anchor", vertical=BOTTOM, compactShift=[0, -100, 0]),
+                         comp("BackCloses", button="Canvas/ExplainPopUp")]
         if not self.single:
             explain_comps.append(comp("PanelToggle", target="Canvas/ExplainPopUp"))
         out.append(popup(obj("ExplainPopUp", pos=[0, -520], size=[760, 300], active=False,
@@ -1047,7 +1059,7 @@ class DressUp:
             image(UI["panels"]["notice"], 66), comp("PanelToggle", target="Canvas/TipBubble"),
             button(bind("Canvas/TipBubble", "Hide", component="PanelToggle"),
                    bind("Canvas/TipBubble/Close", "Show", component="PanelToggle")),
-            comp("Anchor", vertical=TOP)],
+            comp("Anchor", vertical=TOP), comp("BackCloses", button="Canvas/TipBubble/Close")],
             children=[
                 obj("Text", pos=[0, 40], size=[660, 260], comps=[text(
                     "wardrobe.tip", 40, FONT_DARK, 67, bold=False)]),

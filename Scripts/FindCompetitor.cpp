@@ -30,6 +30,7 @@ REGISTER_COMPONENT(FindCompetitor) {
       .Field("numberText1", &FindCompetitor::numberText1)
       .Field("numberText2", &FindCompetitor::numberText2)
       .Field("submitButton", &FindCompetitor::submitButton)
+      .Field("wardrobeControls", &FindCompetitor::wardrobeControls)
       .Field("competitorDoll", &FindCompetitor::competitorDoll)
       .Field("playerScore", &FindCompetitor::playerScore)
       .Field("competitorScore", &FindCompetitor::competitorScore)
@@ -73,7 +74,7 @@ constexpr float kWinPopUpDelay = 4;
 constexpr float kTryAgainAfterCrown = 1;
 constexpr float kCompetitorRemovalDelay = 0.02f;
 constexpr float kNoticeFadeOut = 0.4f;
-constexpr float kRestingSubmitAlpha = 0.45f;
+constexpr float kRestingAlpha = 0.45f;  // what rests during a battle
 
 struct Band {
   int minTally;
@@ -165,6 +166,7 @@ void FindCompetitor::CheckInternet() {
   won_ = false;
   crownGiven_ = false;
   SetSubmitEnabled(false);
+  SetWardrobeResting(true);
   backBtn->SetActive(false);
   const float delay = engine().random().Range(kMinJudgingDelay, kMaxJudgingDelay);
   RateAnimation->SetActive(true);
@@ -247,6 +249,7 @@ Routine FindCompetitor::CountUpScores() {
 void FindCompetitor::DeclareOutcome() {
   AudioManager& audio = *AudioManager::Instance;
   phase_ = Phase::Ended;
+  SetWardrobeResting(false);
   won_ = playerScore > competitorScore;
   if (won_) {
     audio.StopBattle();
@@ -280,7 +283,18 @@ void FindCompetitor::AwardCrown() {
 void FindCompetitor::SetSubmitEnabled(bool enabled) {
   if (!submitButton) return;
   submitButton->interactable = enabled;
-  submitButton->gameObject().SetAlpha(enabled ? 1.0f : kRestingSubmitAlpha);
+  submitButton->gameObject().SetAlpha(enabled ? 1.0f : kRestingAlpha);
+}
+
+void FindCompetitor::SetWardrobeResting(bool resting) {
+  for (const Ref<GameObject>& controls : wardrobeControls) {
+    GameObject* group = controls.get();
+    if (!group) continue;
+    auto* rest = group->GetComponent<ControlGroup>();
+    if (!rest) rest = group->AddComponent<ControlGroup>();
+    rest->interactable = !resting;
+    group->SetAlpha(resting ? kRestingAlpha : 1.0f);
+  }
 }
 
 void FindCompetitor::TryAgain() {

@@ -5,7 +5,8 @@
 //
 // One battle at a time: from the submit until the new try, a second submit does nothing, a win
 // gives exactly one crown, and the way out (try again and back) shows when the battle has
-// ended, whatever the player tapped in between.
+// ended, whatever the player tapped in between. From the submit until the result the
+// wardrobe's controls rest, so nothing changes the look being judged.
 
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class FindCompetitor : public Component {
   Ref<Text> numberText2;
   // The submit control; it rests, dimmed, while a battle is under way. Optional.
   Ref<Button> submitButton;
+  // What changes the look (the reset and dice, the tabs and item lists, the planner): from the
+  // submit until the result shows it rests, dimmed, so the look judged is the one submitted.
+  std::vector<Ref<GameObject>> wardrobeControls;
 
   // Runtime state of the latest battle.
   Ref<GameObject> competitorDoll;
@@ -104,6 +108,7 @@ class FindCompetitor : public Component {
   // Adds the crown of a won battle unless it was already given.
   void AwardCrown();
   void SetSubmitEnabled(bool enabled);
+  void SetWardrobeResting(bool resting);
   // Moves the doll aside and makes its copy on the competitor's side.
   GameObject* MakeCompetitorCopy();
   // The object's animator; null, with an error line, when the scene gave it none.

@@ -16,6 +16,13 @@ Bounds SpriteRenderer::bounds() const {
 Button::Button(const Button& other)
     : Component(other), interactable(other.interactable), onClick(other.onClick) {}
 
+bool TakesPointer(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (const auto* group = o->GetComponent<ControlGroup>(); group && !group->interactable)
+      return false;
+  return true;
+}
+
 void Button::Click() {
   if (!interactable) return;
   for (const Binding& b : onClick) {

@@ -97,7 +97,7 @@ bool Unclipped(const GameObject& o, Vector2 p, const Camera* cam) {
 Button* ButtonPressedOn(GameObject* top) {
   for (GameObject* o = top; o; o = o->parent()) {
     if (auto* b = o->GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
-      return b;
+      return TakesPointer(*o) ? b : nullptr;
     if (o->GetComponent<ScrollList>()) break;
   }
   return nullptr;
@@ -231,7 +231,7 @@ void Engine::Impl::DispatchPointer() {
   if (float wheel = in.mouseWheel(); wheel != 0) {
     for (GameObject* o : self.UiHits(in.mousePosition()))
       if (auto* s = o->GetComponentInParent<ScrollList>();
-          s && (!sceneChangeUnderWay || o->persistent())) {
+          s && (!sceneChangeUnderWay || o->persistent()) && TakesPointer(*o)) {
         s->ScrollBy(-wheel * s->wheelStep);
         break;
       }
@@ -249,7 +249,7 @@ void Engine::Impl::DispatchPointer() {
       pointer.pressed = ButtonPressedOn(hits.front());
       for (GameObject* o = hits.front(); o; o = o->parent())
         if (auto* s = o->GetComponent<ScrollList>()) {
-          pointer.scroll = s;
+          if (TakesPointer(*o)) pointer.scroll = s;
           break;
         }
     } else if (Camera* cam = self.MainCamera(); cam && !sceneChangeUnderWay) {
@@ -289,7 +289,8 @@ void Engine::Impl::DispatchPointer() {
     }
     if (pointer.dragging)
       if (ScrollList* s = pointer.scroll.get();
-          s && (!sceneChangeUnderWay || s->gameObject().persistent())) {
+          s && (!sceneChangeUnderWay || s->gameObject().persistent()) &&
+          TakesPointer(s->gameObject())) {
         // Screen pixels to canvas units of the list.
         float k = 1;
         Rect r;
@@ -302,9 +303,11 @@ void Engine::Impl::DispatchPointer() {
   if (ended && pointer.down && pointer.dragging)
     if (ScrollList* s = pointer.scroll.get()) s->Settle();
   if (ended && pointer.down) {
-    // A press that began before a scene change got under way no longer clicks the scene's own.
-    if (Button* b = pointer.pressed.get();
-        b && !pointer.dragging && (!sceneChangeUnderWay || b->gameObject().persistent())) {
+    // A press that began before a scene change got under way no longer clicks the scene's own,
+    // nor does one on a control that came to rest while the finger was down.
+    if (Button* b = pointer.pressed.get(); b && !pointer.dragging &&
+                                           TakesPointer(b->gameObject()) &&
+                                           (!sceneChangeUnderWay || b->gameObject().persistent())) {
       Rect r;
       if (HitRect(b->gameObject(), self.MainCamera(), r) && r.Contains(p)) b->Click();
     }

@@ -86,6 +86,10 @@ REGISTER_COMPONENT(Button) {
   b.Field("interactable", &Button::interactable).Method("Click", &Button::Click);
 }
 
+REGISTER_COMPONENT(ControlGroup) {
+  b.Field("interactable", &ControlGroup::interactable);
+}
+
 REGISTER_COMPONENT(LayoutGroup) {
   b.Field("horizontal", &LayoutGroup::horizontal)
       .Field("spacing", &LayoutGroup::spacing)

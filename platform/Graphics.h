@@ -87,6 +87,15 @@ class Button : public Component {
   std::vector<std::function<void()>> listeners_;
 };
 
+// Controls that rest together: while `interactable` is false, no button or scroll list at or
+// under this object takes the pointer (whoever puts the group to rest also dims it).
+class ControlGroup : public Component {
+ public:
+  bool interactable = true;
+};
+// Whether the pointer may act on `object`: no ControlGroup at or above it rests.
+bool TakesPointer(const GameObject& object);
+
 // Lays out the object's active children in a row or a column, in child order, each taking its
 // own rectangle size, starting at the object's left (or top) edge.
 class LayoutGroup : public Component {

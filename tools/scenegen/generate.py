@@ -868,7 +868,9 @@ class DressUp:
                       animationNameBack="JudgeBack",
                       numberText1="Canvas/GeneratedNum/PlayerScore",
                       numberText2="Canvas/GeneratedNum/CompetitorScore",
-                      submitButton="Canvas/Submit")
+                      submitButton="Canvas/Submit",
+                      wardrobeControls=["Canvas/Tools", "Canvas/Tabs", "Canvas/Lists"] +
+                      (["Canvas/Planner"] if self.single else []))
         fields["lioraScript" if self.single else "coupleScript"] = self.wardrobe_path
         fields["singleDollScenes"] = [d["name"] for d in DRESS_UPS if d["kind"] == "single"]
         fields["coupleScenes"] = [d["name"] for d in DRESS_UPS if d["kind"] == "couple"]

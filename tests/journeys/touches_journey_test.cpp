@@ -1,0 +1,34 @@
+// Touches answered as a player expects, through the real game: the look judged is the look
+// submitted, a tap after a swipe opens the card in front, the menu rests on the scene played
+// last.
+
+#include <gtest/gtest.h>
+
+#include "Journey.h"
+
+namespace {
+
+constexpr Box kTools{30, 330, 150, 1010};      // the dice and Reset of the left column
+constexpr Box kSaveLook{920, 260, 1040, 380};  // "Save look" of the planner
+constexpr Box kTabs{0, 1270, 1080, 1420};      // the category tabs
+constexpr int kArea(Box b) {
+  return (b.x1 - b.x0) * (b.y1 - b.y0);
+}
+
+}  // namespace
+
+TEST(Journey, TapsOnTheWardrobeDuringTheJudgingChangeNothingAndTheSubmittedLookWins) {
+  Journey j("32-judged-look");
+  j.WriteSettings({{"AdConsentChoice", 1}, {"ads", 1}});
+  GameRun run = j.Play("32-judged-look");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Liora", "internet connection!", "StartAnalayzer"}))
+      << run.log;
+  // A Reset that reached the doll would have lost the battle (it scored 5 against 56).
+  EXPECT_EQ(j.Settings().value("crowns", 0), 2);
+  EXPECT_FALSE(std::filesystem::exists(j.dataDir() / "outfits_planner.save"))
+      << "\"Save look\" rested";
+  // Dimmed: they fade into the sky and the grass behind them.
+  Picture dressed = j.Shot("02-dressed"), judging = j.Shot("03-judging");
+  for (Box b : {kTools, kSaveLook, kTabs})
+    EXPECT_GT(ChangedPixels(dressed, judging, b), kArea(b) / 5);
+}

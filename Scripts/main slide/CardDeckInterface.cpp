@@ -22,6 +22,10 @@ constexpr float kArrivalPixels = 1;
 // A finger wobbles a few pixels in a tap: like the platform's touch slop (8 dp, about 24
 // logical pixels on the 1080-wide screen) it becomes a drag only beyond that.
 constexpr float kTouchSlopPixels = 24;
+// A tap on the card the ring settles on opens it once the card stands this close to its place,
+// or this long after a swipe let go (then at most a few dozen pixels away, barely moving).
+constexpr float kTapSettlePixels = kTouchSlopPixels;
+constexpr double kTapSettleSeconds = 0.35;
 // The easing factor is given per frame of this length.
 constexpr float kReferenceFrameSeconds = 1.0f / 60;
 
@@ -125,6 +129,7 @@ void CardDeckInterface::HandleInput() {
                                                     kTouchSlopPixels * kTouchSlopPixels)
                            : input.GetMouseButton(0) && travelSquared > kMouseDragThresholdSquared;
     if (moved) {
+      swipeReleasedAt_.reset();  // held again: the ring follows the finger
       const float dx = world.x - dragStartPoint.x;
       scrollPosition = (dx + dragStartOffset) / cardSpacing;
       if (!wrapAround)
@@ -133,6 +138,7 @@ void CardDeckInterface::HandleInput() {
       currentIndex = RoundHalfToEven(scrollPosition);
     }
     if (released) {
+      if (isDragging) swipeReleasedAt_ = engine().time();
       RaycastHit hit;
       if (!isDragging && engine().Raycast(tapRay, hit) && hit.collider) {
         // Only card copies should be reachable; anything else is ignored rather than trusted.
@@ -163,7 +169,10 @@ void CardDeckInterface::SetCurrentIndex(int index) {
     if (display < 0) display = count - 1;
     if (display > count - 1) display = 0;
   }
-  if (display >= 0 && display < count) currentIndex = display;
+  if (display >= 0 && display < count) {
+    if (display != currentIndex) swipeReleasedAt_.reset();  // a new turn, not a swipe's end
+    currentIndex = display;
+  }
   if (OnIndexChanged) OnIndexChanged(currentIndex);
 }
 
@@ -193,16 +202,35 @@ std::optional<Vector3> CardDeckInterface::CardLocalPosition(int, float) const {
   return std::nullopt;
 }
 
-bool CardDeckInterface::ArrivedOnScreen(float scroll) const {
-  const auto target = static_cast<float>(currentIndex);
+std::optional<float> CardDeckInterface::PixelsFromRest(float scroll) const {
   const Camera* camera = engine().MainCamera();
   const std::optional<Vector3> now = CardLocalPosition(currentIndex, scroll);
-  const std::optional<Vector3> atRest = CardLocalPosition(currentIndex, target);
-  if (!camera || !now || !atRest) return std::fabs(target - scroll) < kArrivalDistance;
+  const std::optional<Vector3> atRest =
+      CardLocalPosition(currentIndex, static_cast<float>(currentIndex));
+  if (!camera || !now || !atRest) return std::nullopt;
   const Vector3 a = camera->WorldToScreenPoint(gameObject().TransformPoint(*now));
   const Vector3 b = camera->WorldToScreenPoint(gameObject().TransformPoint(*atRest));
-  const float dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy < kArrivalPixels * kArrivalPixels;
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+bool CardDeckInterface::ArrivedOnScreen(float scroll) const {
+  if (const std::optional<float> pixels = PixelsFromRest(scroll)) return *pixels < kArrivalPixels;
+  return std::fabs(static_cast<float>(currentIndex) - scroll) < kArrivalDistance;
+}
+
+bool CardDeckInterface::SettledForATap() const {
+  if (isDragging || introRunning) return false;
+  if (swipeReleasedAt_ && engine().time() - *swipeReleasedAt_ + 1e-6 >= kTapSettleSeconds)
+    return true;
+  const std::optional<float> pixels = PixelsFromRest(scrollPosition);
+  return pixels && *pixels <= kTapSettlePixels;
+}
+
+void CardDeckInterface::SettleNow() {
+  ClampCurrentToSpawned();
+  scrollPosition = static_cast<float>(currentIndex);
+  swipeReleasedAt_.reset();
+  if (OnCardSelected) OnCardSelected(currentIndex);
 }
 
 void CardDeckInterface::ClampCurrentToSpawned() {

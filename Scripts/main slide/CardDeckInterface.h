@@ -49,6 +49,13 @@ class CardDeckInterface : public Component {
   // local space; nothing where a deck does not say (arrival then falls back to 0.01 cards).
   virtual std::optional<Vector3> CardLocalPosition(int k, float scroll) const;
 
+  // Whether a tap on the current card may count as one on the card at rest: the card stands
+  // within a finger's wobble of its place, or a swipe let go of the ring long enough ago that it
+  // all but stands (the last pixels of the easing take a while).
+  bool SettledForATap() const;
+  // Ends the easing at once, as an arrival.
+  void SettleNow();
+
   // Template-index accessors.
   int GetCurrentIndex() const;
   void SetCurrentIndex(int index);
@@ -71,12 +78,17 @@ class CardDeckInterface : public Component {
   // its place at rest: the player sees no motion left. Without a camera or a layout position,
   // whether the scroll is within 0.01 cards of its target.
   bool ArrivedOnScreen(float scroll) const;
+  // How far the current card, shown at scroll position `scroll`, stands from its place at rest,
+  // in screen pixels; none without a camera or a layout position.
+  std::optional<float> PixelsFromRest(float scroll) const;
   // Raises a negative currentIndex to 0, then lowers one above spawnedCards.size() - 1.
   void ClampCurrentToSpawned();
 
  private:
   void FaceCamera();
   Vector2 pressScreenPoint_;
+  // When the last swipe let go of the ring, while it still eases to where that swipe left it.
+  std::optional<double> swipeReleasedAt_;
   void WrapCurrentIndex();
   int DisplayFromTemplate(int index) const;
 };

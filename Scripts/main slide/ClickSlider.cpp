@@ -35,6 +35,11 @@ void ClickSlider::OnCardSelected(int index) {
 }
 
 void ClickSlider::OnCardClicked(int index) {
+  // The card the ring is settling on opens as if it stood still: the last pixels of the easing
+  // take longer than a player waits to tap.
+  if (index != selectedIndex && cardDeck && cardDeck->currentIndex == index &&
+      cardDeck->SettledForATap())
+    cardDeck->SettleNow();
   if (index != selectedIndex) return;
   // The ring must not turn another card to the front while this one opens.
   engine().BeginSceneChange();

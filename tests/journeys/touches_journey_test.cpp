@@ -32,3 +32,12 @@ TEST(Journey, TapsOnTheWardrobeDuringTheJudgingChangeNothingAndTheSubmittedLookW
   for (Box b : {kTools, kSaveLook, kTabs})
     EXPECT_GT(ChangedPixels(dressed, judging, b), kArea(b) / 5);
 }
+
+TEST(Journey, ATapThreeAndAHalfTenthsOfASecondAfterASwipeOpensTheCardInFront) {
+  Journey j("32-tap-after-swipe");
+  GameRun run = j.Play("32-tap-after-swipe");
+  EXPECT_TRUE(LoggedInOrder(run, {"Scene: Menu", "Scene: Prom"})) << run.log;
+  EXPECT_FALSE(run.Logged("Scene: Liora"));
+  EXPECT_GT(ChangedPixels(j.Shot("01-settling"), j.Shot("02-prom"), {0, 0, 1080, 1920}),
+            1080 * 1920 / 4);
+}

@@ -19,6 +19,7 @@ void ClickSlider::OnStart() {
     cardDeck->OnIndexChanged = [self](int index) {
       if (self) self->OnCardClicked(index);
     };
+    RestOnTheSceneOpenedLast();
   } else {
     engine().log().Error("ClickSlider on " + gameObject().Path() + ": no cardDeck configured");
   }
@@ -28,6 +29,19 @@ void ClickSlider::OnStart() {
   if (!burst) return;
   burstObject = burst;
   burstParticles = burst->GetComponent<ParticleSystem>();
+}
+
+void ClickSlider::RestOnTheSceneOpenedLast() {
+  IStoredSettings& settings = engine().settings();
+  if (!settings.HasKey(kLastSceneKey)) return;
+  const int index = settings.GetInt(kLastSceneKey, -1);
+  if (SceneForIndex(index).empty() || index >= cardDeck->Size()) {
+    engine().log().Warning(std::string("Menu: the stored ") + kLastSceneKey + " " +
+                           std::to_string(index) + " is no card; resting where the menu says");
+    return;
+  }
+  cardDeck->startingIndex = index;
+  engine().log().Info("Menu: resting on " + SceneForIndex(index) + ", the scene played last");
 }
 
 void ClickSlider::OnCardSelected(int index) {
@@ -43,6 +57,7 @@ void ClickSlider::OnCardClicked(int index) {
   if (index != selectedIndex) return;
   // The ring must not turn another card to the front while this one opens.
   engine().BeginSceneChange();
+  if (!SceneForIndex(index).empty()) engine().settings().SetInt(kLastSceneKey, index);
   StartRoutine(LoadCardScene(index));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the carousel into the scene chooser: a tap on the card the deck rests on plays a burst
 // and then opens that card's dress-up scene; a tap on another card only turns the deck to it.
+// The card opened last is kept in the stored settings, and the menu comes to rest on it after
+// its intro.
 
 #include <cstdint>
 #include <string>
@@ -35,7 +37,12 @@ class ClickSlider : public Component {
   // The scene behind a display index, and "" for an index outside the table.
   std::string SceneForIndex(int index) const;
 
+  // The display index of the card opened last.
+  static constexpr const char* kLastSceneKey = "LastScene";
+
  private:
   Routine LoadCardScene(int index);
+  // Where the deck rests after its intro: on the card opened last, when it is still a card.
+  void RestOnTheSceneOpenedLast();
   void PlayBurst();
 };

@@ -45,7 +45,8 @@ std::string Tour(double slower) {
                {12, "drag @Deck:-160,0 @Deck:240,0 0.4"},
                {13.5, "tap @Deck"},
                {18, "tap @Canvas/TopBar/Back"},
-               {21, "drag @Deck:160,0 @Deck:-240,0 0.4"},
+               // The menu rests on Couple, played last: Prom is the next card that way.
+               {21, "drag @Deck:-160,0 @Deck:240,0 0.4"},
                {22.5, "tap @Deck"},
                {27, "quit"}};
   std::ostringstream script;

@@ -11,6 +11,7 @@ namespace {
 constexpr Box kTools{30, 330, 150, 1010};      // the dice and Reset of the left column
 constexpr Box kSaveLook{920, 260, 1040, 380};  // "Save look" of the planner
 constexpr Box kTabs{0, 1270, 1080, 1420};      // the category tabs
+constexpr Box kFrontCard{340, 560, 740, 1300};  // the ring's front card
 constexpr int kArea(Box b) {
   return (b.x1 - b.x0) * (b.y1 - b.y0);
 }
@@ -40,4 +41,21 @@ TEST(Journey, ATapThreeAndAHalfTenthsOfASecondAfterASwipeOpensTheCardInFront) {
   EXPECT_FALSE(run.Logged("Scene: Liora"));
   EXPECT_GT(ChangedPixels(j.Shot("01-settling"), j.Shot("02-prom"), {0, 0, 1080, 1920}),
             1080 * 1920 / 4);
+}
+
+TEST(Journey, TheMenuComesToRestOnTheScenePlayedLastAlsoAfterARelaunch) {
+  Journey j("32-last-scene");
+  j.WriteSettings({{"AdConsentChoice", 1}, {"ads", 1}});
+  GameRun play = j.Play("32-last-scene-play");
+  EXPECT_TRUE(LoggedInOrder(play, {"Scene: Menu", "Scene: Prom",
+                                   "Menu: resting on Prom, the scene played last", "Scene: Menu"}))
+      << play.log;
+  EXPECT_EQ(j.Settings().value("LastScene", -1), 2);
+  GameRun relaunch = j.Play("32-last-scene-relaunch");
+  EXPECT_TRUE(relaunch.Logged("Menu: resting on Prom, the scene played last")) << relaunch.log;
+  Picture first = j.Shot("01-menu-first"), back = j.Shot("02-menu-after-prom"),
+          relaunched = j.Shot("03-menu-relaunched");
+  // Prom's card stands in front where Liora's stood on the first launch.
+  EXPECT_GT(ChangedPixels(first, back, kFrontCard), kArea(kFrontCard) / 3);
+  EXPECT_LT(ChangedPixels(back, relaunched, kFrontCard), kArea(kFrontCard) / 50);
 }

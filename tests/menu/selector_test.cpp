@@ -184,6 +184,39 @@ TEST_F(Selector, ASelectorWithoutItsSceneListOpensTheThreeScenes) {
   EXPECT_EQ(rt.engine().ActiveSceneName(), "Prom");
 }
 
+TEST_F(Selector, TheMenuComesToRestOnTheCardOpenedLastAfterItsIntro) {
+  OpenMenu();
+  ASSERT_TRUE(StepUntilRest());
+  TapShown(2);  // turns the ring to the third card
+  rt.StepFor(3);
+  TapShown(2);
+  rt.StepFor(1.5f);
+  ASSERT_EQ(rt.engine().ActiveSceneName(), "Prom");
+  EXPECT_EQ(rt.settings().GetInt(ClickSlider::kLastSceneKey, -1), 2);
+
+  OpenMenu();
+  rt.Step();
+  EXPECT_TRUE(deck().introRunning) << "the intro plays as before";
+  ASSERT_TRUE(StepUntilRest());
+  EXPECT_EQ(deck().currentIndex, 2);
+  EXPECT_EQ(slider().selectedIndex, 2);
+  TapShown(2);
+  rt.StepFor(1.5f);
+  EXPECT_EQ(rt.engine().ActiveSceneName(), "Prom");
+}
+
+TEST_F(Selector, AStoredSceneThatIsNoCardLeavesTheMenuWhereItRestsAndIsTold) {
+  for (int stored : {-1, 3, 99}) {
+    SCOPED_TRACE(stored);
+    rt.settings().SetInt(ClickSlider::kLastSceneKey, stored);
+    rt.log().Clear();
+    OpenMenu();
+    ASSERT_TRUE(StepUntilRest());
+    EXPECT_EQ(deck().currentIndex, 0);
+    EXPECT_TRUE(rt.log().Contains("is no card"));
+  }
+}
+
 TEST_F(Selector, EachVisitToTheMenuKeepsOneMoreBurst) {
   OpenMenu();
   rt.Step();

@@ -57,6 +57,10 @@ void LeaderboardScreen::Build() {
   crown_ = crown;
   entries_ = AddText(panel, "Entries", {0, 0, 0}, {panelWidth * 0.9f, panelHeight * 0.5f},
                      kEntriesFontSize);
+  // A ranked list takes the crown's room too: all between the title and the close button.
+  const float titleBottom = panelHeight * 0.4f - 60, closeTop = -panelHeight * 0.38f + 70;
+  listPlace_ = {(titleBottom + closeTop) / 2, titleBottom - closeTop - 30};
+  singlePlace_ = {0, panelHeight * 0.5f};
 
   GameObject* close = engine_.CreateObject("Close", panel);
   close->SetLocalPosition({0, -panelHeight * 0.38f, 0});
@@ -77,10 +81,25 @@ void LeaderboardScreen::Build() {
   closeButton_ = close;
 }
 
+std::string LeaderboardScreen::Fill(std::string text, const std::string& field,
+                                    const std::string& value) {
+  if (size_t at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
+  return text;
+}
+
+std::string LeaderboardScreen::BestLine(std::optional<int64_t> best) const {
+  if (!best) return engine_.Translate("leaderboard.empty");
+  return Fill(engine_.Translate("leaderboard.best"), "{score}", std::to_string(*best));
+}
+
 void LeaderboardScreen::Show(const std::string& title, const std::vector<std::string>& entries,
                              Style style) {
   if (!root_) Build();
   entries_->fontSize = style == Style::List ? kListFontSize : kEntriesFontSize;
+  const Vector2 place = style == Style::List ? listPlace_ : singlePlace_;
+  GameObject& lines = entries_->gameObject();
+  lines.SetLocalPosition({0, place.x, 0});
+  lines.SetSize({lines.size().x, place.y});
   crown_->SetActive(style == Style::Single);
   title_->text = title;
   std::string joined;

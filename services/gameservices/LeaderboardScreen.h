@@ -2,6 +2,8 @@
 // The stand-in's leaderboard screen: a modal overlay of engine UI objects (a canvas that takes
 // the pointer, a panel, a title, the entries and a close button), kept across scene loads.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,11 @@ class LeaderboardScreen {
             Style style = Style::Single);
   void Hide();
   bool shown() const { return root_ && root_->activeSelf(); }
+  // `text` (of a string table) with `{field}` replaced by `value`.
+  static std::string Fill(std::string text, const std::string& field, const std::string& value);
+  // "Your best: N", or "No scores yet" without a score, in the player's language.
+  std::string BestLine(std::optional<int64_t> best) const;
+
   // The overlay's objects (null until first shown), for tests that tap them.
   GameObject* root() const { return root_.get(); }
   GameObject* closeButton() const { return closeButton_.get(); }
@@ -35,4 +42,6 @@ class LeaderboardScreen {
   Ref<Text> title_;
   Ref<Text> entries_;
   Ref<GameObject> crown_;
+  // Where the entries stand in each style: the centre's height and the height.
+  Vector2 listPlace_, singlePlace_;
 };

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-
 namespace {
 constexpr const char* kScoresFile = "/leaderboards.txt";
 constexpr const char* kPlayerName = "Local player";
@@ -117,16 +116,12 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
   const auto scores = StoredScores();
   const auto score = scores.find(leaderboardId);
   const bool scored = score != scores.end();
-  const std::string shownScore = scored ? ": " + std::to_string(score->second) : "";
-  // The player reads the board in their language, with its own punctuation (French puts a space
-  // before the colon); the log stays English.
-  std::string entry = engine_.Translate("leaderboard.empty");
-  if (scored) {
-    entry = engine_.Translate("leaderboard.localScore");
-    if (const size_t at = entry.find("{score}"); at != std::string::npos)
-      entry.replace(at, 7, std::to_string(score->second));
-  }
-  screen_.Show(engine_.Translate("leaderboard.title"), {entry});
-  engine_.log().Info("Game services: leaderboard \"" + leaderboardId + "\" shown, " +
-                     (scored ? std::string(kPlayerName) + shownScore : "No scores yet"));
+  // The player reads the board in their language; the log stays English. There is no one else
+  // on a board of this device alone: the screen says where the others are.
+  screen_.Show(engine_.Translate("leaderboard.title"),
+               {screen_.BestLine(scored ? std::optional<int64_t>(score->second) : std::nullopt), "",
+                engine_.Translate("leaderboard.localOnly")});
+  engine_.log().Info(
+      "Game services: leaderboard \"" + leaderboardId + "\" shown, " +
+      (scored ? std::string(kPlayerName) + ": " + std::to_string(score->second) : "No scores yet"));
 }

@@ -14,12 +14,8 @@ constexpr const char* kAccountFile = "/leaderboard-account.json";
 constexpr const char* kQueueFile = "/leaderboard-queue.json";
 constexpr const char* kTitle = "leaderboard.title";  // the key of the board's title
 
-// `text` with `field` replaced by `value`.
-std::string Fill(std::string text, const std::string& field, const std::string& value) {
-  if (size_t at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
-  return text;
-}
 constexpr int kTopCount = 10;
+constexpr int kNeighbours = 1;  // on each side of the player's own place, outside the top
 constexpr double kFirstRetrySeconds = 1;
 constexpr double kLongestRetrySeconds = 60;
 constexpr double kLongestRetryAfterSeconds = 300;
@@ -350,9 +346,14 @@ void OnlineGameServices::FetchBoard(const std::string& leaderboardId) {
   const int generation = view_.generation + 1;
   view_ = BoardView();
   view_.generation = generation;
-  if (!IsBoardId(leaderboardId) ||
-      engine_.device().Reachability() == NetworkReachability::NotReachable)
+  if (!IsBoardId(leaderboardId)) {
+    view_.missing = BoardView::Missing::Unavailable;
     return RenderBoard(leaderboardId);
+  }
+  if (engine_.device().Reachability() == NetworkReachability::NotReachable) {
+    view_.missing = BoardView::Missing::Unreachable;
+    return RenderBoard(leaderboardId);
+  }
   view_.waiting = account_ ? 2 : 1;
   const std::string boardUrl = url_ + "/v1/boards/" + leaderboardId;
   transport_->Send({"GET", boardUrl + "/top?limit=" + std::to_string(kTopCount), {}, ""},
@@ -360,71 +361,106 @@ void OnlineGameServices::FetchBoard(const std::string& leaderboardId) {
                      if (*alive) OnTop(generation, response);
                    });
   if (account_)
-    transport_->Send({"GET", boardUrl + "/players/" + account_->id + "?around=0", {}, ""},
-                     [this, alive = alive_, generation](HttpResponse response) {
-                       if (*alive) OnStanding(generation, response);
-                     });
+    transport_->Send(
+        {"GET",
+         boardUrl + "/players/" + account_->id + "?around=" + std::to_string(kNeighbours),
+         {},
+         ""},
+        [this, alive = alive_, generation](HttpResponse response) {
+          if (*alive) OnStanding(generation, response);
+        });
 }
 
 void OnlineGameServices::OnTop(int generation, const HttpResponse& response) {
   if (generation != view_.generation) return;
   --view_.waiting;
   if (auto top = response.status == 200 ? ParseTopAnswer(response.body) : std::nullopt) {
-    view_.topArrived = true;
     if (top->players) view_.players = top->players;
-    for (const auto& e : top->entries) {
-      const bool mine = account_ && e.player == account_->id;
-      view_.topLines.push_back(std::to_string(e.rank) + ". " + e.name + "  " +
-                               std::to_string(e.score) + (mine ? "  (you)" : ""));
-    }
+    view_.top = std::move(top->entries);
   } else {
+    // No answer at all, or the front's word that the service behind it is down: unreachable.
+    // Any other answer came from a service that is there.
+    const int status = response.status;
+    view_.missing = status == 0 || status == 502 || status == 503 || status == 504
+                        ? BoardView::Missing::Unreachable
+                        : BoardView::Missing::Unavailable;
     engine_.log().Warning("Game services: leaderboard \"" + shownLeaderboardId_ +
                           "\" unavailable: " + Describe(response));
   }
   if (view_.waiting <= 0) RenderBoard(shownLeaderboardId_);
 }
 
+// A player the board does not know yet (no score taken so far) is answered 404: the board
+// shows without a rank for them, and that is no failure.
 void OnlineGameServices::OnStanding(int generation, const HttpResponse& response) {
   if (generation != view_.generation) return;
   --view_.waiting;
   if (auto standing = response.status == 200 ? ParseStandingAnswer(response.body) : std::nullopt) {
     view_.rank = standing->rank;
     if (standing->players) view_.players = standing->players;
+    view_.around = std::move(standing->around);
+  } else if (response.status != 404) {
+    engine_.log().Info("Game services: the player's rank on \"" + shownLeaderboardId_ +
+                       "\" could not be read: " + Describe(response));
   }
   if (view_.waiting <= 0) RenderBoard(shownLeaderboardId_);
 }
 
-void OnlineGameServices::RenderBoard(const std::string& board) {
+std::string OnlineGameServices::EntryLine(const BoardEntry& entry) const {
+  const bool mine = account_ && entry.player == account_->id;
+  return std::to_string(entry.rank) + ". " + entry.name + "  " + std::to_string(entry.score) +
+         (mine ? "  (you)" : "");
+}
+
+std::vector<std::string> OnlineGameServices::BoardLines(const std::string& board,
+                                                        std::string& summary) const {
   std::vector<std::string> lines;
-  std::string summary;
-  if (view_.topArrived) {
-    lines = view_.topLines;
-    if (lines.empty()) lines.push_back(engine_.Translate("leaderboard.empty"));
-    lines.push_back("");
-    if (view_.rank)
-      summary = "Your rank: " + std::to_string(*view_.rank) + " of " +
-                std::to_string(view_.players.value_or(*view_.rank));
-    else
-      summary = "Your rank: not ranked yet";
-    lines.push_back(view_.rank
-                        ? Fill(Fill(engine_.Translate("leaderboard.rank"), "{rank}",
-                                    std::to_string(*view_.rank)),
-                               "{players}", std::to_string(view_.players.value_or(*view_.rank)))
-                        : engine_.Translate("leaderboard.unranked"));
-  } else {
+  if (!view_.top) {
     const auto best = best_.find(board);
-    summary = "offline, local best " +
-              (best == best_.end() ? std::string("none") : std::to_string(best->second));
-    lines.push_back(engine_.Translate("leaderboard.offline"));
-    lines.push_back(best == best_.end() ? engine_.Translate("leaderboard.empty")
-                                        : Fill(engine_.Translate("leaderboard.best"), "{score}",
-                                               std::to_string(best->second)));
-    lines.push_back(engine_.Translate("leaderboard.later"));
+    const std::optional<int64_t> shownBest =
+        best == best_.end() ? std::nullopt : std::optional<int64_t>(best->second);
+    const bool offline = view_.missing == BoardView::Missing::Unreachable;
+    summary = std::string(offline ? "0 entries, offline" : "0 entries, unavailable") +
+              ", local best " + (shownBest ? std::to_string(*shownBest) : std::string("none"));
+    lines.push_back(engine_.Translate(offline ? "leaderboard.offline" : "leaderboard.unavailable"));
+    lines.push_back(screen_.BestLine(shownBest));
+    if (offline) lines.push_back(engine_.Translate("leaderboard.later"));
+    return lines;
   }
+  const std::vector<BoardEntry>& top = *view_.top;
+  for (const BoardEntry& entry : top) lines.push_back(EntryLine(entry));
+  if (top.empty()) lines.push_back(engine_.Translate("leaderboard.empty"));
+  // Outside the top, the player's own place with the neighbours on either side.
+  const int64_t lastOfTop = top.empty() ? 0 : top.back().rank;
+  const bool outsideTop = view_.rank && *view_.rank > lastOfTop;
+  int aroundShown = 0;
+  for (const BoardEntry& entry : view_.around) {
+    if (!outsideTop || entry.rank <= lastOfTop) continue;
+    if (aroundShown++ == 0 && entry.rank > lastOfTop + 1) lines.push_back("…");
+    lines.push_back(EntryLine(entry));
+  }
+  lines.push_back("");
+  summary = std::to_string(top.size()) + " entries, " +
+            (aroundShown > 0 ? std::to_string(aroundShown) + " around, " : std::string());
+  if (view_.rank) {
+    const std::string rank = std::to_string(*view_.rank);
+    const std::string players = std::to_string(view_.players.value_or(*view_.rank));
+    summary += "Your rank: " + rank + " of " + players;
+    lines.push_back(LeaderboardScreen::Fill(
+        LeaderboardScreen::Fill(engine_.Translate("leaderboard.rank"), "{rank}", rank), "{players}",
+        players));
+  } else {
+    summary += "Your rank: not ranked yet";
+    lines.push_back(engine_.Translate("leaderboard.unranked"));
+  }
+  return lines;
+}
+
+void OnlineGameServices::RenderBoard(const std::string& board) {
+  std::string summary;
+  const std::vector<std::string> lines = BoardLines(board, summary);
   if (screen_.shown())
-    screen_.Show(
-        engine_.Translate(kTitle), lines,
-        view_.topArrived ? LeaderboardScreen::Style::List : LeaderboardScreen::Style::Single);
-  engine_.log().Info("Game services: leaderboard \"" + board + "\" shown, " +
-                     std::to_string(view_.topLines.size()) + " entries, " + summary);
+    screen_.Show(engine_.Translate(kTitle), lines,
+                 view_.top ? LeaderboardScreen::Style::List : LeaderboardScreen::Style::Single);
+  engine_.log().Info("Game services: leaderboard \"" + board + "\" shown, " + summary);
 }

@@ -16,6 +16,7 @@
 
 #include "services/gameservices/GameServicesStandIn.h"
 #include "services/gameservices/HttpTransport.h"
+#include "services/gameservices/OnlineServiceFormats.h"
 
 class OnlineGameServices : public GameServicesStandIn {
  public:
@@ -87,9 +88,16 @@ class OnlineGameServices : public GameServicesStandIn {
   struct BoardView {
     int generation = 0;
     int waiting = 0;  // answers still to come
-    bool topArrived = false;
-    std::vector<std::string> topLines;
+    // Why the top is not there: no network or no answer from the service, or an answer that
+    // was no board.
+    enum class Missing { Nothing, Unreachable, Unavailable };
+    Missing missing = Missing::Nothing;
+    std::optional<std::vector<BoardEntry>> top;
+    std::vector<BoardEntry> around;  // the player and neighbours, when outside the top
     std::optional<int64_t> rank, players;
   };
+  // The board's lines as the screen shows them, and what the log says of them.
+  std::vector<std::string> BoardLines(const std::string& board, std::string& summary) const;
+  std::string EntryLine(const BoardEntry& entry) const;
   BoardView view_;
 };

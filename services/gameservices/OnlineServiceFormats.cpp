@@ -29,6 +29,21 @@ std::optional<OnlineAccount> ReadPlayer(const json& object) {
   return OnlineAccount{"", *id, *token, StringAt(object, "name").value_or("")};
 }
 
+// The entries of an answer's list that are objects, with what they name.
+std::vector<BoardEntry> ReadEntries(const json& list) {
+  std::vector<BoardEntry> entries;
+  for (const auto& e : list) {
+    if (!e.is_object()) continue;
+    BoardEntry entry;
+    entry.rank = IntegerAt(e, "rank").value_or(0);
+    entry.player = StringAt(e, "player").value_or("");
+    entry.name = StringAt(e, "name").value_or("?");
+    entry.score = IntegerAt(e, "score").value_or(0);
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
 bool ReadScores(const json& stored, const char* key, std::map<std::string, int64_t>& into) {
   const auto it = stored.find(key);
   if (it == stored.end() || !it->is_object()) return false;
@@ -110,18 +125,7 @@ std::optional<TopAnswer> ParseTopAnswer(const std::string& body) {
   if (!answer.is_object()) return std::nullopt;
   const auto entries = answer.find("entries");
   if (entries == answer.end() || !entries->is_array()) return std::nullopt;
-  TopAnswer top;
-  top.players = IntegerAt(answer, "players");
-  for (const auto& e : *entries) {
-    if (!e.is_object()) continue;
-    BoardEntry entry;
-    entry.rank = IntegerAt(e, "rank").value_or(0);
-    entry.player = StringAt(e, "player").value_or("");
-    entry.name = StringAt(e, "name").value_or("?");
-    entry.score = IntegerAt(e, "score").value_or(0);
-    top.entries.push_back(std::move(entry));
-  }
-  return top;
+  return TopAnswer{IntegerAt(answer, "players"), ReadEntries(*entries)};
 }
 
 std::optional<StandingAnswer> ParseStandingAnswer(const std::string& body) {
@@ -129,7 +133,10 @@ std::optional<StandingAnswer> ParseStandingAnswer(const std::string& body) {
   if (!answer.is_object()) return std::nullopt;
   const auto player = answer.find("player");
   if (player == answer.end() || !player->is_object()) return std::nullopt;
-  return StandingAnswer{IntegerAt(*player, "rank").value_or(0), IntegerAt(answer, "players")};
+  StandingAnswer standing{IntegerAt(*player, "rank").value_or(0), IntegerAt(answer, "players"), {}};
+  if (const auto around = answer.find("entries"); around != answer.end() && around->is_array())
+    standing.around = ReadEntries(*around);
+  return standing;
 }
 
 std::string ErrorText(const std::string& body) {

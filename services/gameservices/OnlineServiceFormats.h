@@ -55,10 +55,12 @@ struct TopAnswer {
   std::vector<BoardEntry> entries;
 };
 std::optional<TopAnswer> ParseTopAnswer(const std::string& body);
-// A 200 answer with the player's standing: the player's rank and the number of players.
+// A 200 answer with the player's standing: the player's rank, the number of players when it
+// says, and the entries around the player (the player's among them) when it has them.
 struct StandingAnswer {
   int64_t rank = 0;
   std::optional<int64_t> players;
+  std::vector<BoardEntry> around;
 };
 std::optional<StandingAnswer> ParseStandingAnswer(const std::string& body);
 // The "error" text of an error answer, empty when there is none.

@@ -99,6 +99,25 @@ TEST(Journey, AWonCrownShowsOnTheOnlineBoardWithTheRankAmongOtherPlayers) {
   standing = seeder.Get("/v1/boards/crowns_total/players/" + id);
   EXPECT_EQ(standing.body["player"]["score"], crowns + 1);
   EXPECT_EQ(standing.body["players"], 13);
+
+  // Five more players ahead of everyone: the player is beyond the top ten, and the board shows
+  // the top, then the player's own place between the neighbours on either side.
+  std::vector<Player> ahead;
+  for (int i = 0; i < 5; ++i) ahead.push_back(seeder.Register());
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // 17 points take 0.34 s
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(seeder.Report(ahead[i], kBoard, 13 + i).status, 200);
+  standing = seeder.Get("/v1/boards/crowns_total/players/" + id);
+  const int rank = standing.body["player"]["rank"];
+  ASSERT_GT(rank, 11);
+  GameRun around = j.Play("32-online-board-around", {"--set", url});
+  const std::string aroundShown = "leaderboard \"crowns_total\" shown, 10 entries, 3 around, " +
+                                  std::string("Your rank: ") + std::to_string(rank) + " of 18";
+  EXPECT_TRUE(around.Logged(aroundShown)) << around.log;
+  const std::string aroundShot = FirstShotAfter(around, aroundShown, "07-board-around-");
+  ASSERT_FALSE(aroundShot.empty()) << "the board was not filled in time";
+  fs::copy_file(j.gallery() / (aroundShot + ".png"), j.gallery() / "07-online-board-around.png",
+                fs::copy_options::overwrite_existing);
+  EXPECT_GT(ChangedPixels(closed, j.Shot(aroundShot), kBoardPanel), kArea(kBoardPanel) / 3);
 }
 
 TEST(Journey, FortyCrownsWonBeforeTheFirstOnlineLaunchAllReachTheBoard) {

@@ -1,6 +1,6 @@
 // Touches answered as a player expects, through the real game: the look judged is the look
 // submitted, a tap after a swipe opens the card in front, the menu rests on the scene played
-// last.
+// last, the local leaderboard says what it has.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr Box kTools{30, 330, 150, 1010};      // the dice and Reset of the left column
-constexpr Box kSaveLook{920, 260, 1040, 380};  // "Save look" of the planner
-constexpr Box kTabs{0, 1270, 1080, 1420};      // the category tabs
+constexpr Box kTools{30, 330, 150, 1010};       // the dice and Reset of the left column
+constexpr Box kSaveLook{920, 260, 1040, 380};   // "Save look" of the planner
+constexpr Box kTabs{0, 1270, 1080, 1420};       // the category tabs
 constexpr Box kFrontCard{340, 560, 740, 1300};  // the ring's front card
 constexpr int kArea(Box b) {
   return (b.x1 - b.x0) * (b.y1 - b.y0);
@@ -58,4 +58,14 @@ TEST(Journey, TheMenuComesToRestOnTheScenePlayedLastAlsoAfterARelaunch) {
   // Prom's card stands in front where Liora's stood on the first launch.
   EXPECT_GT(ChangedPixels(first, back, kFrontCard), kArea(kFrontCard) / 3);
   EXPECT_LT(ChangedPixels(back, relaunched, kFrontCard), kArea(kFrontCard) / 50);
+}
+
+TEST(Journey, TheLocalBoardShowsThePlayersBestAndSaysWhereTheOtherPlayersAre) {
+  Journey j("32-local-board");
+  j.WriteSettings({{"AdConsentChoice", 1}, {"ads", 1}, {"ExplainPopUp", 0}, {"crowns", 4}});
+  GameRun run = j.Play("32-local-board");
+  EXPECT_TRUE(run.Logged("leaderboard \"crowns_total\" shown, Local player: 4")) << run.log;
+  const Box board{200, 700, 880, 1220};
+  EXPECT_GT(ChangedPixels(j.Shot("01-wardrobe"), j.Shot("02-local-board"), board),
+            kArea(board) / 3);
 }

@@ -11,6 +11,12 @@
 
 namespace {
 
+// The first line of the board: the score it shows.
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+
 constexpr const char* kScene = R"({"objects": [
   {"name": "Leaderboard", "components": [{"type": "LeaderboardManager"},
                                          {"type": "AnalyticsSetup"}]}]})";
@@ -74,10 +80,10 @@ TEST_F(LeaderboardManagerTest, ABoardOpenedBeforeTheSignInShowsTheScoreOnceItIsI
   // The crown counter's control: report, then show.
   Manager().ReportScore(7);
   Manager().ShowLeaderboardUI();
-  EXPECT_EQ(services->screen().EntriesText(), "No scores yet");
+  EXPECT_EQ(FirstLine(services->screen().EntriesText()), "No scores yet");
   runtime.StepFor(0.1f);
   EXPECT_TRUE(services->leaderboardShown());
-  EXPECT_EQ(services->screen().EntriesText(), "Local player: 7");
+  EXPECT_EQ(FirstLine(services->screen().EntriesText()), "Your best: 7");
 }
 
 TEST_F(LeaderboardManagerTest, TheScreenIsShownWhateverTheSignInState) {
@@ -86,7 +92,7 @@ TEST_F(LeaderboardManagerTest, TheScreenIsShownWhateverTheSignInState) {
   Manager().ShowLeaderboardUI();
   EXPECT_TRUE(services->leaderboardShown());
   EXPECT_EQ(services->shownLeaderboardId(), "board-7");
-  EXPECT_EQ(services->screen().EntriesText(), "No scores yet");
+  EXPECT_EQ(FirstLine(services->screen().EntriesText()), "No scores yet");
 }
 
 TEST_F(LeaderboardManagerTest, AFailedReportIsLoggedAndNotRetried) {

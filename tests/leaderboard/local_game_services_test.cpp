@@ -112,7 +112,9 @@ TEST_F(LocalGameServicesTest, ScreenShowsTheBoardAndClosesByItsButton) {
   services.ReportScore(12, "board", nullptr);
   services.ShowLeaderboardUI("board");
   ASSERT_TRUE(services.leaderboardShown());
-  EXPECT_EQ(services.screen().EntriesText(), "Local player: 12");
+  // The best here, and where the other players are.
+  EXPECT_EQ(services.screen().EntriesText(),
+            "Your best: 12\n\nOther players appear here when the game is online");
   EXPECT_TRUE(runtime.log().Contains("leaderboard \"board\" shown"));
 
   runtime.Step();  // the overlay's canvas takes its place over the camera's view
@@ -128,11 +130,13 @@ TEST_F(LocalGameServicesTest, ScreenShowsTheBoardAndClosesByItsButton) {
 
 }  // namespace
 
-// The board's line is the language's own, punctuation included: French puts a (no-break) space
-// before the colon.
+// The board's lines are the language's own, punctuation included: French puts a (no-break)
+// space before the colon.
 TEST(LocalGameServicesInLanguage, TheScoreLineUsesTheLanguagesOwnPunctuation) {
-  const std::pair<const char*, const char*> cases[] = {{"en", "Local player: 12"},
-                                                       {"fr", "Joueur local\u00a0: 12"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "Your best: 12\n\nOther players appear here when the game is online"},
+      {"fr",
+       "Ton record\u00a0: 12\n\nLes autres joueurs apparaissent ici quand le jeu est en ligne"}};
   for (const auto& [language, line] : cases) {
     HeadlessOptions options;
     options.languages = {language};

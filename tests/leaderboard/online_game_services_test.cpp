@@ -429,6 +429,112 @@ TEST_F(OnlineGameServicesTest, OfflineTheBoardShowsTheLocalBestWithANote) {
             "Offline\nYour best: 8\nScores are sent when you are back online");
 }
 
+// Ten players from rank 1 on, as the top answers them.
+std::string TopTen() {
+  nlohmann::json entries = nlohmann::json::array();
+  for (int rank = 1; rank <= 10; ++rank)
+    entries.push_back({{"rank", rank},
+                       {"player", std::to_string(100 + rank)},
+                       {"name", "P" + std::to_string(rank)},
+                       {"score", 100 - rank}});
+  return nlohmann::json{{"players", 20}, {"entries", entries}}.dump();
+}
+
+TEST_F(OnlineGameServicesTest, OutsideTheTopTheBoardShowsThePlayersPlaceBetweenItsNeighbours) {
+  const std::string top =
+      "1. P1  99\n2. P2  98\n3. P3  97\n4. P4  96\n5. P5  95\n6. P6  94\n7. P7  93\n8. P8  92\n"
+      "9. P9  91\n10. P10  90\n";
+  struct Case {
+    int rank;
+    std::string shown;  // below the top
+  };
+  const Case cases[] = {
+      {14, "…\n13. Ash  5\n14. Lucky Owl 1234  4  (you)\n15. Elm  3\n\nYour rank: 14 of 20"},
+      // Right under the top: no gap to mark, and the neighbour above is in the top already.
+      {11, "11. Lucky Owl 1234  4  (you)\n12. Elm  3\n\nYour rank: 11 of 20"},
+      // In the top: marked there, and the neighbour below is not shown after it.
+      {10, "\nYour rank: 10 of 20"},
+  };
+  SignInStored();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rank);
+    services->ShowLeaderboardUI(kBoard);
+    ASSERT_EQ(transport->sent.size(), 2u);
+    transport->Answer(200, TopTen());
+    const nlohmann::json around = nlohmann::json::array(
+        {{{"rank", c.rank - 1},
+          {"player", "41"},
+          {"name", c.rank == 11 ? "P10" : "Ash"},
+          {"score", 5}},
+         {{"rank", c.rank}, {"player", "7"}, {"name", "Lucky Owl 1234"}, {"score", 4}},
+         {{"rank", c.rank + 1}, {"player", "42"}, {"name", "Elm"}, {"score", 3}}});
+    EXPECT_EQ(
+        transport
+            ->Answer(
+                200,
+                nlohmann::json{{"players", 20}, {"player", around[1]}, {"entries", around}}.dump())
+            .url,
+        std::string(kUrl) + "/v1/boards/crowns_total/players/7?around=1");
+    runtime.Step();
+    EXPECT_EQ(services->screen().EntriesText(), top + c.shown);
+  }
+  EXPECT_TRUE(runtime.log().Contains("shown, 10 entries, 3 around, Your rank: 14 of 20"));
+}
+
+TEST_F(OnlineGameServicesTest, ANewPlayerWhomTheBoardDoesNotKnowYetIsNoFailureAndNotOffline) {
+  SignInStored();
+  services->ShowLeaderboardUI(kBoard);
+  transport->Answer(200, TopTen());
+  transport->Answer(404, R"({"error":"not ranked"})");
+  runtime.Step();
+  const std::string shown = services->screen().EntriesText();
+  EXPECT_EQ(shown.substr(shown.rfind('\n') + 1), "Your rank: not ranked yet");
+  EXPECT_EQ(shown.find("Offline"), std::string::npos);
+  EXPECT_TRUE(runtime.log().Texts(LogLevel::Warning).empty());
+  EXPECT_TRUE(runtime.log().Texts(LogLevel::Error).empty());
+}
+
+TEST_F(OnlineGameServicesTest, OnlyWhenTheServiceCannotBeReachedDoesTheBoardSayOffline) {
+  struct Case {
+    int status;  // of the top's answer
+    std::string shown;
+  };
+  const Case cases[] = {
+      {0, "Offline\nYour best: 8\nScores are sent when you are back online"},
+      {502, "Offline\nYour best: 8\nScores are sent when you are back online"},
+      {504, "Offline\nYour best: 8\nScores are sent when you are back online"},
+      {500, "The leaderboard is not available right now\nYour best: 8"},
+      {429, "The leaderboard is not available right now\nYour best: 8"},
+  };
+  SignInStored();
+  services->ReportScore(8, kBoard, nullptr);
+  transport->Answer(200, R"({"accepted":true,"best":8,"rank":3})");
+  runtime.Step();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    services->ShowLeaderboardUI(kBoard);
+    ASSERT_EQ(transport->sent.size(), 2u);
+    transport->Answer(c.status, R"({"error":"busy"})");
+    transport->Answer(c.status, R"({"error":"busy"})");
+    runtime.Step();
+    EXPECT_EQ(services->screen().EntriesText(), c.shown);
+  }
+}
+
+TEST_F(OnlineGameServicesTest, OfflineBeforeTheFirstSignInTheBoardShowsTheCrownsThePlayerHolds) {
+  runtime.device().reachability = NetworkReachability::NotReachable;
+  services->Authenticate(nullptr);
+  runtime.Step();
+  ASSERT_FALSE(services->IsAuthenticated());
+  // The crown counter's control: the total goes to the queue, then the board shows.
+  ASSERT_TRUE(services->KeepScore(3, kBoard));
+  services->ShowLeaderboardUI(kBoard);
+  runtime.Step();
+  EXPECT_EQ(services->screen().EntriesText(),
+            "Offline\nYour best: 3\nScores are sent when you are back online");
+  EXPECT_TRUE(transport->sent.empty());
+}
+
 TEST_F(OnlineGameServicesTest, ACorruptQueueFileIsKeptAsideAndTheGameGoesOn) {
   std::ofstream(runtime.dataDir() + "/leaderboard-queue.json")
       << R"({"pending":{"crowns_total":"x"}})";

@@ -205,7 +205,10 @@ class TextFit : public ::testing::TestWithParam<std::tuple<std::string, Shape>> 
     const std::string title = text("leaderboard.title");
     const std::vector<std::pair<std::vector<std::string>, Style>> boards = {
         {{text("leaderboard.empty")}, Style::Single},
-        {{fill(text("leaderboard.localScore"), "{score}", "12345")}, Style::Single},
+        {{fill(text("leaderboard.best"), "{score}", "12345"), "", text("leaderboard.localOnly")},
+         Style::Single},
+        {{text("leaderboard.unavailable"), fill(text("leaderboard.best"), "{score}", "12345")},
+         Style::Single},
         {{text("leaderboard.loading")}, Style::List},
         {{text("leaderboard.offline"), fill(text("leaderboard.best"), "{score}", "12345"),
           text("leaderboard.later")},
@@ -215,6 +218,14 @@ class TextFit : public ::testing::TestWithParam<std::tuple<std::string, Shape>> 
           "4. Ines Valcourt: 1200", "5. Bram Ostrander: 980", "6. Juno Achterberg: 870",
           "7. Pell: 500", "8. Margo Quist: 320", "9. Tamsin Rook: 100", "10. Ezra Lind: 12", "",
           fill(fill(text("leaderboard.rank"), "{rank}", "12345"), "{players}", "67890")},
+         Style::List},
+        // Outside the top: the player's place with a neighbour on either side.
+        {{"1. Wren Halloway  2048", "2. Ottilie Marsh-Brennan  1999", "3. Kit  1500",
+          "4. Ines Valcourt  1200", "5. Bram Ostrander  980", "6. Juno Achterberg  870",
+          "7. Pell  500", "8. Margo Quist  320", "9. Tamsin Rook  100", "10. Ezra Lind  12", "…",
+          "12343. Silver Fox 1234  3", "12344. Azure Lily 6250  2  (you)",
+          "12345. Misty Violet 2013  2", "",
+          fill(fill(text("leaderboard.rank"), "{rank}", "12344"), "{players}", "67890")},
          Style::List},
     };
     for (const auto& [entries, style] : boards) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/GameServices.h"
@@ -34,6 +35,18 @@ class GameRuntime {
 
   HeadlessRuntime rt;
   RecordingHaptics haptics;
+
+  // A loaded object by path; a missing one fails the test (and gives null).
+  GameObject* Find(const std::string& path) {
+    GameObject* o = rt.engine().Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  // Whether a loaded object shows; false when there is none.
+  bool Shown(const std::string& path) {
+    GameObject* o = rt.engine().Find(path);
+    return o && o->activeInHierarchy();
+  }
   std::unique_ptr<LocalGameServices> games;
   std::unique_ptr<LocalAdNetworks> ads;
 

@@ -11,17 +11,6 @@
 
 namespace {
 
-GameObject* Find(GameRuntime& game, const std::string& path) {
-  GameObject* o = game.rt.engine().Find(path);
-  EXPECT_NE(o, nullptr) << path;
-  return o;
-}
-
-bool Shown(GameRuntime& game, const std::string& path) {
-  GameObject* o = game.rt.engine().Find(path);
-  return o && o->activeInHierarchy();
-}
-
 void Back(GameRuntime& game) {
   game.rt.PressBackKey();
   game.rt.Step();
@@ -53,35 +42,35 @@ TEST(BackKey, InTheMenuOnlyASecondPressWithinTwoSecondsEndsTheGame) {
   GameRuntime game;
   ToTheMenu(game);
   // The first run's consent question must be answered: back leaves it up.
-  ASSERT_TRUE(Shown(game, "ConsentDialog"));
+  ASSERT_TRUE(game.Shown("ConsentDialog"));
   Back(game);
   Back(game);
-  EXPECT_TRUE(Shown(game, "ConsentDialog"));
-  EXPECT_FALSE(Shown(game, "Canvas/LeaveNote"));
+  EXPECT_TRUE(game.Shown("ConsentDialog"));
+  EXPECT_FALSE(game.Shown("Canvas/LeaveNote"));
   EXPECT_FALSE(game.rt.engine().quitRequested());
-  game.rt.TapObject(*Find(game, "ConsentDialog/Panel/Accept"));
+  game.rt.TapObject(*game.Find("ConsentDialog/Panel/Accept"));
   game.rt.StepFor(0.5f);
 
   // The settings panel closes first, as its Close button does.
-  game.rt.TapObject(*Find(game, "Canvas/SettingsButton"));
+  game.rt.TapObject(*game.Find("Canvas/SettingsButton"));
   game.rt.Step();
-  ASSERT_TRUE(Shown(game, "Canvas/Settings"));
+  ASSERT_TRUE(game.Shown("Canvas/Settings"));
   Back(game);
   game.rt.Step();
-  EXPECT_FALSE(Shown(game, "Canvas/Settings"));
-  EXPECT_FALSE(Shown(game, "Canvas/LeaveNote"));
+  EXPECT_FALSE(game.Shown("Canvas/Settings"));
+  EXPECT_FALSE(game.Shown("Canvas/LeaveNote"));
 
   // Then the note, for 2 s; a press after it has gone only shows it again.
   Back(game);
-  EXPECT_TRUE(Shown(game, "Canvas/LeaveNote"));
-  EXPECT_EQ(Find(game, "Canvas/LeaveNote/Text")->GetComponent<Text>()->text,
+  EXPECT_TRUE(game.Shown("Canvas/LeaveNote"));
+  EXPECT_EQ(game.Find("Canvas/LeaveNote/Text")->GetComponent<Text>()->text,
             "Press back again to leave");
   game.rt.StepFor(1.9f);
-  EXPECT_TRUE(Shown(game, "Canvas/LeaveNote"));
+  EXPECT_TRUE(game.Shown("Canvas/LeaveNote"));
   game.rt.StepFor(0.2f);
-  EXPECT_FALSE(Shown(game, "Canvas/LeaveNote"));
+  EXPECT_FALSE(game.Shown("Canvas/LeaveNote"));
   Back(game);
-  EXPECT_TRUE(Shown(game, "Canvas/LeaveNote"));
+  EXPECT_TRUE(game.Shown("Canvas/LeaveNote"));
   EXPECT_FALSE(game.rt.engine().quitRequested());
   game.rt.StepFor(1.5f);
   Back(game);
@@ -99,7 +88,7 @@ TEST(BackKey, WhereTheGameCannotEndItselfTheMenuShowsNoNoteAndStays) {
   Back(game);
   game.rt.StepFor(0.5f);
   Back(game);
-  EXPECT_FALSE(Shown(game, "Canvas/LeaveNote"));
+  EXPECT_FALSE(game.Shown("Canvas/LeaveNote"));
   EXPECT_FALSE(game.rt.engine().quitRequested());
   EXPECT_EQ(Scene(game), "Menu");
 }
@@ -111,21 +100,21 @@ TEST(BackKey, InADressUpSceneBackClosesWhatIsOpenBeforeItGoesBack) {
   ToTheMenu(game);
   game.rt.engine().LoadScene("Liora");
   // The first visit's explanation: back hides it and the scene stays.
-  ASSERT_TRUE(game.rt.StepUntil([&] { return Shown(game, "Canvas/ExplainPopUp"); }, 2));
+  ASSERT_TRUE(game.rt.StepUntil([&] { return game.Shown("Canvas/ExplainPopUp"); }, 2));
   Back(game);
-  EXPECT_FALSE(Shown(game, "Canvas/ExplainPopUp"));
+  EXPECT_FALSE(game.Shown("Canvas/ExplainPopUp"));
   EXPECT_EQ(Scene(game), "Liora");
 
   // The tip bubble: hidden as by its "Got it", which brings its sign back.
-  game.rt.TapObject(*Find(game, "TipSign"));
+  game.rt.TapObject(*game.Find("TipSign"));
   game.rt.Step();
-  ASSERT_TRUE(Shown(game, "Canvas/TipBubble"));
+  ASSERT_TRUE(game.Shown("Canvas/TipBubble"));
   Back(game);
-  EXPECT_FALSE(Shown(game, "Canvas/TipBubble"));
-  EXPECT_TRUE(Shown(game, "TipSign"));
+  EXPECT_FALSE(game.Shown("Canvas/TipBubble"));
+  EXPECT_TRUE(game.Shown("TipSign"));
 
   // The leaderboard screen, opened from the crown counter.
-  game.rt.TapObject(*Find(game, "Canvas/TopBar/Leaderboard"));
+  game.rt.TapObject(*game.Find("Canvas/TopBar/Leaderboard"));
   game.rt.StepFor(0.2f);
   ASSERT_TRUE(game.games->leaderboardShown());
   Back(game);
@@ -136,7 +125,7 @@ TEST(BackKey, InADressUpSceneBackClosesWhatIsOpenBeforeItGoesBack) {
   game.rt.Step();
   Back(game);
   game.rt.StepFor(0.5f);
-  EXPECT_FALSE(Shown(game, "RateGame/RatePopup"));
+  EXPECT_FALSE(game.Shown("RateGame/RatePopup"));
   EXPECT_FALSE(game.rt.settings().HasKey("HasRated"));
   EXPECT_EQ(Scene(game), "Liora");
 
@@ -148,12 +137,12 @@ TEST(BackKey, InADressUpSceneBackClosesWhatIsOpenBeforeItGoesBack) {
   Back(game);
   EXPECT_EQ(game.rt.engine().lastBackPress(), BackStack::Outcome::Ignored);
   ASSERT_TRUE(game.rt.StepUntil([&] { return Scene(game) == "Menu"; }, 3));
-  ASSERT_TRUE(game.rt.StepUntil([&] { return Shown(game, "PrimaryInterstitial"); }, 3));
+  ASSERT_TRUE(game.rt.StepUntil([&] { return game.Shown("PrimaryInterstitial"); }, 3));
   Back(game);
   game.rt.Step();
-  EXPECT_FALSE(Shown(game, "PrimaryInterstitial"));
+  EXPECT_FALSE(game.Shown("PrimaryInterstitial"));
   EXPECT_TRUE(game.rt.log().Contains("Interstitial closed (primary)"));
-  EXPECT_FALSE(Shown(game, "Canvas/LeaveNote"));
+  EXPECT_FALSE(game.Shown("Canvas/LeaveNote"));
   EXPECT_FALSE(game.rt.engine().quitRequested());
 }
 
@@ -164,27 +153,27 @@ TEST(BackKey, TheBattlesNoticeAndWinPopUpCloseAsTheirOwnButtonsDo) {
   game.rt.device().reachability = NetworkReachability::NotReachable;
   game.rt.engine().LoadScene("Liora");
   game.rt.StepFor(1.0f);
-  game.rt.TapObject(*Find(game, "Canvas/Submit"));
-  ASSERT_TRUE(Shown(game, "Canvas/NoInternetPopUp"));
+  game.rt.TapObject(*game.Find("Canvas/Submit"));
+  ASSERT_TRUE(game.Shown("Canvas/NoInternetPopUp"));
   Back(game);
   game.rt.StepFor(0.5f);
-  EXPECT_FALSE(Shown(game, "Canvas/NoInternetPopUp"));
+  EXPECT_FALSE(game.Shown("Canvas/NoInternetPopUp"));
   EXPECT_EQ(Scene(game), "Liora");
 
   // A won battle's pop-up, with the leaderboard opened over it: back closes the board, then
   // answers the pop-up as its OK (one more chance for the rate prompt), and the scene stays.
   game.rt.device().reachability = NetworkReachability::ViaLocalArea;
-  DressToWin(*Find(game, "Canvas/Stage/Doll")->GetComponent<Liora>());
-  game.rt.TapObject(*Find(game, "Canvas/Submit"));
-  ASSERT_TRUE(game.rt.StepUntil([&] { return Shown(game, "Canvas/WinPopUp"); }, 20));
-  game.rt.TapObject(*Find(game, "Canvas/TopBar/Leaderboard"));
+  DressToWin(*game.Find("Canvas/Stage/Doll")->GetComponent<Liora>());
+  game.rt.TapObject(*game.Find("Canvas/Submit"));
+  ASSERT_TRUE(game.rt.StepUntil([&] { return game.Shown("Canvas/WinPopUp"); }, 20));
+  game.rt.TapObject(*game.Find("Canvas/TopBar/Leaderboard"));
   game.rt.StepFor(0.2f);
   ASSERT_TRUE(game.games->leaderboardShown());
   Back(game);
   EXPECT_FALSE(game.games->leaderboardShown());
-  EXPECT_TRUE(Shown(game, "Canvas/WinPopUp"));
+  EXPECT_TRUE(game.Shown("Canvas/WinPopUp"));
   Back(game);
-  EXPECT_FALSE(Shown(game, "Canvas/WinPopUp"));
+  EXPECT_FALSE(game.Shown("Canvas/WinPopUp"));
   EXPECT_EQ(game.rt.settings().GetInt("RateCount", 0), 1);
   game.rt.StepFor(1.0f);
   EXPECT_EQ(Scene(game), "Liora");

@@ -12,22 +12,16 @@
 
 namespace {
 
-GameObject* Find(GameRuntime& game, const std::string& path) {
-  GameObject* o = game.rt.engine().Find(path);
-  EXPECT_NE(o, nullptr) << path;
-  return o;
-}
-
 // Scrolls a horizontal list so that `item` stands in its view, as a player's drag would.
 void ScrollTo(GameRuntime& game, const std::string& listPath, GameObject* item) {
-  auto* list = Find(game, listPath)->GetComponent<ScrollList>();
+  auto* list = game.Find(listPath)->GetComponent<ScrollList>();
   GameObject* content = list->content.get();
   list->scrollOffset = std::max(0.0f, item->localPosition().x + content->size().x / 2 - 400);
   game.rt.Step();
 }
 
 void OpenTab(GameRuntime& game, const std::string& category) {
-  GameObject* tab = Find(game, "Canvas/Tabs/Content/Tab_" + category);
+  GameObject* tab = game.Find("Canvas/Tabs/Content/Tab_" + category);
   ScrollTo(game, "Canvas/Tabs", tab);
   game.rt.TapObject(*tab);
 }
@@ -35,7 +29,7 @@ void OpenTab(GameRuntime& game, const std::string& category) {
 // Taps item `index` (1-based, as the list shows them) of a category's list.
 void TapItem(GameRuntime& game, const std::string& category, int index) {
   OpenTab(game, category);
-  GameObject* content = Find(game, "Canvas/Lists/" + category + "/Content");
+  GameObject* content = game.Find("Canvas/Lists/" + category + "/Content");
   ASSERT_GE(content->ChildCount(), index);
   GameObject* item = content->Child(index - 1);
   ScrollTo(game, "Canvas/Lists/" + category, item);
@@ -52,9 +46,9 @@ TEST(GameJourney, SplashLeadsToTheMenuAndTheFrontCardOpensLiora) {
   ASSERT_TRUE(game.rt.StepUntil([&] { return game.rt.engine().ActiveSceneName() == "Menu"; }, 4));
   EXPECT_NEAR(game.rt.engine().time(), 2.5, 0.1);
   game.rt.StepFor(2.5f);  // the cards come in and the deck settles on display index 0
-  auto* deck = Find(game, "Deck")->GetComponent<CardDeckInterface>();
+  auto* deck = game.Find("Deck")->GetComponent<CardDeckInterface>();
   ASSERT_EQ(deck->spawnedCards.size(),
-            Find(game, "Deck")->GetComponent<ClickSlider>()->cardScenes.size());
+            game.Find("Deck")->GetComponent<ClickSlider>()->cardScenes.size());
   // First run: the consent dialog covers the menu until the player answers it.
   GameObject* accept = game.rt.engine().Find("ConsentDialog/Panel/Accept");
   ASSERT_NE(accept, nullptr);
@@ -74,7 +68,7 @@ TEST(GameJourney, ItemsFlyOntoTheDollAndAWellDressedLookWinsACrown) {
   game.rt.settings().SetInt("ExplainPopUp", 0);
   game.rt.engine().LoadScene("Liora");
   game.rt.StepFor(1.0f);
-  auto* liora = Find(game, "Canvas/Stage/Doll")->GetComponent<Liora>();
+  auto* liora = game.Find("Canvas/Stage/Doll")->GetComponent<Liora>();
   ASSERT_NE(liora, nullptr);
   TapItem(game, "hair", 2);
   EXPECT_EQ(liora->currentHairIndex, 2);
@@ -83,25 +77,25 @@ TEST(GameJourney, ItemsFlyOntoTheDollAndAWellDressedLookWinsACrown) {
   EXPECT_EQ(liora->currentShoesIndex, 1);
   // The jacket page holds fixed items that go on at once.
   OpenTab(game, "jacket");
-  game.rt.TapObject(*Find(game, "Canvas/Lists/jacket/Content")->Child(0));
+  game.rt.TapObject(*game.Find("Canvas/Lists/jacket/Content")->Child(0));
   EXPECT_EQ(liora->currentJacketIndex, 1);
 
   int crownsBefore = game.rt.settings().GetInt("crowns", 1);
-  game.rt.TapObject(*Find(game, "Canvas/Submit"));
+  game.rt.TapObject(*game.Find("Canvas/Submit"));
   EXPECT_TRUE(game.rt.log().Contains("internet connection!"));
-  auto* battle = Find(game, "Battle")->GetComponent<FindCompetitor>();
-  ASSERT_TRUE(game.rt.StepUntil([&] { return Find(game, "Canvas/WinPopUp")->activeSelf(); }, 20));
+  auto* battle = game.Find("Battle")->GetComponent<FindCompetitor>();
+  ASSERT_TRUE(game.rt.StepUntil([&] { return game.Find("Canvas/WinPopUp")->activeSelf(); }, 20));
   EXPECT_GE(battle->playerScore, 90);
   EXPECT_EQ(crownCount::instance->rateAmount, 8);
   game.rt.StepFor(2.0f);  // "Try again" and the back button follow the pop-up
   EXPECT_EQ(game.rt.settings().GetInt("crowns", 0), crownsBefore + 1);
-  EXPECT_EQ(Find(game, "Canvas/TopBar/CrownText")->GetComponent<Text>()->text,
+  EXPECT_EQ(game.Find("Canvas/TopBar/CrownText")->GetComponent<Text>()->text,
             std::to_string(crownsBefore + 1));
-  EXPECT_TRUE(Find(game, "Canvas/TryAgainBtn")->activeSelf());
-  EXPECT_TRUE(Find(game, "Canvas/TopBar/Back")->activeSelf());
-  game.rt.TapObject(*Find(game, "Canvas/WinPopUp/OkButton"));
+  EXPECT_TRUE(game.Find("Canvas/TryAgainBtn")->activeSelf());
+  EXPECT_TRUE(game.Find("Canvas/TopBar/Back")->activeSelf());
+  game.rt.TapObject(*game.Find("Canvas/WinPopUp/OkButton"));
   EXPECT_EQ(game.rt.settings().GetInt("RateCount", 0), 1);
-  game.rt.TapObject(*Find(game, "Canvas/TryAgainBtn"));
+  game.rt.TapObject(*game.Find("Canvas/TryAgainBtn"));
   game.rt.StepFor(0.1f);
   EXPECT_EQ(liora->currentHairIndex, 0);
   EXPECT_FALSE(battle->competitorDoll);
@@ -112,12 +106,12 @@ TEST(GameJourney, OfflineSubmitShowsTheNoticeAndItsCloseFadesItOut) {
   game.rt.device().reachability = NetworkReachability::NotReachable;
   game.rt.engine().LoadScene("Couple");
   game.rt.StepFor(0.5f);
-  game.rt.TapObject(*Find(game, "Canvas/Submit"));
-  EXPECT_TRUE(Find(game, "Canvas/NoInternetPopUp")->activeSelf());
-  game.rt.TapObject(*Find(game, "Canvas/NoInternetPopUp/Close"));
+  game.rt.TapObject(*game.Find("Canvas/Submit"));
+  EXPECT_TRUE(game.Find("Canvas/NoInternetPopUp")->activeSelf());
+  game.rt.TapObject(*game.Find("Canvas/NoInternetPopUp/Close"));
   game.rt.StepFor(0.5f);
-  EXPECT_FALSE(Find(game, "Canvas/NoInternetPopUp")->activeSelf());
-  EXPECT_TRUE(Find(game, "Canvas/TopBar/Back")->activeSelf());
+  EXPECT_FALSE(game.Find("Canvas/NoInternetPopUp")->activeSelf());
+  EXPECT_TRUE(game.Find("Canvas/TopBar/Back")->activeSelf());
 }
 
 TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
@@ -125,9 +119,9 @@ TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
   game.rt.settings().SetInt("ads", 1);
   game.rt.engine().LoadScene("Liora");
   game.rt.StepFor(1.0f);
-  auto* liora = Find(game, "Canvas/Stage/Doll")->GetComponent<Liora>();
+  auto* liora = game.Find("Canvas/Stage/Doll")->GetComponent<Liora>();
   liora->ChangeHair(2);
-  GameObject* tryAgain = Find(game, "Canvas/TryAgainBtn");
+  GameObject* tryAgain = game.Find("Canvas/TryAgainBtn");
   tryAgain->SetActive(true);  // as after a lost battle
   ASSERT_NE(RateGame::Instance.get(), nullptr);
   RateGame::Instance->ShowRatePopup();
@@ -135,17 +129,17 @@ TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
 
   // Try again, the battle's submit and an item tab lie under the prompt or beside it.
   game.rt.TapObject(*tryAgain);
-  game.rt.TapObject(*Find(game, "Canvas/Submit"));
-  game.rt.TapObject(*Find(game, "Canvas/Tabs/Content/Tab_hair"));
+  game.rt.TapObject(*game.Find("Canvas/Submit"));
+  game.rt.TapObject(*game.Find("Canvas/Tabs/Content/Tab_hair"));
   game.rt.StepFor(0.5f);
   EXPECT_EQ(liora->currentHairIndex, 2) << "try again reached the wardrobe under the prompt";
   EXPECT_FALSE(game.rt.log().Contains("internet connection!"));
-  EXPECT_TRUE(Find(game, "RateGame/RatePopup")->activeSelf());
+  EXPECT_TRUE(game.Find("RateGame/RatePopup")->activeSelf());
 
   // The prompt's own buttons work; once it has faded out the game takes taps again.
-  game.rt.TapObject(*Find(game, "RateGame/RatePopup/Decline"));
+  game.rt.TapObject(*game.Find("RateGame/RatePopup/Decline"));
   game.rt.StepFor(0.5f);
-  EXPECT_FALSE(Find(game, "RateGame/RatePopup")->activeSelf());
+  EXPECT_FALSE(game.Find("RateGame/RatePopup")->activeSelf());
   game.rt.TapObject(*tryAgain);
   game.rt.StepFor(0.1f);
   EXPECT_EQ(liora->currentHairIndex, 0);
@@ -161,14 +155,14 @@ TEST(GameJourney, TheBackKeyTapsBackInEveryDressUpSceneAndNeverLeavesTheMenuAtOn
     game.rt.StepFor(1.0f);
     ASSERT_EQ(game.rt.engine().ActiveSceneName(), scene);
     // During a battle the back button is hidden: the press does nothing.
-    game.rt.TapObject(*Find(game, "Canvas/Submit"));
+    game.rt.TapObject(*game.Find("Canvas/Submit"));
     game.rt.PressBackKey();
     game.rt.Step();
     EXPECT_EQ(game.rt.engine().lastBackPress(), BackStack::Outcome::SceneHandler);
     game.rt.StepFor(2.0f);
     EXPECT_EQ(game.rt.engine().ActiveSceneName(), scene);
     ASSERT_TRUE(
-        game.rt.StepUntil([&] { return Find(game, "Canvas/TopBar/Back")->activeSelf(); }, 20));
+        game.rt.StepUntil([&] { return game.Find("Canvas/TopBar/Back")->activeSelf(); }, 20));
     game.rt.PressBackKey();
     game.rt.Step();
     EXPECT_TRUE(game.rt.log().Contains("Back key: taps Canvas/TopBar/Back"));
@@ -178,7 +172,7 @@ TEST(GameJourney, TheBackKeyTapsBackInEveryDressUpSceneAndNeverLeavesTheMenuAtOn
   game.rt.PressBackKey();
   game.rt.Step();
   EXPECT_FALSE(game.rt.engine().quitRequested());
-  EXPECT_TRUE(Find(game, "Canvas/LeaveNote")->activeSelf());
+  EXPECT_TRUE(game.Find("Canvas/LeaveNote")->activeSelf());
 }
 
 TEST(GameJourney, TheExplanationSendsThePlayerToTheSideWhereThePlannerIs) {
@@ -188,8 +182,8 @@ TEST(GameJourney, TheExplanationSendsThePlayerToTheSideWhereThePlannerIs) {
     SCOPED_TRACE(scene);
     game.rt.engine().LoadScene(scene);
     game.rt.StepFor(0.5f);
-    const std::string hint = Find(game, "Canvas/ExplainPopUp/Text")->GetComponent<Text>()->text;
-    const bool plannerOnTheLeft = Find(game, "Canvas/Planner/Outfits")->position().x < 0;
+    const std::string hint = game.Find("Canvas/ExplainPopUp/Text")->GetComponent<Text>()->text;
+    const bool plannerOnTheLeft = game.Find("Canvas/Planner/Outfits")->position().x < 0;
     EXPECT_NE(hint.find(plannerOnTheLeft ? "on the left" : "on the right"), std::string::npos)
         << hint;
   }

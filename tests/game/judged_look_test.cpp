@@ -13,16 +13,10 @@
 
 namespace {
 
-GameObject* Find(GameRuntime& game, const std::string& path) {
-  GameObject* o = game.rt.engine().Find(path);
-  EXPECT_NE(o, nullptr) << path;
-  return o;
-}
-
 // What the dolls show: every picture on them, in order.
 std::vector<std::string> Worn(GameRuntime& game) {
   std::vector<std::string> out;
-  std::vector<GameObject*> pending{Find(game, "Canvas/Stage/Doll")};
+  std::vector<GameObject*> pending{game.Find("Canvas/Stage/Doll")};
   while (!pending.empty()) {
     GameObject* o = pending.back();
     pending.pop_back();
@@ -35,7 +29,7 @@ std::vector<std::string> Worn(GameRuntime& game) {
 
 // The shown page of the item lists.
 std::string ShownList(GameRuntime& game) {
-  for (GameObject* page : Find(game, "Canvas/Lists")->children())
+  for (GameObject* page : game.Find("Canvas/Lists")->children())
     if (page->activeSelf()) return page->name();
   return "";
 }
@@ -71,21 +65,21 @@ TEST(JudgedLook, DuringTheJudgingEveryControlOfTheWardrobeRestsDimmedAndChangesN
     OpenScene(game, c.scene);
     const bool planner = game.rt.engine().Find("Canvas/Planner") != nullptr;
     if (planner) {
-      game.rt.TapObject(*Find(game, "Canvas/Planner/SaveLook"));  // a bare look to put on later
+      game.rt.TapObject(*game.Find("Canvas/Planner/SaveLook"));  // a bare look to put on later
       game.rt.Step();
     }
-    game.rt.TapObject(*Find(game, "Canvas/Tabs/Content/Tab_hair"));
-    game.rt.TapObject(*Find(game, "Canvas/Lists/hair/Content/ItemButton"));
+    game.rt.TapObject(*game.Find("Canvas/Tabs/Content/Tab_hair"));
+    game.rt.TapObject(*game.Find("Canvas/Lists/hair/Content/ItemButton"));
     game.rt.StepFor(0.6f);  // the hair flies onto the doll
     const std::vector<std::string> submitted = Worn(game);
-    auto* liora = Find(game, "Canvas/Stage/Doll")->GetComponent<Liora>();
+    auto* liora = game.Find("Canvas/Stage/Doll")->GetComponent<Liora>();
     const size_t looksSaved = liora ? liora->outfits.size() : 0;
 
-    game.rt.TapObject(*Find(game, "Canvas/Submit"));
+    game.rt.TapObject(*game.Find("Canvas/Submit"));
     game.rt.StepFor(0.2f);
     for (const char* control : c.controls) {
       SCOPED_TRACE(control);
-      GameObject* o = Find(game, control);
+      GameObject* o = game.Find(control);
       if (!o) continue;
       EXPECT_FALSE(TakesPointer(*o));
       game.rt.TapObject(*o);
@@ -97,18 +91,18 @@ TEST(JudgedLook, DuringTheJudgingEveryControlOfTheWardrobeRestsDimmedAndChangesN
       EXPECT_EQ(liora->outfits.size(), looksSaved);
     }
     for (const char* group : {"Canvas/Tools", "Canvas/Tabs", "Canvas/Lists"})
-      EXPECT_LT(Find(game, group)->alpha(), 0.5f) << group;
+      EXPECT_LT(game.Find(group)->alpha(), 0.5f) << group;
 
     // The result shows: the controls act again (under the face-off until the new try).
     ASSERT_TRUE(
-        game.rt.StepUntil([&] { return Find(game, "Canvas/TryAgainBtn")->activeSelf(); }, 20));
+        game.rt.StepUntil([&] { return game.Find("Canvas/TryAgainBtn")->activeSelf(); }, 20));
     for (const char* group : {"Canvas/Tools", "Canvas/Tabs", "Canvas/Lists"}) {
-      EXPECT_FLOAT_EQ(Find(game, group)->alpha(), 1.0f) << group;
-      EXPECT_TRUE(TakesPointer(*Find(game, group))) << group;
+      EXPECT_FLOAT_EQ(game.Find(group)->alpha(), 1.0f) << group;
+      EXPECT_TRUE(TakesPointer(*game.Find(group))) << group;
     }
-    game.rt.TapObject(*Find(game, "Canvas/TryAgainBtn"));
+    game.rt.TapObject(*game.Find("Canvas/TryAgainBtn"));
     game.rt.StepFor(0.2f);
-    game.rt.TapObject(*Find(game, "Canvas/Lists/hair/Content")->Child(1));  // another hair
+    game.rt.TapObject(*game.Find("Canvas/Lists/hair/Content")->Child(1));  // another hair
     game.rt.StepFor(0.6f);
     EXPECT_NE(Worn(game), submitted) << "a new try dresses again";
   }
@@ -117,15 +111,15 @@ TEST(JudgedLook, DuringTheJudgingEveryControlOfTheWardrobeRestsDimmedAndChangesN
 TEST(JudgedLook, AFullLookStaysFullThroughTheJudgingAndWinsWhateverIsTappedMeanwhile) {
   GameRuntime game;
   OpenScene(game, "Liora");
-  auto* liora = Find(game, "Canvas/Stage/Doll")->GetComponent<Liora>();
+  auto* liora = game.Find("Canvas/Stage/Doll")->GetComponent<Liora>();
   for (auto change :
        {&Liora::ChangeHair, &Liora::ChangeClips, &Liora::ChangeCrown, &Liora::ChangeDress,
         &Liora::ChangeEar, &Liora::ChangeNec, &Liora::ChangeShoes, &Liora::ChangeJacket})
     (liora->*change)(1);
-  game.rt.TapObject(*Find(game, "Canvas/Submit"));
+  game.rt.TapObject(*game.Find("Canvas/Submit"));
   game.rt.StepFor(0.3f);
-  game.rt.TapObject(*Find(game, "Canvas/Tools/Reset"));  // scored 5 against 56 before
-  auto* battle = Find(game, "Battle")->GetComponent<FindCompetitor>();
+  game.rt.TapObject(*game.Find("Canvas/Tools/Reset"));  // scored 5 against 56 before
+  auto* battle = game.Find("Battle")->GetComponent<FindCompetitor>();
   ASSERT_TRUE(game.rt.StepUntil([&] { return battle->playerScore > 0; }, 10));
   EXPECT_GE(battle->playerScore, 90);
   EXPECT_GT(liora->currentDressIndex, 0);

@@ -453,6 +453,17 @@ std::vector<std::string> OnlineGameServices::BoardLines(const std::string& board
     summary += "Your rank: not ranked yet";
     lines.push_back(engine_.Translate("leaderboard.unranked"));
   }
+  // The service takes a large total a part at a time (and a send may be under way): crowns
+  // still queued here are not on the board yet, so the board says more are coming.
+  int64_t onBoard = 0;
+  for (const std::vector<BoardEntry>* entries : {&top, &view_.around})
+    for (const BoardEntry& entry : *entries)
+      if (account_ && entry.player == account_->id) onBoard = std::max(onBoard, entry.score);
+  if (const auto queued = pending_.find(board);
+      queued != pending_.end() && queued->second > onBoard) {
+    summary += ", more crowns on the way";
+    lines.push_back(engine_.Translate("leaderboard.moreCrowns"));
+  }
   return lines;
 }
 

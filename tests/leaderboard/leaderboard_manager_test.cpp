@@ -16,7 +16,6 @@ std::string FirstLine(const std::string& text) {
   return text.substr(0, text.find('\n'));
 }
 
-
 constexpr const char* kScene = R"({"objects": [
   {"name": "Leaderboard", "components": [{"type": "LeaderboardManager"},
                                          {"type": "AnalyticsSetup"}]}]})";

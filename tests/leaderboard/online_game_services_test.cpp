@@ -280,6 +280,32 @@ TEST_F(OnlineGameServicesTest, AScoreTakenInPartKeepsTheRestQueuedUntilTheServic
   EXPECT_TRUE(services->pending().empty());
 }
 
+TEST_F(OnlineGameServicesTest, WhileTheServiceTakesAScoreInPartsTheBoardSaysMoreCrownsAreComing) {
+  SignInStored();
+  services->ReportScore(40, kBoard, nullptr);
+  runtime.Step();
+  transport->Answer(200, R"({"accepted":true,"best":23,"rank":1,"remaining":17,"retryAfter":16})");
+  runtime.Step();
+  const auto showBoard = [&](int score) {
+    const std::string me =
+        R"({"rank":1,"player":"7","name":"Lucky Owl 1234","score":)" + std::to_string(score) + "}";
+    transport->Answer(200, R"({"players":1,"entries":[)" + me + "]}");
+    transport->Answer(200, R"({"players":1,"player":)" + me + "}");
+    runtime.Step();
+  };
+  services->ShowLeaderboardUI(kBoard);
+  showBoard(23);
+  EXPECT_EQ(services->screen().EntriesText(),
+            "1. Lucky Owl 1234  23  (you)\n\nYour rank: 1 of 1\nMore crowns on the way");
+  EXPECT_TRUE(runtime.log().Contains("Your rank: 1 of 1, more crowns on the way"));
+  // The rest is taken: the open board is read again and the line goes.
+  runtime.StepFor(16.5f);
+  transport->Answer(200, R"({"accepted":true,"best":40,"rank":1,"remaining":0})");
+  runtime.Step();
+  showBoard(40);
+  EXPECT_EQ(services->screen().EntriesText(), "1. Lucky Owl 1234  40  (you)\n\nYour rank: 1 of 1");
+}
+
 TEST_F(OnlineGameServicesTest, AForgottenOrDamagedAccountMeansANewPlayerWhoGetsTheWholeTotal) {
   SignInStored();
   services->ReportScore(6, kBoard, nullptr);

@@ -225,7 +225,8 @@ class TextFit : public ::testing::TestWithParam<std::tuple<std::string, Shape>> 
           "7. Pell  500", "8. Margo Quist  320", "9. Tamsin Rook  100", "10. Ezra Lind  12", "…",
           "12343. Silver Fox 1234  3", "12344. Azure Lily 6250  2  (you)",
           "12345. Misty Violet 2013  2", "",
-          fill(fill(text("leaderboard.rank"), "{rank}", "12344"), "{players}", "67890")},
+          fill(fill(text("leaderboard.rank"), "{rank}", "12344"), "{players}", "67890"),
+          text("leaderboard.moreCrowns")},
          Style::List},
     };
     for (const auto& [entries, style] : boards) {

@@ -583,7 +583,9 @@ WIDE_LISTS_X = 350  # the strips' centre from their edge
 WIDE_LISTS_WIDTH = 680
 WIDE_TABS_Y, WIDE_LIST_Y, WIDE_SUBMIT_Y = 170, -45, -240
 WIDE_TITLE = {"h": LEFT, "at": (1040, -100), "grow": (-160, 0)}
-WIDE_TRY_AGAIN = {"v": MIDDLE, "at": (520, -250)}  # beside the face-off
+# Beside the face-off, kept to the right edge and clear of the win pop-up (860 wide, centred)
+# down to 16:10, where the screen is 1728 wide.
+WIDE_TRY_AGAIN = {"h": RIGHT, "v": MIDDLE, "at": (-222, -250)}
 
 
 class DressUp:

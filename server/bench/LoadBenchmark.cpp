@@ -1,23 +1,33 @@
 // leaderboard-load URL [--players N] [--reports N] [--reads N] [--connections N] [--redis-port P]
+//                 [--watch NAME=PID[,PID...]]...
 // (at most 250 connections)
 //
 // A load benchmark of the leaderboard service (not a test): registers the players, sends the
 // score reports (each player's total only grows) and the reads (half top ten, half a player's
 // neighbourhood) over keep-alive connections, and prints throughput and latency per phase.
-// With --redis-port it also prints Redis' memory per registered, ranked player.
+// With --redis-port it also prints Redis' memory per registered, ranked player. Each --watch
+// names processes (with their children: nginx's workers) whose CPU time per request each phase
+// prints, beside this tool's own.
 
 #include <httplib.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,8 +37,15 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// Processes whose CPU time a phase accounts for.
+struct Watched {
+  std::string name;
+  std::vector<pid_t> pids;
+};
+
 struct Options {
   std::string url;
+  std::vector<Watched> watched;
   int players = 10000;
   int reports = 100000;
   int reads = 100000;
@@ -47,7 +64,61 @@ struct Phase {
   int failures = 0;
   double seconds = 0;
   std::vector<double> latenciesMs;
+  std::vector<double> cpuSeconds;  // per watched group, then this tool
 };
+
+// User and system time of `pid` (all its threads), from /proc; 0 once it is gone.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return 0;
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // After the name: state (3), ..., utime (14), stime (15).
+  for (int i = 3; i < 14 && fields >> field; ++i) {
+  }
+  long long user = 0, system = 0;
+  fields >> user >> system;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// `pid` and its children (nginx's master and its workers).
+std::vector<pid_t> WithChildren(pid_t pid) {
+  std::vector<pid_t> found{pid};
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text) || text.rfind(')') == std::string::npos) continue;
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == pid) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::vector<double> CpuSnapshot(const Options& o) {
+  std::vector<double> snapshot;
+  for (const auto& group : o.watched) {
+    double total = 0;
+    for (pid_t root : group.pids)
+      for (pid_t pid : WithChildren(root)) total += CpuSeconds(pid);
+    snapshot.push_back(total);
+  }
+  snapshot.push_back(OwnCpuSeconds());
+  return snapshot;
+}
 
 // Runs `count` requests spread over the connections; `request(client, i, rng)` returns whether
 // the answer was the expected one.
@@ -58,6 +129,7 @@ Phase Run(const Options& o, const std::string& name, int count, Request request)
   phase.requests = count;
   std::atomic<int> next{0}, failures{0};
   std::mutex merge;
+  const std::vector<double> cpuBefore = CpuSnapshot(o);
   const auto start = Clock::now();
   std::vector<std::thread> threads;
   for (int c = 0; c < o.connections; ++c) {
@@ -89,6 +161,9 @@ Phase Run(const Options& o, const std::string& name, int count, Request request)
   for (auto& t : threads) t.join();
   phase.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   phase.failures = failures;
+  const std::vector<double> cpuAfter = CpuSnapshot(o);
+  for (std::size_t i = 0; i < cpuAfter.size(); ++i)
+    phase.cpuSeconds.push_back(cpuAfter[i] - cpuBefore[i]);
   return phase;
 }
 
@@ -99,7 +174,7 @@ double Percentile(std::vector<double>& values, double p) {
   return values[at];
 }
 
-void Print(Phase& phase) {
+void Print(const Options& o, Phase& phase) {
   const double p50 = Percentile(phase.latenciesMs, 0.50);
   const double p99 = Percentile(phase.latenciesMs, 0.99);
   const double max = phase.latenciesMs.empty()
@@ -110,6 +185,26 @@ void Print(Phase& phase) {
       "ms\n",
       phase.name.c_str(), phase.requests, phase.failures, phase.seconds,
       phase.requests / phase.seconds, p50, p99, max);
+  std::printf("%-10s CPU per request:", "");
+  for (std::size_t i = 0; i < phase.cpuSeconds.size(); ++i)
+    std::printf(" %s %.0f us%s", i < o.watched.size() ? o.watched[i].name.c_str() : "load tool",
+                phase.cpuSeconds[i] * 1e6 / phase.requests,
+                i + 1 < phase.cpuSeconds.size() ? "," : "\n");
+}
+
+// NAME=PID[,PID...]
+std::optional<Watched> ParseWatched(const std::string& text) {
+  const auto equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return std::nullopt;
+  Watched watched{text.substr(0, equals), {}};
+  std::istringstream pids(text.substr(equals + 1));
+  for (std::string pid; std::getline(pids, pid, ',');) {
+    const int value = std::atoi(pid.c_str());
+    if (value <= 0) return std::nullopt;
+    watched.pids.push_back(value);
+  }
+  if (watched.pids.empty()) return std::nullopt;
+  return watched;
 }
 
 long long UsedMemory(int port) {
@@ -123,7 +218,7 @@ long long UsedMemory(int port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: leaderboard-load URL [--players N] [--reports N] [--reads N] "
-               "[--connections N] [--redis-port P]\n");
+               "[--connections N] [--redis-port P] [--watch NAME=PID[,PID...]]...\n");
   return 2;
 }
 }  // namespace
@@ -134,6 +229,12 @@ int main(int argc, char** argv) {
   o.url = argv[1];
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
+    if (arg == "--watch") {
+      auto watched = ParseWatched(argv[i + 1]);
+      if (!watched) return Usage();
+      o.watched.push_back(*watched);
+      continue;
+    }
     const int value = std::atoi(argv[i + 1]);
     if (value <= 0) return Usage();
     if (arg == "--connections" && value > 250) return Usage();
@@ -179,9 +280,9 @@ int main(int argc, char** argv) {
     return r && (r->status == 200 || (r->status == 404 && p.score == 0));
   });
   std::printf("%d players, %d connections, %s\n", o.players, o.connections, o.url.c_str());
-  Print(registering);
-  Print(reporting);
-  Print(reading);
+  Print(o, registering);
+  Print(o, reporting);
+  Print(o, reading);
   if (o.redisPort) {
     const long long memoryAfter = UsedMemory(o.redisPort);
     std::printf("Redis memory: %.1f MB for %d players, %.0f bytes per player\n",

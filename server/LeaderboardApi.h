@@ -6,7 +6,8 @@
 //                                            -> 200 {accepted, best, rank, taken, remaining
 //                                                    [, retryAfter: seconds]}
 //   GET  /v1/boards/<board>/top?limit=N      -> 200 {board, players, entries: [{rank, name,
-//   score}]} GET  /v1/boards/<board>/players/<id>?around=N
+//                                                    score}]}
+//   GET  /v1/boards/<board>/players/<id>?around=N
 //                                            -> 200 {board, players, player: {...}, entries}
 //   GET  /v1/health                          -> 200 {ok}
 //
@@ -16,8 +17,10 @@
 // large), 415 (not JSON), 422 (score out of range), 429 (rate limit, with Retry-After) or 503
 // (Redis unavailable, or a write no replica took; safe to retry: a report only keeps the best).
 
-#include <httplib.h>
+#include <memory>
+#include <string>
 
+#include "server/HttpServer.h"
 #include "server/LeaderboardStore.h"
 #include "server/ServiceConfig.h"
 
@@ -27,20 +30,23 @@ class LeaderboardApi {
  public:
   LeaderboardApi(const ServiceConfig& config, LeaderboardStore& store)
       : config_(config), store_(store) {}
-  // Routes, limits and CORS on `server`.
-  void Mount(httplib::Server& server);
-  // The address a request came from: the peer, or the last hop of X-Forwarded-For when the peer
-  // is a trusted proxy.
-  std::string ClientAddress(const httplib::Request& request) const;
+  // Routes, limits and CORS: every request of the HTTP server comes here.
+  void Handle(const std::shared_ptr<HttpExchange>& exchange);
 
  private:
-  void RegisterPlayer(const httplib::Request& request, httplib::Response& response);
-  void ReportScore(const httplib::Request& request, httplib::Response& response);
-  void ReadTop(const httplib::Request& request, httplib::Response& response);
-  void ReadAround(const httplib::Request& request, httplib::Response& response);
-  // True (with the response written) when the store refused or failed.
-  bool Refused(const Answer& answer, httplib::Response& response) const;
-  void AddCors(const httplib::Request& request, httplib::Response& response) const;
+  using Exchange = std::shared_ptr<HttpExchange>;
+  void Route(const Exchange& exchange);
+  void Health(const Exchange& exchange);
+  void RegisterPlayer(const Exchange& exchange);
+  void ReportScore(const Exchange& exchange, const std::string& board);
+  void ReadTop(const Exchange& exchange, const std::string& board);
+  void ReadAround(const Exchange& exchange, const std::string& board, const std::string& player);
+  // The address a request came from: the peer, or the last hop of X-Forwarded-For when the peer
+  // is a trusted proxy.
+  std::string ClientAddress(const HttpExchange& exchange) const;
+  // True (with the answer sent) when the store refused or failed.
+  bool Refused(const Answer& answer, HttpExchange& exchange) const;
+  void AddCors(HttpExchange& exchange) const;
 
   const ServiceConfig& config_;
   LeaderboardStore& store_;

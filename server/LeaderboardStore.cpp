@@ -220,53 +220,87 @@ void Warn(const std::string& what, const std::string& why) {
 }
 }  // namespace
 
-LeaderboardStore::Lease::Lease(LeaderboardStore& store, Role role, const RedisAddress& address)
-    : store_(store), role_(role) {
-  {
-    std::lock_guard lock(store.poolMutex_);
-    auto& idle = store.idle_[static_cast<int>(role)];
-    // Connections to a node that is no longer the one asked for (after a failover) are closed.
-    while (!idle.empty() && !connection_) {
-      std::unique_ptr<RedisConnection> candidate = std::move(idle.back());
-      idle.pop_back();
-      if (candidate->host() == address.host && candidate->port() == address.port)
-        connection_ = std::move(candidate);
-    }
-  }
-  if (!connection_)
-    connection_ = std::make_unique<RedisConnection>(address.host, address.port,
-                                                    store.config_.redisTimeoutSeconds);
+// One request's way through Run: what to send where, and whether it was tried already.
+struct LeaderboardStore::Pending {
+  Role role;
+  std::shared_ptr<const RedisCommands> commands;
+  const char* what;
+  Then<Replies> then;
+  int attempt = 0;
+  RedisAddress address;
+  AsyncRedis* connection = nullptr;
+  bool textsSent = false;
+};
+
+LeaderboardStore::LeaderboardStore(event_base* base, const ServiceConfig& config)
+    : base_(base), config_(config), nodes_(base, config) {}
+
+LeaderboardStore::~LeaderboardStore() {
+  // What is in flight is answered now (as Unavailable), while everything it needs still exists.
+  stopping_ = true;
+  connections_.clear();
+  nodes_.Stop();
 }
 
-LeaderboardStore::Lease::~Lease() {
-  std::lock_guard lock(store_.poolMutex_);
-  store_.idle_[static_cast<int>(role_)].push_back(std::move(connection_));
+AsyncRedis& LeaderboardStore::Connection(const RedisAddress& address) {
+  // A WAIT holds its connection until a replica has the write, so writes that wait need a
+  // connection each; without it a few pipelined connections carry everything.
+  const std::size_t bound = config_.waitReplicas > 0 ? 64 : 4;
+  auto& pool = connections_[address];
+  AsyncRedis* least = nullptr;
+  for (const auto& connection : pool)
+    if (!least || connection->inFlight() < least->inFlight()) least = connection.get();
+  if (least && (least->inFlight() == 0 || pool.size() >= bound)) return *least;
+  pool.push_back(std::make_unique<AsyncRedis>(base_, address, config_.redisTimeoutSeconds));
+  return *pool.back();
 }
 
-std::optional<std::vector<RedisValue>> LeaderboardStore::Run(
-    Role role, const std::vector<std::vector<std::string>>& commands, const char* what) {
-  std::string why = "no primary known";
-  for (int attempt = 0; attempt < 2; ++attempt) {
+void LeaderboardStore::Run(Role role, RedisCommands commands, const char* what,
+                           Then<Replies> then) {
+  auto call = std::make_shared<Pending>();
+  call->role = role;
+  call->commands = std::make_shared<const RedisCommands>(std::move(commands));
+  call->what = what;
+  call->then = std::move(then);
+  Attempt(std::move(call));
+}
+
+void LeaderboardStore::Attempt(std::shared_ptr<Pending> call) {
+  nodes_.WhenKnown([this, call] {
+    if (stopping_) return call->then(std::nullopt);
     std::optional<RedisAddress> address;
-    if (role == Role::Replica) address = nodes_.Replica();
-    const Role used = address ? Role::Replica : Role::Primary;
-    if (!address) address = nodes_.Primary();
-    if (!address) continue;
-    Lease redis(*this, used, *address);
-    auto replies = redis->Pipeline(commands);
-    if (!replies && StartsWith(redis->lastError(), "NOSCRIPT"))
-      replies = redis->Pipeline(WithScriptTexts(commands));
-    if (replies) return replies;
-    why = redis->lastError();
-    // A broken connection, a primary demoted to a replica, a Redis still loading its data: the
-    // next try connects again, to the node the Sentinels name now.
-    const bool again = redis->broken() || StartsWith(why, "READONLY") ||
-                       StartsWith(why, "LOADING") || StartsWith(why, "MASTERDOWN");
-    if (!again) break;
-    nodes_.Failed(*address);
+    if (call->role == Role::Replica) address = nodes_.Replica();
+    if (!address) address = nodes_.primary();
+    if (!address) {
+      if (call->attempt++ == 0) return Attempt(call);  // the Sentinels are asked again
+      Warn(call->what, "no primary known");
+      return call->then(std::nullopt);
+    }
+    call->address = *address;
+    call->connection = &Connection(*address);
+    call->connection->Send(*call->commands,
+                           [this, call](RedisResult&& result) { Finish(call, std::move(result)); });
+  });
+}
+
+void LeaderboardStore::Finish(std::shared_ptr<Pending> call, RedisResult&& result) {
+  if (result.ok()) return call->then(std::move(result.replies));
+  if (!stopping_ && !call->textsSent && StartsWith(result.error, "NOSCRIPT")) {
+    call->textsSent = true;
+    return call->connection->Send(WithScriptTexts(*call->commands),
+                                  [this, call](RedisResult&& r) { Finish(call, std::move(r)); });
   }
-  Warn(what, why);
-  return std::nullopt;
+  // A broken connection, a primary demoted to a replica, a Redis still loading its data: the
+  // next try connects again, to the node the Sentinels name now.
+  const bool again = result.broken || StartsWith(result.error, "READONLY") ||
+                     StartsWith(result.error, "LOADING") || StartsWith(result.error, "MASTERDOWN");
+  if (again && !stopping_ && call->attempt++ == 0) {
+    nodes_.Failed(call->address);
+    call->textsSent = false;
+    return Attempt(std::move(call));
+  }
+  Warn(call->what, result.error);
+  call->then(std::nullopt);
 }
 
 std::vector<std::string> LeaderboardStore::HitCommand(const std::string& kind,
@@ -276,7 +310,7 @@ std::vector<std::string> LeaderboardStore::HitCommand(const std::string& kind,
               {std::to_string(limit.requests), std::to_string(limit.seconds)});
 }
 
-void LeaderboardStore::AddWait(std::vector<std::vector<std::string>>& commands) const {
+void LeaderboardStore::AddWait(RedisCommands& commands) const {
   if (config_.waitReplicas > 0)
     commands.push_back(
         {"WAIT", std::to_string(config_.waitReplicas), std::to_string(config_.waitMilliseconds)});
@@ -291,40 +325,41 @@ bool LeaderboardStore::Replicated(const std::vector<RedisValue>& replies) const 
   return false;
 }
 
-Registration LeaderboardStore::Register(const std::string& address) {
+void LeaderboardStore::Register(const std::string& address, Then<Registration> then) {
   Registration r;
   r.token = RandomHex(kTokenBytes);
   r.name = MakePlayerName();
   const auto& a = config_.perAddress;
   const auto& g = config_.registrationsPerAddress;
-  std::vector<std::vector<std::string>> commands{
+  RedisCommands commands{
       Call(kRegister, false,
            {"lb:players:next", RateKey("address", address), RateKey("register", address)},
            {Sha256Hex(r.token), r.name, std::to_string(a.requests), std::to_string(a.seconds),
             std::to_string(g.requests), std::to_string(g.seconds)})};
   AddWait(commands);
-  auto replies = Run(Role::Primary, commands, "registration");
-  if (!replies) return r;
-  const RedisValue& reply = replies->front();
-  const int64_t code = IntegerAt(reply, 0);
-  if (code < 0) {
-    r.outcome = code == -1 ? Outcome::AddressLimited : Outcome::PlayerLimited;
-    r.retryAfter = IntegerAt(reply, 1);
-    return r;
-  }
-  if (code != 1) return r;
-  r.outcome = Replicated(*replies) ? Outcome::Ok : Outcome::NotReplicated;
-  r.player = std::to_string(IntegerAt(reply, 1));
-  return r;
+  Run(Role::Primary, std::move(commands), "registration",
+      [this, r = std::move(r), then = std::move(then)](Replies&& replies) mutable {
+        if (!replies) return then(std::move(r));
+        const RedisValue& reply = replies->front();
+        const int64_t code = IntegerAt(reply, 0);
+        if (code < 0) {
+          r.outcome = code == -1 ? Outcome::AddressLimited : Outcome::PlayerLimited;
+          r.retryAfter = IntegerAt(reply, 1);
+        } else if (code == 1) {
+          r.outcome = Replicated(*replies) ? Outcome::Ok : Outcome::NotReplicated;
+          r.player = std::to_string(IntegerAt(reply, 1));
+        }
+        then(std::move(r));
+      });
 }
 
-Report LeaderboardStore::ReportScore(const std::string& address, const std::string& board,
-                                     const std::string& player, const std::string& token,
-                                     int64_t score) {
+void LeaderboardStore::ReportScore(const std::string& address, const std::string& board,
+                                   const std::string& player, const std::string& token,
+                                   int64_t score, Then<Report> then) {
   const Board& rule = config_.boards.at(board);
   const auto& a = config_.perAddress;
   const auto& p = config_.perToken;
-  std::vector<std::vector<std::string>> commands{
+  RedisCommands commands{
       Call(kReport, false,
            {"lb:player:" + player, BoardKey(board), GainedKey(board), RateKey("address", address),
             RateKey("token", player)},
@@ -333,90 +368,112 @@ Report LeaderboardStore::ReportScore(const std::string& address, const std::stri
             std::to_string(a.requests), std::to_string(a.seconds), std::to_string(p.requests),
             std::to_string(p.seconds)})};
   AddWait(commands);
-  Report report;
-  auto replies = Run(Role::Primary, commands, "score report");
-  if (!replies) return report;
-  const RedisValue& reply = replies->front();
-  switch (IntegerAt(reply, 0)) {
-    case 1:
-      break;
-    case -1:
-      report.outcome = Outcome::AddressLimited;
-      report.retryAfter = IntegerAt(reply, 1);
-      return report;
-    case -2:
-      report.outcome = Outcome::BadToken;
-      return report;
-    case -3:
-      report.outcome = Outcome::PlayerLimited;
-      report.retryAfter = IntegerAt(reply, 1);
-      return report;
-    default:
-      return report;
-  }
-  report.outcome = Replicated(*replies) ? Outcome::Ok : Outcome::NotReplicated;
-  report.best = IntegerAt(reply, 1);
-  report.rank = IntegerAt(reply, 2);
-  report.taken = IntegerAt(reply, 3);
-  report.remaining = IntegerAt(reply, 4);
-  report.nextPointSeconds = static_cast<double>(IntegerAt(reply, 5)) / 1000;
-  report.accepted = report.taken > 0;
-  return report;
+  Run(Role::Primary, std::move(commands), "score report",
+      [this, then = std::move(then)](Replies&& replies) {
+        Report report;
+        if (!replies) return then(std::move(report));
+        const RedisValue& reply = replies->front();
+        switch (IntegerAt(reply, 0)) {
+          case 1:
+            report.outcome = Replicated(*replies) ? Outcome::Ok : Outcome::NotReplicated;
+            report.best = IntegerAt(reply, 1);
+            report.rank = IntegerAt(reply, 2);
+            report.taken = IntegerAt(reply, 3);
+            report.remaining = IntegerAt(reply, 4);
+            report.nextPointSeconds = static_cast<double>(IntegerAt(reply, 5)) / 1000;
+            report.accepted = report.taken > 0;
+            break;
+          case -1:
+            report.outcome = Outcome::AddressLimited;
+            report.retryAfter = IntegerAt(reply, 1);
+            break;
+          case -2:
+            report.outcome = Outcome::BadToken;
+            break;
+          case -3:
+            report.outcome = Outcome::PlayerLimited;
+            report.retryAfter = IntegerAt(reply, 1);
+            break;
+          default:
+            break;
+        }
+        then(std::move(report));
+      });
 }
 
-std::optional<RedisValue> LeaderboardStore::CountedRead(const std::string& address,
-                                                        const std::vector<std::string>& command,
-                                                        const char* what, Answer& answer) {
-  const auto hit = HitCommand("address", address, config_.perAddress);
-  std::optional<RedisValue> counted, reply;
-  if (nodes_.withSentinels()) {
-    if (auto replies = Run(Role::Primary, {hit}, "rate limit")) counted = replies->front();
-    if (counted && counted->integer == 0)
-      if (auto replies = Run(Role::Replica, {command}, what)) reply = replies->front();
-  } else if (auto replies = Run(Role::Primary, {hit, command}, what)) {
-    counted = (*replies)[0];
-    reply = (*replies)[1];
-  }
-  if (counted && counted->integer > 0) {
+void LeaderboardStore::CountedRead(const std::string& address, std::vector<std::string> command,
+                                   const char* what,
+                                   std::function<void(Answer, std::optional<RedisValue>&&)> then) {
+  auto hit = HitCommand("address", address, config_.perAddress);
+  // The count's answer: 0 when the read may go ahead, else the seconds to wait.
+  auto limited = [](const RedisValue& counted, Answer& answer) {
+    if (counted.integer <= 0) return false;
     answer.outcome = Outcome::AddressLimited;
-    answer.retryAfter = counted->integer;
-    return std::nullopt;
+    answer.retryAfter = counted.integer;
+    return true;
+  };
+  if (!nodes_.withSentinels()) {
+    return Run(Role::Primary, {std::move(hit), std::move(command)}, what,
+               [limited, then = std::move(then)](Replies&& replies) {
+                 Answer answer;
+                 if (!replies) return then(answer, std::nullopt);
+                 if (limited((*replies)[0], answer)) return then(answer, std::nullopt);
+                 answer.outcome = Outcome::Ok;
+                 then(answer, std::move((*replies)[1]));
+               });
   }
-  if (reply) answer.outcome = Outcome::Ok;
-  return reply;
+  Run(Role::Primary, {std::move(hit)}, "rate limit",
+      [this, limited, what, command = std::move(command),
+       then = std::move(then)](Replies&& counted) mutable {
+        Answer answer;
+        if (!counted) return then(answer, std::nullopt);
+        if (limited(counted->front(), answer)) return then(answer, std::nullopt);
+        Run(Role::Replica, {std::move(command)}, what, [then = std::move(then)](Replies&& replies) {
+          Answer answer;
+          if (!replies) return then(answer, std::nullopt);
+          answer.outcome = Outcome::Ok;
+          then(answer, std::move(replies->front()));
+        });
+      });
 }
 
-TopRead LeaderboardStore::Top(const std::string& address, const std::string& board, int count) {
-  TopRead read;
-  auto reply = CountedRead(address, Call(kTop, true, {BoardKey(board)}, {std::to_string(count)}),
-                           "top", read);
-  if (!reply) return read;
-  read.players = IntegerAt(*reply, 0);
-  read.entries = Entries(*reply, 1, 1);
-  return read;
+void LeaderboardStore::Top(const std::string& address, const std::string& board, int count,
+                           Then<TopRead> then) {
+  CountedRead(address, Call(kTop, true, {BoardKey(board)}, {std::to_string(count)}), "top",
+              [then = std::move(then)](Answer answer, std::optional<RedisValue>&& reply) {
+                TopRead read;
+                static_cast<Answer&>(read) = answer;
+                if (reply) {
+                  read.players = IntegerAt(*reply, 0);
+                  read.entries = Entries(*reply, 1, 1);
+                }
+                then(std::move(read));
+              });
 }
 
-AroundRead LeaderboardStore::Around(const std::string& address, const std::string& board,
-                                    const std::string& player, int neighbours) {
-  AroundRead read;
-  auto reply = CountedRead(
-      address, Call(kAround, true, {BoardKey(board)}, {player, std::to_string(neighbours)}), "rank",
-      read);
-  if (!reply) return read;
-  read.players = IntegerAt(*reply, 0);
-  const int64_t firstRank = IntegerAt(*reply, 1);
-  if (firstRank == 0) return read;
-  Standing standing;
-  standing.around = Entries(*reply, 2, firstRank);
-  for (const auto& e : standing.around)
-    if (e.player == player) standing.player = e;
-  if (!standing.player.player.empty()) read.standing = std::move(standing);
-  return read;
+void LeaderboardStore::Around(const std::string& address, const std::string& board,
+                              const std::string& player, int neighbours, Then<AroundRead> then) {
+  CountedRead(address, Call(kAround, true, {BoardKey(board)}, {player, std::to_string(neighbours)}),
+              "rank",
+              [player, then = std::move(then)](Answer answer, std::optional<RedisValue>&& reply) {
+                AroundRead read;
+                static_cast<Answer&>(read) = answer;
+                if (!reply) return then(std::move(read));
+                read.players = IntegerAt(*reply, 0);
+                const int64_t firstRank = IntegerAt(*reply, 1);
+                if (firstRank == 0) return then(std::move(read));
+                Standing standing;
+                standing.around = Entries(*reply, 2, firstRank);
+                for (const auto& e : standing.around)
+                  if (e.player == player) standing.player = e;
+                if (!standing.player.player.empty()) read.standing = std::move(standing);
+                then(std::move(read));
+              });
 }
 
-bool LeaderboardStore::Ping() {
-  auto pong = Run(Role::Primary, {{"PING"}}, "health");
-  return pong && pong->front().text == "PONG";
+void LeaderboardStore::Ping(Then<bool> then) {
+  Run(Role::Primary, {{"PING"}}, "health",
+      [then = std::move(then)](Replies&& pong) { then(pong && pong->front().text == "PONG"); });
 }
 
 }  // namespace lb

@@ -12,7 +12,15 @@ struct ReplyDeleter {
 };
 using ReplyPtr = std::unique_ptr<redisReply, ReplyDeleter>;
 
-RedisValue Copy(const redisReply* reply) {
+timeval ToTimeval(double seconds) {
+  timeval tv{};
+  tv.tv_sec = static_cast<time_t>(seconds);
+  tv.tv_usec = static_cast<suseconds_t>(std::fmod(seconds, 1.0) * 1e6);
+  return tv;
+}
+}  // namespace
+
+RedisValue ToRedisValue(const redisReply* reply) {
   RedisValue value;
   switch (reply->type) {
     case REDIS_REPLY_INTEGER:
@@ -29,21 +37,14 @@ RedisValue Copy(const redisReply* reply) {
       break;
     case REDIS_REPLY_ARRAY:
       value.kind = RedisValue::Kind::Array;
-      for (size_t i = 0; i < reply->elements; ++i) value.items.push_back(Copy(reply->element[i]));
+      for (size_t i = 0; i < reply->elements; ++i)
+        value.items.push_back(ToRedisValue(reply->element[i]));
       break;
     default:
       break;
   }
   return value;
 }
-
-timeval ToTimeval(double seconds) {
-  timeval tv{};
-  tv.tv_sec = static_cast<time_t>(seconds);
-  tv.tv_usec = static_cast<suseconds_t>(std::fmod(seconds, 1.0) * 1e6);
-  return tv;
-}
-}  // namespace
 
 RedisConnection::RedisConnection(std::string host, int port, double timeoutSeconds)
     : host_(std::move(host)), port_(port), timeoutSeconds_(timeoutSeconds) {}
@@ -103,7 +104,7 @@ std::optional<std::vector<RedisValue>> RedisConnection::Pipeline(
       return std::nullopt;
     }
     ReplyPtr reply(static_cast<redisReply*>(raw));
-    values.push_back(Copy(reply.get()));
+    values.push_back(ToRedisValue(reply.get()));
     if (values.back().kind == RedisValue::Kind::Error && !commandError)
       commandError = values.back().text;
   }

@@ -1,6 +1,7 @@
 #pragma once
-// One connection to Redis (hiredis), used by one thread at a time. A failed command closes the
-// connection; the next command connects again.
+// One blocking connection to Redis (hiredis), used by one thread at a time: for tools and tests
+// (the service's own are AsyncRedis). A failed command closes the connection; the next command
+// connects again.
 
 #include <hiredis/hiredis.h>
 
@@ -19,6 +20,15 @@ struct RedisValue {
   std::vector<RedisValue> items;
 
   bool nil() const { return kind == Kind::Nil; }
+};
+
+RedisValue ToRedisValue(const redisReply* reply);
+
+struct RedisAddress {
+  std::string host;
+  int port = 0;
+  bool operator==(const RedisAddress&) const = default;
+  auto operator<=>(const RedisAddress&) const = default;
 };
 
 class RedisConnection {

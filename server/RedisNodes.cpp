@@ -2,8 +2,6 @@
 
 #include <iostream>
 
-#include "server/Redis.h"
-
 namespace lb {
 
 namespace {
@@ -34,56 +32,80 @@ bool InSync(const RedisValue& replica) {
 }
 }  // namespace
 
-RedisNodes::RedisNodes(const ServiceConfig& config) : config_(config) {
+RedisNodes::RedisNodes(event_base* base, const ServiceConfig& config) : config_(config) {
   if (config.sentinels.empty()) primary_ = RedisAddress{config.redisHost, config.redisPort};
+  for (const auto& sentinel : config.sentinels)
+    sentinels_.push_back(std::make_unique<AsyncRedis>(
+        base, RedisAddress{sentinel.host, sentinel.port}, kSentinelTimeoutSeconds));
 }
 
-void RedisNodes::Refresh() {
-  // Each Sentinel in turn until one answers; they agree once a failover is over.
-  for (const auto& sentinel : config_.sentinels) {
-    RedisConnection connection(sentinel.host, sentinel.port, kSentinelTimeoutSeconds);
-    auto master = connection.Command({"SENTINEL", "get-master-addr-by-name", config_.masterName});
-    if (!master || master->items.size() != 2) continue;
-    auto port = PortOf(master->items[1].text);
-    if (!port) continue;
-    primary_ = RedisAddress{master->items[0].text, *port};
-    replicas_.clear();
-    if (auto replicas = connection.Command({"SENTINEL", "replicas", config_.masterName})) {
-      for (const auto& replica : replicas->items) {
-        auto replicaPort = PortOf(Field(replica, "port"));
-        if (replicaPort && InSync(replica))
-          replicas_.push_back({Field(replica, "ip"), *replicaPort});
-      }
-    }
-    refreshed_ = Clock::now();
-    return;
-  }
-  std::cerr << "leaderboard: no Sentinel names the primary \"" << config_.masterName << "\""
-            << std::endl;
+void RedisNodes::WhenKnown(std::function<void()> ready) {
+  if (!withSentinels() || stopping_ ||
+      (!stale_ && primary_ && Clock::now() - refreshed_ <= kRefreshEvery))
+    return ready();
+  waiting_.push_back(std::move(ready));
+  if (asking_) return;
+  asking_ = true;
+  Ask(0);
+}
+
+void RedisNodes::Stop() {
+  stopping_ = true;
   primary_.reset();
   replicas_.clear();
-  refreshed_ = Clock::now();
+  sentinels_.clear();
+  Known();
 }
 
-std::optional<RedisAddress> RedisNodes::Primary() {
-  std::lock_guard lock(mutex_);
-  if (withSentinels() && (!primary_ || Clock::now() - refreshed_ > kRefreshEvery)) Refresh();
-  return primary_;
+void RedisNodes::Ask(std::size_t index) {
+  if (stopping_) return;
+  if (index == sentinels_.size()) {
+    std::cerr << "leaderboard: no Sentinel names the primary \"" << config_.masterName << "\""
+              << std::endl;
+    primary_.reset();
+    replicas_.clear();
+    return Known();
+  }
+  // Each Sentinel in turn until one answers; they agree once a failover is over.
+  sentinels_[index]->Send(
+      {{"SENTINEL", "get-master-addr-by-name", config_.masterName},
+       {"SENTINEL", "replicas", config_.masterName}},
+      [this, index](RedisResult&& result) {
+        const auto& master = result.replies.size() > 0 ? result.replies[0] : RedisValue{};
+        const auto port = master.items.size() == 2 ? PortOf(master.items[1].text) : std::nullopt;
+        if (!port) return Ask(index + 1);
+        primary_ = RedisAddress{master.items[0].text, *port};
+        replicas_.clear();
+        if (result.replies.size() > 1)
+          for (const auto& replica : result.replies[1].items) {
+            const auto replicaPort = PortOf(Field(replica, "port"));
+            if (replicaPort && InSync(replica))
+              replicas_.push_back({Field(replica, "ip"), *replicaPort});
+          }
+        Known();
+      });
+}
+
+void RedisNodes::Known() {
+  refreshed_ = Clock::now();
+  stale_ = false;
+  asking_ = false;
+  // A callback may ask again (and wait for the next answer).
+  std::vector<std::function<void()>> ready;
+  ready.swap(waiting_);
+  for (auto& callback : ready) callback();
 }
 
 std::optional<RedisAddress> RedisNodes::Replica() {
-  if (!withSentinels()) return std::nullopt;
-  std::lock_guard lock(mutex_);
-  if (Clock::now() - refreshed_ > kRefreshEvery) Refresh();
   if (replicas_.empty()) return std::nullopt;
   return replicas_[nextReplica_++ % replicas_.size()];
 }
 
 void RedisNodes::Failed(const RedisAddress& address) {
   if (!withSentinels()) return;
-  std::lock_guard lock(mutex_);
   if (primary_ == address) primary_.reset();
   std::erase(replicas_, address);
+  stale_ = true;
 }
 
 }  // namespace lb

@@ -105,7 +105,7 @@ std::optional<ServiceConfig> ParseServiceConfig(const std::string& text, std::st
     config.perToken = ReadLimit(limits, "perToken");
     config.registrationsPerAddress = ReadLimit(limits, "registrationsPerAddress");
     if (config.port < 0 || config.port > 65535 || config.redisPort < 0 ||
-        config.redisPort > 65535 || config.threads < 1 || config.threads > 1024 ||
+        config.redisPort > 65535 || config.threads < 1 || config.threads > 64 ||
         config.maxBodyBytes < 64 || config.maxBodyBytes > (1 << 20) || config.topLimit < 1 ||
         config.topLimit > 1000 || config.aroundLimit < 0 || config.aroundLimit > 100)
       throw std::invalid_argument(

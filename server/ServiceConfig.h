@@ -45,7 +45,8 @@ struct ServiceConfig {
   // Replicas that must have each report and registration before it is acknowledged (WAIT).
   int waitReplicas = 0;
   int waitMilliseconds = 1000;
-  int threads = 64;
+  // Event loops of each copy, each a thread with its own connections to Redis, sharing the port.
+  int threads = 1;
   std::size_t maxBodyBytes = 4096;
   int topLimit = 100;    // the most entries one read of the top returns
   int aroundLimit = 10;  // the most neighbours on each side of a player

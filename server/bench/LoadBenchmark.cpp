@@ -4,35 +4,34 @@
 //
 // A load benchmark of the leaderboard service (not a test): registers the players, sends the
 // score reports (each player's total only grows) and the reads (half top ten, half a player's
-// neighbourhood) over keep-alive connections, and prints throughput and latency per phase.
-// With --redis-port it also prints Redis' memory per registered, ranked player. Each --watch
-// names processes (with their children: nginx's workers) whose CPU time per request each phase
-// prints, beside this tool's own.
+// neighbourhood) over keep-alive connections, one request in flight on each, and prints
+// throughput and latency per phase. One thread drives every connection from an event loop, as
+// redis-benchmark does, so the tool takes little of the CPU the stack it measures needs. With
+// --redis-port it also prints Redis' memory per registered, ranked player. Each --watch names
+// processes (with their children: nginx's workers) whose CPU time per request each phase prints,
+// beside this tool's own.
 
-#include <httplib.h>
-#include <netinet/in.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <arpa/inet.h>
+#include <event2/buffer.h>
+#include <event2/event.h>
+#include <event2/http.h>
+#include <event2/keyvalq_struct.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <mutex>
+#include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "server/Redis.h"
+#include "server/bench/ProcessCpu.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -55,8 +54,18 @@ struct Options {
 
 struct Player {
   std::string id, token;
-  std::atomic<long long> score{0};
+  long long score = 0;
 };
+
+// One request of a phase, and whether its answer is the expected one.
+struct Request {
+  evhttp_cmd_type method = EVHTTP_REQ_GET;
+  std::string path;
+  std::string body;   // sent as JSON when not empty
+  std::string token;  // as a bearer token when not empty
+  std::function<bool(int status, const std::string& body)> expected;
+};
+using MakeRequest = std::function<Request(int index, std::mt19937& rng)>;
 
 struct Phase {
   std::string name;
@@ -67,100 +76,119 @@ struct Phase {
   std::vector<double> cpuSeconds;  // per watched group, then this tool
 };
 
-// User and system time of `pid` (all its threads), from /proc; 0 once it is gone.
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!std::getline(stat, text)) return 0;
-  const auto close = text.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  // After the name: state (3), ..., utime (14), stime (15).
-  for (int i = 3; i < 14 && fields >> field; ++i) {
-  }
-  long long user = 0, system = 0;
-  fields >> user >> system;
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// `pid` and its children (nginx's master and its workers).
-std::vector<pid_t> WithChildren(pid_t pid) {
-  std::vector<pid_t> found{pid};
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text;
-    if (!std::getline(stat, text) || text.rfind(')') == std::string::npos) continue;
-    std::istringstream rest(text.substr(text.rfind(')') + 2));
-    char state = 0;
-    pid_t parent = 0;
-    if (rest >> state >> parent && parent == pid) found.push_back(std::stoi(name));
-  }
-  return found;
-}
-
-double OwnCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 std::vector<double> CpuSnapshot(const Options& o) {
   std::vector<double> snapshot;
   for (const auto& group : o.watched) {
     double total = 0;
     for (pid_t root : group.pids)
-      for (pid_t pid : WithChildren(root)) total += CpuSeconds(pid);
+      for (pid_t pid : lb::WithChildren(root)) total += lb::CpuSeconds(pid);
     snapshot.push_back(total);
   }
-  snapshot.push_back(OwnCpuSeconds());
+  snapshot.push_back(lb::OwnCpuSeconds());
   return snapshot;
 }
 
-// Runs `count` requests spread over the connections; `request(client, i, rng)` returns whether
-// the answer was the expected one.
-template <class Request>
-Phase Run(const Options& o, const std::string& name, int count, Request request) {
+// The requests of one phase over every connection, each sending its next request as soon as the
+// last one is answered.
+class Runner {
+ public:
+  Runner(const Options& o, int count, MakeRequest make, Phase& phase)
+      : count_(count), make_(std::move(make)), phase_(phase), base_(event_base_new()) {
+    evhttp_uri* uri = evhttp_uri_parse(o.url.c_str());
+    host_ = uri && evhttp_uri_get_host(uri) ? evhttp_uri_get_host(uri) : "127.0.0.1";
+    const int port = uri && evhttp_uri_get_port(uri) > 0 ? evhttp_uri_get_port(uri) : 80;
+    if (uri) evhttp_uri_free(uri);
+    for (int c = 0; c < o.connections; ++c) {
+      auto& slot = *slots_.emplace_back(std::make_unique<Slot>());
+      slot.runner = this;
+      slot.rng.seed(static_cast<unsigned>(c + 1));
+      slot.connection =
+          evhttp_connection_base_new(base_, nullptr, host_.c_str(), static_cast<ev_uint16_t>(port));
+      // Each connection from an address of its own, as players are: the front bounds the
+      // requests in progress per address.
+      const std::string local = "127.200.0." + std::to_string(c + 1);
+      evhttp_connection_set_local_address(slot.connection, local.c_str());
+      evhttp_connection_set_timeout(slot.connection, 10);
+    }
+  }
+  ~Runner() {
+    for (auto& slot : slots_) evhttp_connection_free(slot->connection);
+    event_base_free(base_);
+  }
+
+  void Run() {
+    for (auto& slot : slots_) Next(*slot);
+    if (answered_ < count_) event_base_dispatch(base_);
+  }
+
+ private:
+  struct Slot {
+    Runner* runner = nullptr;
+    evhttp_connection* connection = nullptr;
+    std::mt19937 rng;
+    Request request;
+    Clock::time_point sent;
+  };
+
+  void Next(Slot& slot) {
+    if (next_ >= count_) return;
+    slot.request = make_(next_++, slot.rng);
+    evhttp_request* request = evhttp_request_new(OnAnswer, &slot);
+    evkeyvalq* headers = evhttp_request_get_output_headers(request);
+    evhttp_add_header(headers, "Host", host_.c_str());
+    if (!slot.request.token.empty())
+      evhttp_add_header(headers, "Authorization", ("Bearer " + slot.request.token).c_str());
+    if (!slot.request.body.empty()) {
+      evhttp_add_header(headers, "Content-Type", "application/json");
+      evbuffer_add(evhttp_request_get_output_buffer(request), slot.request.body.data(),
+                   slot.request.body.size());
+    }
+    slot.sent = Clock::now();
+    if (evhttp_make_request(slot.connection, request, slot.request.method,
+                            slot.request.path.c_str()) != 0)
+      Answered(slot, nullptr);  // libevent freed the request
+  }
+
+  static void OnAnswer(evhttp_request* answer, void* arg) {
+    auto& slot = *static_cast<Slot*>(arg);
+    slot.runner->Answered(slot, answer);
+  }
+
+  void Answered(Slot& slot, evhttp_request* answer) {
+    phase_.latenciesMs.push_back(
+        std::chrono::duration<double, std::milli>(Clock::now() - slot.sent).count());
+    bool ok = false;
+    if (answer && evhttp_request_get_response_code(answer) > 0) {
+      evbuffer* input = evhttp_request_get_input_buffer(answer);
+      std::string body(evbuffer_get_length(input), '\0');
+      evbuffer_copyout(input, body.data(), body.size());
+      ok = slot.request.expected(evhttp_request_get_response_code(answer), body);
+    }
+    if (!ok) ++phase_.failures;
+    if (++answered_ == count_)
+      event_base_loopbreak(base_);
+    else
+      Next(slot);
+  }
+
+  int count_;
+  MakeRequest make_;
+  Phase& phase_;
+  event_base* base_;
+  std::string host_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  int next_ = 0, answered_ = 0;
+};
+
+Phase Run(const Options& o, const std::string& name, int count, MakeRequest make) {
   Phase phase;
   phase.name = name;
   phase.requests = count;
-  std::atomic<int> next{0}, failures{0};
-  std::mutex merge;
+  Runner runner(o, count, std::move(make), phase);
   const std::vector<double> cpuBefore = CpuSnapshot(o);
   const auto start = Clock::now();
-  std::vector<std::thread> threads;
-  for (int c = 0; c < o.connections; ++c) {
-    threads.emplace_back([&, c] {
-      httplib::Client client(o.url);
-      // Each connection from an address of its own, as players are: the front bounds the
-      // requests in progress per address.
-      client.set_socket_options([c](int socket) {
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_addr.s_addr = htonl((127u << 24) | (200u << 16) | static_cast<unsigned>(c + 1));
-        bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local);
-      });
-      client.set_keep_alive(true);
-      client.set_tcp_nodelay(true);
-      client.set_read_timeout(10);
-      std::mt19937 rng(c + 1);
-      std::vector<double> mine;
-      for (int i = next++; i < count; i = next++) {
-        const auto t0 = Clock::now();
-        const bool ok = request(client, i, rng);
-        mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (!ok) ++failures;
-      }
-      std::lock_guard lock(merge);
-      phase.latenciesMs.insert(phase.latenciesMs.end(), mine.begin(), mine.end());
-    });
-  }
-  for (auto& t : threads) t.join();
+  runner.Run();
   phase.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  phase.failures = failures;
   const std::vector<double> cpuAfter = CpuSnapshot(o);
   for (std::size_t i = 0; i < cpuAfter.size(); ++i)
     phase.cpuSeconds.push_back(cpuAfter[i] - cpuBefore[i]);
@@ -255,29 +283,32 @@ int main(int argc, char** argv) {
   const long long memoryBefore = o.redisPort ? UsedMemory(o.redisPort) : -1;
   std::vector<Player> players(static_cast<std::size_t>(o.players));
 
-  Phase registering = Run(o, "register", o.players, [&](httplib::Client& c, int i, std::mt19937&) {
-    auto r = c.Post("/v1/players", "{}", "application/json");
-    if (!r || r->status != 201) return false;
-    auto body = nlohmann::json::parse(r->body, nullptr, false);
-    players[static_cast<std::size_t>(i)].id = body.value("id", "");
-    players[static_cast<std::size_t>(i)].token = body.value("token", "");
-    return true;
+  Phase registering = Run(o, "register", o.players, [&](int i, std::mt19937&) {
+    Player& p = players[static_cast<std::size_t>(i)];
+    return Request{EVHTTP_REQ_POST, "/v1/players", "{}", "",
+                   [&p](int status, const std::string& b) {
+                     if (status != 201) return false;
+                     auto body = nlohmann::json::parse(b, nullptr, false);
+                     p.id = body.is_object() ? body.value("id", "") : "";
+                     p.token = body.is_object() ? body.value("token", "") : "";
+                     return !p.id.empty();
+                   }};
   });
-  Phase reporting = Run(o, "report", o.reports, [&](httplib::Client& c, int, std::mt19937& rng) {
+  Phase reporting = Run(o, "report", o.reports, [&](int, std::mt19937& rng) {
     Player& p = players[rng() % players.size()];
-    const long long score = p.score += 1 + static_cast<long long>(rng() % 3);
-    const nlohmann::json body{{"player", p.id}, {"score", score}};
-    auto r = c.Post(("/v1/boards/" + board + "/scores").c_str(),
-                    {{"Authorization", "Bearer " + p.token}}, body.dump(), "application/json");
-    return r && r->status == 200;
+    p.score += 1 + static_cast<long long>(rng() % 3);
+    const nlohmann::json body{{"player", p.id}, {"score", p.score}};
+    return Request{EVHTTP_REQ_POST, "/v1/boards/" + board + "/scores", body.dump(), p.token,
+                   [](int status, const std::string&) { return status == 200; }};
   });
-  Phase reading = Run(o, "read", o.reads, [&](httplib::Client& c, int i, std::mt19937& rng) {
+  Phase reading = Run(o, "read", o.reads, [&](int i, std::mt19937& rng) {
     const Player& p = players[rng() % players.size()];
     const std::string path = i % 2 ? "/v1/boards/" + board + "/top?limit=10"
                                    : "/v1/boards/" + board + "/players/" + p.id + "?around=2";
-    auto r = c.Get(path.c_str());
     // A player without a report yet has no rank: 404 is the right answer then.
-    return r && (r->status == 200 || (r->status == 404 && p.score == 0));
+    return Request{EVHTTP_REQ_GET, path, "", "", [&p](int status, const std::string&) {
+                     return status == 200 || (status == 404 && p.score == 0);
+                   }};
   });
   std::printf("%d players, %d connections, %s\n", o.players, o.connections, o.url.c_str());
   Print(o, registering);

@@ -1,11 +1,18 @@
 // leaderboard-server [--config FILE] [--port N] [--redis-port N]
 // Serves the leaderboard API over HTTP on the configured address (127.0.0.1 unless configured:
-// TLS belongs to a reverse proxy in front). Ends on SIGINT or SIGTERM.
+// TLS belongs to the front). Each of the configured threads runs an event loop of its own, with
+// its own connections to Redis, and takes its share of the connections to the port. Ends on
+// SIGINT or SIGTERM.
 
-#include <httplib.h>
-
+#include <arpa/inet.h>
+#include <event2/event.h>
+#include <event2/thread.h>
+#include <event2/util.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -13,38 +20,19 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "server/HttpServer.h"
 #include "server/LeaderboardApi.h"
 #include "server/LeaderboardStore.h"
 #include "server/ServiceConfig.h"
 
 namespace {
-httplib::Server* running = nullptr;
-
-void Stop(int) {
-  if (running) running->stop();
-}
 
 int Usage() {
   std::cerr << "usage: leaderboard-server [--config FILE] [--port N] [--redis-port N]\n";
   return 2;
-}
-
-// The library listens with a backlog of 5, which refuses connections under a burst of clients;
-// its listening socket (the one bound to `port`) gets the system's largest backlog instead.
-void WidenBacklog(int port) {
-  for (int fd = 0; fd < 1024; ++fd) {
-    int listening = 0;
-    socklen_t size = sizeof listening;
-    sockaddr_storage address{};
-    socklen_t addressSize = sizeof address;
-    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0) continue;
-    const int bound = address.ss_family == AF_INET
-                          ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
-                          : ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-    if (bound == port) listen(fd, SOMAXCONN);
-  }
 }
 
 bool ParsePort(const char* text, int* port) {
@@ -54,6 +42,55 @@ bool ParsePort(const char* text, int* port) {
   *port = static_cast<int>(value);
   return true;
 }
+
+// A listening socket on host:port; with `shared`, the kernel shares the port's connections out
+// among the loops' sockets. -1 with the reason on stderr when it cannot be made.
+int Listen(const std::string& host, int port, bool shared) {
+  addrinfo hints{}, *found = nullptr;
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  if (const int error = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found)) {
+    std::cerr << "leaderboard: " << host << ": " << gai_strerror(error) << "\n";
+    return -1;
+  }
+  const int fd = socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int on = 1;
+  const bool listening =
+      fd >= 0 && setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+      (!shared || setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0) &&
+      bind(fd, found->ai_addr, found->ai_addrlen) == 0 && listen(fd, SOMAXCONN) == 0 &&
+      evutil_make_socket_nonblocking(fd) == 0;
+  freeaddrinfo(found);
+  if (listening) return fd;
+  std::cerr << "leaderboard: cannot listen on " << host << ":" << port << ": "
+            << std::strerror(errno) << "\n";
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+int BoundPort(int fd) {
+  sockaddr_storage address{};
+  socklen_t size = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  return address.ss_family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                                      : ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+}
+
+// One loop: its HTTP server on `listening`, its store, until event_base_loopexit.
+void Serve(event_base* base, const lb::ServiceConfig& config, int listening) {
+  // Declared first, so it goes last: what the store still answers as it stops goes through it.
+  lb::HttpServer http(base, {.maxBodyBytes = config.maxBodyBytes});
+  lb::LeaderboardStore store(base, config);
+  lb::LeaderboardApi api(config, store);
+  http.Serve([&api](std::shared_ptr<lb::HttpExchange> exchange) { api.Handle(exchange); });
+  if (!http.Accept(listening)) {
+    std::cerr << "leaderboard: cannot take connections" << std::endl;
+    std::exit(1);
+  }
+  event_base_dispatch(base);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,29 +122,43 @@ int main(int argc, char** argv) {
   if (port >= 0) config->port = port;
   if (redisPort >= 0) config->redisPort = redisPort;
 
-  lb::LeaderboardStore store(*config);
-  lb::LeaderboardApi api(*config, store);
-  httplib::Server server;
-  const int threads = config->threads;
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server.set_read_timeout(5, 0);
-  server.set_write_timeout(5, 0);
-  server.set_keep_alive_timeout(10);
-  // Answers go out in more than one write; without this each waits for the peer's delayed ACK.
-  server.set_tcp_nodelay(true);
-  api.Mount(server);
+  // The loops are stopped from this thread: libevent must lock them.
+  evthread_use_pthreads();
+  // The signals to stop come to this thread only, which waits for them below.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
 
-  running = &server;
-  std::signal(SIGINT, Stop);
-  std::signal(SIGTERM, Stop);
-  if (!server.bind_to_port(config->host.c_str(), config->port)) {
-    std::cerr << "leaderboard: cannot listen on " << config->host << ":" << config->port << "\n";
-    return 1;
+  std::vector<int> sockets;
+  for (int i = 0; i < config->threads; ++i) {
+    // Port 0 picks a free one for the first; the others share it.
+    sockets.push_back(
+        Listen(config->host, i == 0 ? config->port : BoundPort(sockets[0]), config->threads > 1));
+    if (sockets.back() < 0) return 1;
   }
-  WidenBacklog(config->port);
-  std::cout << "leaderboard: listening on http://" << config->host << ":" << config->port
-            << " (Redis at " << config->redisHost << ":" << config->redisPort << ")" << std::endl;
-  server.listen_after_bind();
+  std::vector<event_base*> bases;
+  std::vector<std::thread> loops;
+  event_config* options = event_config_new();
+  // Each request turns reading and writing on and off several times; the changes within one turn
+  // of the loop go to the kernel as one.
+  event_config_set_flag(options, EVENT_BASE_FLAG_EPOLL_USE_CHANGELIST);
+  for (int fd : sockets) {
+    bases.push_back(event_base_new_with_config(options));
+    loops.emplace_back(Serve, bases.back(), std::cref(*config), fd);
+  }
+  event_config_free(options);
+  std::cout << "leaderboard: listening on http://" << config->host << ":" << BoundPort(sockets[0])
+            << " (" << config->threads << " event loops; Redis at " << config->redisHost << ":"
+            << config->redisPort << ")" << std::endl;
+
+  int signal = 0;
+  sigwait(&stop, &signal);
+  for (event_base* base : bases) event_base_loopexit(base, nullptr);
+  for (auto& loop : loops) loop.join();
+  for (event_base* base : bases) event_base_free(base);
   std::cout << "leaderboard: stopped" << std::endl;
   return 0;
 }

@@ -23,15 +23,17 @@ class FrontTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(stack.Start()) << "see the logs in " << stack.folder(); }
 
-  // A connection to the front from `address` (127.0.0.1 when empty); -1 when it cannot be made.
-  int Connect(const std::string& address = "") {
+  // A connection to the front (or to `port`) from `address` (127.0.0.1 when empty); -1 when it
+  // cannot be made.
+  int Connect(const std::string& address = "", int port = 0) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (!address.empty()) BindToAddress(fd, address);
     sockaddr_in front{};
     front.sin_family = AF_INET;
     front.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const std::string url = stack.url();
-    front.sin_port = htons(static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
+    if (port == 0) port = std::stoi(url.substr(url.rfind(':') + 1));
+    front.sin_port = htons(static_cast<uint16_t>(port));
     if (connect(fd, reinterpret_cast<sockaddr*>(&front), sizeof front) != 0) {
       close(fd);
       return -1;
@@ -145,6 +147,56 @@ TEST_F(FrontTest, FloodsOfHeadersAreCutOffAndLeaveTheMemoryOfTheStackAsItWas) {
   EXPECT_LE(after - before, 100LL << 20) << "before " << before << ", after " << after;
   ApiClient client(stack.url());
   EXPECT_EQ(client.Get("/v1/boards/input_test/top").status, 200);
+}
+
+// A copy reached without the front: open connections hold no thread of it, an idle one is closed,
+// and a head past its bound is cut off, so it goes on answering others.
+TEST_F(FrontTest, ACopyOnItsOwnIsNotStoppedByIdleConnectionsNorByLongHeads) {
+  const int copy = stack.servicePorts().at(0);
+  std::vector<int> idle, halfSent;
+  for (int i = 0; i < 175; ++i) {
+    idle.push_back(Connect("", copy));
+    halfSent.push_back(Connect("", copy));
+    ASSERT_GE(idle.back(), 0);
+    ASSERT_GE(halfSent.back(), 0);
+    SendAll(halfSent.back(), "GET /v1/health HTTP/1.1\r\nHost: x\r\nX-Slow: a");
+  }
+
+  const int flood = Connect("", copy);
+  ASSERT_GE(flood, 0);
+  SendAll(flood, "GET /v1/health HTTP/1.1\r\nHost: x\r\n");
+  const std::string line = "X-Flood: " + std::string(90, 'h') + "\r\n";
+  std::string chunk;
+  while (chunk.size() < 64 * 1024) chunk += line;
+  constexpr long long kFlood = 64LL << 20;
+  long long sent = 0;
+  while (sent < kFlood && SendAll(flood, chunk)) sent += static_cast<long long>(chunk.size());
+  EXPECT_LT(sent, kFlood) << "the copy read 64 MB of headers";
+  close(flood);
+
+  ApiClient player("http://127.0.0.1:" + std::to_string(copy));
+  const Player p = player.Register();
+  for (int i = 0; i < 20; ++i) {
+    const Answer a =
+        i % 2 ? player.Get("/v1/boards/input_test/top") : player.Report(p, "input_test", i);
+    EXPECT_EQ(a.status, 200) << i;
+  }
+
+  // The copy's own bound (10 s without a byte) closes what sends nothing more, idle or not.
+  int closed = 0;
+  for (const auto* held : {&idle, &halfSent})
+    for (int fd : *held) {
+      timeval wait{30, 0};
+      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      char reply[512];
+      ssize_t n;
+      while ((n = recv(fd, reply, sizeof reply, 0)) > 0) {
+      }
+      if (n == 0 || (n < 0 && errno == ECONNRESET)) ++closed;
+    }
+  EXPECT_EQ(closed, static_cast<int>(idle.size() + halfSent.size()));
+  for (int fd : idle) close(fd);
+  for (int fd : halfSent) close(fd);
 }
 
 }  // namespace

@@ -43,6 +43,23 @@ void BuildInstantList(Component& owner, const Ref<GameObject>& itemTemplate,
       });
 }
 
+void BuildCategoryList(Component& owner, const Ref<GameObject>& itemTemplate, Categories categories,
+                       std::size_t row, const ChangeCategory& change, const FlyItem& fly) {
+  const CategoryRow& category = categories.rows[row];
+  CategoryState& state = categories.states[row];
+  if (category.itemList == ItemList::Instant) {
+    BuildInstantList(owner, itemTemplate, state.sprites, state.list,
+                     [change, row](int index) { change(row, index); });
+  } else if (category.itemList == ItemList::Flying) {
+    const Vector3 target = categories.states[static_cast<std::size_t>(category.flightTarget)].spot;
+    BuildFlyingList(owner, itemTemplate, state.sprites, state.list,
+                    [change, fly, row, target](Ref<GameObject> item, int index) {
+                      return fly(
+                          std::move(item), [change, row](int i) { change(row, i); }, index, target);
+                    });
+  }
+}
+
 Image* ItemPicture(const GameObject& item) {
   GameObject* first = item.Child(0);
   return first ? first->GetComponent<Image>() : nullptr;

@@ -5,10 +5,12 @@
 // picture on its first child. A tap flies the picture from its list slot to a point near the
 // doll, returns it to its slot hidden, and then puts the item on. One flight runs at a time.
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "Scripts/WardrobeCategory.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/Timing.h"
@@ -30,6 +32,24 @@ void BuildFlyingList(Component& owner, const Ref<GameObject>& itemTemplate,
 void BuildInstantList(Component& owner, const Ref<GameObject>& itemTemplate,
                       const std::vector<Sprite>& sprites, const Ref<GameObject>& content,
                       std::function<void(int index)> choose);
+
+// The item list of a category's row, under its content parent: a tap on an item of an instant
+// list calls `change(row, index)` at once; one on a flying list's item starts the routine
+// `fly(item, then, index, target)` on `owner`, which flies the item towards `target`, the spot of
+// the row's flight target as it is now, and then calls `then(index)`. No list for a row with none.
+using ChangeCategory = std::function<void(std::size_t row, int index)>;
+using FlyItem = std::function<Routine(Ref<GameObject> item, std::function<void(int)> then,
+                                      int index, Vector3 target)>;
+void BuildCategoryList(Component& owner, const Ref<GameObject>& itemTemplate, Categories categories,
+                       std::size_t row, const ChangeCategory& change, const FlyItem& fly);
+// The lists of the rows in `order`, in that order.
+template <class Part, std::size_t N>
+void BuildCategoryLists(Component& owner, const Ref<GameObject>& itemTemplate,
+                        Categories categories, const std::array<Part, N>& order,
+                        const ChangeCategory& change, const FlyItem& fly) {
+  for (const Part part : order)
+    BuildCategoryList(owner, itemTemplate, categories, static_cast<std::size_t>(part), change, fly);
+}
 
 // The picture on an item's first child, or null.
 Image* ItemPicture(const GameObject& item);

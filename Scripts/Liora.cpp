@@ -5,15 +5,11 @@
 #include <string>
 
 #include "Scripts/ItemFlight.h"
-#include "Scripts/LioraCategories.h"
 #include "Scripts/WardrobeCategory.h"
+#include "Scripts/WardrobeRegistration.h"
 #include "Scripts/crownCount.h"
 #include "platform/Engine.h"
 #include "platform/Reflection.h"
-
-using wardrobe::Category;
-using wardrobe::PutOn;
-using wardrobe::TakeOff;
 
 namespace {
 
@@ -24,56 +20,35 @@ constexpr float kExplainPopUpSeconds = 3.2f;
 
 // ---- The categories ----
 
-namespace {
-
-using namespace liora_categories;
-using Part = Liora::Part;
-
-const Row& RowOf(Part part) {
-  return kRows[static_cast<size_t>(part)];
+Liora::Liora() {
+  wardrobe::SetDefaultSpots(Table());
 }
-
-Category CategoryOf(Liora& liora, const Row& row) {
-  return {liora.*row.sprites, liora.*row.renderer, liora.*row.choice};
-}
-
-}  // namespace
 
 void Liora::Change(Part part, int index) {
-  const Row& row = RowOf(part);
-  if (!PutOn(CategoryOf(*this, row), index)) return;
-  for (const Row& other : kRows)
-    if (row.takesOff & Bit(static_cast<Part>(&other - kRows.data())))
-      TakeOff(CategoryOf(*this, other));
-  wardrobe::PlayClick();
-  if (row.spot) wardrobe::PlayParticle(ParticleClick, this->*row.spot);
-  wardrobe::Vibrate();
+  wardrobe::Change(Table(), static_cast<size_t>(part), ParticleClick, index);
 }
 
 void Liora::ChangeRandom(Part part) {
-  const Row& row = RowOf(part);
-  if (auto index = wardrobe::DrawIndex(engine().random(), row.randomLowest, this->*row.sprites))
-    Change(part, *index);
+  wardrobe::ChangeRandom(Table(), static_cast<size_t>(part), ParticleClick, engine().random());
 }
 
 // The competitor's changes, in the order that draws its look.
 void Liora::DressAsCompetitor() {
   MarkAsCompetitor();
-  ChangeNecRandom();
-  ChangeClips(0);
-  ChangeCrownRandom();
-  ChangeHairRandom();
-  ChangeDressRandom();
-  ChangeFireRandom();
-  ChangeShoesRandom();
-  ChangeEarRandom();
+  ChangeRandom(Part::Nec);
+  Change(Part::Clips, 0);
+  ChangeRandom(Part::Crown);
+  ChangeRandom(Part::Hair);
+  ChangeRandom(Part::Dress);
+  ChangeRandom(Part::Fire);
+  ChangeRandom(Part::Shoes);
+  ChangeRandom(Part::Ear);
 }
 
 // ---- Reset ----
 
 void Liora::ResetAllClothes() {
-  for (const Row& row : kRows)
-    if (row.takenOffByReset) TakeOff(CategoryOf(*this, row));
+  wardrobe::TakeOffForReset(Table());
 }
 
 // ---- Explanation pop-up ----
@@ -112,28 +87,18 @@ void Liora::ExplainBtn() {
 // ---- Item lists and flights ----
 
 void Liora::LoadAllItems() {
-  for (const Part part : liora_categories::kListOrder) {
-    const Row& row = RowOf(part);
-    const auto change = row.changeOperation;
-    if (row.itemList == ItemList::Instant) {
-      wardrobe::BuildInstantList(*this, itemTemplate, this->*row.sprites, this->*row.list,
-                                 [this, change](int index) { (this->*change)(index); });
-    } else if (row.itemList == ItemList::Flying) {
-      const Vector3 target = this->*row.flightTarget;
-      wardrobe::BuildFlyingList(*this, itemTemplate, this->*row.sprites, this->*row.list,
-                                [this, change, target](Ref<GameObject> item, int index) {
-                                  return AnimateItemToDoll(
-                                      std::move(item),
-                                      [this, change](int i) { (this->*change)(i); }, index, target);
-                                });
-    }
-  }
+  wardrobe::BuildCategoryLists(
+      *this, itemTemplate, Table(), liora_categories::kListOrder,
+      [this](size_t row, int index) { Change(static_cast<Part>(row), index); },
+      [this](Ref<GameObject> item, std::function<void(int)> then, int index, Vector3 target) {
+        return AnimateItemToDoll(std::move(item), std::move(then), index, target);
+      });
 }
 
 Routine Liora::AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
                                  Vector3 flightTarget) {
   return wardrobe::AnimateItemToDoll(
-      {gameObject(), animationLayer, topRenderer, lastAnimatedImage, isAnimating,
+      {gameObject(), animationLayer, category(Part::Top).renderer, lastAnimatedImage, isAnimating,
        [this](Ref<GameObject> object, Vector3 target, float duration) {
          return MoveItem(std::move(object), target, duration);
        }},
@@ -147,28 +112,11 @@ Routine Liora::MoveItem(Ref<GameObject> object, Vector3 target, float duration) 
 // ---- Rating ----
 
 void Liora::CalculateLiora() {
-  crownCount* counter = crownCount::instance.get();
-  if (!counter) return;
-  bool bodyDressed = false;
-  for (const Row& row : kRows) {
-    if (this->*row.choice <= 0) continue;
-    if (row.rating == Rating::Own) counter->AddRatePoint();
-    if (row.rating == Rating::Body) bodyDressed = true;
-  }
-  if (bodyDressed) counter->AddRatePoint();
-  if (counter->rateAmountText) counter->rateAmountText->text = std::to_string(counter->rateAmount);
+  if (crownCount* counter = crownCount::instance.get()) wardrobe::RateLook(Table(), *counter);
 }
 
 REGISTER_COMPONENT(Liora) {
-  for (const Row& row : kRows) {
-    const std::string field = row.field;
-    b.Field(field, row.sprites)
-        .Field(field + "Renderer", row.renderer)
-        .Field(field + "ContentParent", row.list)
-        .Method(row.change, row.changeOperation);
-    if (row.spotField) b.Field(row.spotField, row.spot);
-    if (row.random) b.Method(row.random, row.randomOperation);
-  }
+  wardrobe::RegisterCategories(b);
   b.Field("ParticleClick", &Liora::ParticleClick)
       .Field("itemTemplate", &Liora::itemTemplate)
       .Field("animationLayer", &Liora::animationLayer)

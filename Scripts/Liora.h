@@ -1,23 +1,26 @@
 #pragma once
 // The single-doll wardrobe of the "Liora" and "Prom" scenes: clothing categories and the
-// background (Part below), each a sprite set, a renderer on the doll and the index of the worn
-// sprite (0 = nothing worn); item lists whose taps fly the item onto the doll; random changes, a
+// background (Part), each a sprite set, a renderer on the doll and the index of the worn sprite
+// (0 = nothing worn); item lists whose taps fly the item onto the doll; random changes, a
 // reset, the rating and a one-time explanation pop-up, shown again on request.
 //
 // Operations are grouped by file: Liora.cpp holds the categories, lists and flights;
 // LioraPlanner.cpp the outfit planner: saved looks, their buttons and the save file.
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Scripts/BattleWardrobe.h"
+#include "Scripts/WardrobeCategory.h"
+#include "Scripts/generated/LioraCategories.h"
+#include "Scripts/generated/OutfitData.h"
 #include "platform/Graphics.h"
 #include "platform/Object.h"
 #include "platform/Particles.h"
 #include "platform/Timing.h"
-#include "Scripts/save/OutfitData.h"
 
 namespace save {
 struct LoadedOutfits;
@@ -30,55 +33,30 @@ class Liora : public Component, public BattleWardrobe {
   // A saved look: a choice per category but the background, and the outfit's list position
   // when it was made.
   using OutfitData = save::OutfitData;
+  using Part = liora_categories::Part;
 
-  // Sprite sets; sprite 0 of each is the category's base state.
-  std::vector<Sprite> hair, clips, crown, dress, top, skirt, ear, fire, jacket, jacketUnder, nec,
-      shoes, skin, vest, bg;
+  Liora();
 
-  Ref<SpriteRenderer> hairRenderer, clipsRenderer, crownRenderer, dressRenderer;
-  Ref<SpriteRenderer> topRenderer;  // also the anchor of item flights
-  Ref<SpriteRenderer> skirtRenderer, earRenderer, fireRenderer, jacketRenderer, jacketUnderRenderer,
-      necRenderer, shoesRenderer, skinRenderer, vestRenderer, bgRenderer;
-
-  int currentHairIndex = 0;
-  int currentClipsIndex = 0;
-  int currentCrownIndex = 0;
-  int currentDressIndex = 0;
-  int currentTopIndex = 0;
-  int currentSkirtIndex = 0;
-  int currentEarIndex = 0;
-  int currentFireIndex = 0;
-  int currentJacketIndex = 0;
-  int currentJacketUnderIndex = 0;
-  int currentBgIndex = 0;
-  int currentNecIndex = 0;
-  int currentShoesIndex = 0;
-  int currentSkinIndex = 0;
-  int currentVestIndex = 0;
+  // One state per category, in the order of the table in Scripts/generated/LioraCategories.h,
+  // which also names the fields the scene data fills: `hair` (the sprite set; sprite 0 is the
+  // base state), `hairRenderer` (topRenderer is also the anchor of item flights),
+  // `hairContentParent` and `particleHairPosition` (the spot of the bursts and item flights).
+  static constexpr const auto& kRows = liora_categories::kRows;
+  std::array<wardrobe::CategoryState, liora_categories::kCount> categories;
+  wardrobe::CategoryState& category(Part part) { return categories[static_cast<size_t>(part)]; }
+  const wardrobe::CategoryState& category(Part part) const {
+    return categories[static_cast<size_t>(part)];
+  }
 
   Ref<ParticleSystem> ParticleClick;
   Ref<GameObject> itemTemplate;
-
-  Ref<GameObject> hairContentParent, topContentParent, crownContentParent, clipsContentParent,
-      dressContentParent, skirtContentParent, earContentParent, fireContentParent,
-      jacketContentParent, jacketUnderContentParent, necContentParent, shoesContentParent,
-      skinContentParent, vestContentParent, bgContentParent;
 
   Ref<GameObject> animationLayer;
   Ref<Image> lastAnimatedImage;
   bool isAnimating = false;
 
-  // Local positions of ParticleClick per category; the same values aim the item flights.
-  Vector3 particleTopPosition{22, 349, 0};
-  Vector3 particleHairPosition, particleSkirtPosition, particleCrownPosition, particleClipsPosition,
-      particleEarPosition, particleFirePosition, particleNecPosition, particleShoesPosition,
-      particleVestPosition, particleDressPosition;
-  // Where the bursts of the categories without a list and of a saved look play. The defaults
-  // are the spots of the first doll's art; each scene sets those of its own doll, since a burst
-  // belongs where the item lands.
-  Vector3 particleJacketPosition{108, 585, 0};
-  Vector3 particleJacketUnderPosition{0.68f, 3.33f, 0};
-  Vector3 particleSkinPosition{0.68f, 6.5f, 0};
+  // Where the burst of a saved look plays. The default is a spot of the first doll's art; each
+  // scene sets that of its own doll, since a burst belongs where the look lands.
   Vector3 particleOutfitPosition{0.68f, 3.33f, 0};
 
   std::vector<OutfitData> outfits;
@@ -93,52 +71,13 @@ class Liora : public Component, public BattleWardrobe {
   // Shown for a few seconds after a deletion; its control calls UndoDeleteOutfit.
   Ref<GameObject> undoNote;
 
-  // The categories, in the order of the table in Scripts/LioraCategories.h that drives them.
-  enum class Part {
-    Hair,
-    Clips,
-    Crown,
-    Dress,
-    Top,
-    Skirt,
-    Ear,
-    Fire,
-    Jacket,
-    JacketUnder,
-    Nec,
-    Shoes,
-    Skin,
-    Vest,
-    Bg
-  };
-
-  // The operations the scenes bind to, one per category; the table says what each does.
-  void ChangeHair(int index) { Change(Part::Hair, index); }
-  void ChangeClips(int index) { Change(Part::Clips, index); }
-  void ChangeCrown(int index) { Change(Part::Crown, index); }
-  void ChangeDress(int index) { Change(Part::Dress, index); }
-  void ChangeTops(int index) { Change(Part::Top, index); }
-  void ChangeSkirt(int index) { Change(Part::Skirt, index); }
-  void ChangeEar(int index) { Change(Part::Ear, index); }
-  void ChangeFire(int index) { Change(Part::Fire, index); }
-  void ChangeJacket(int index) { Change(Part::Jacket, index); }
-  void ChangeJacketUnder(int index) { Change(Part::JacketUnder, index); }
-  void ChangeNec(int index) { Change(Part::Nec, index); }
-  void ChangeShoes(int index) { Change(Part::Shoes, index); }
-  void ChangeSkin(int index) { Change(Part::Skin, index); }
-  void ChangeVest(int index) { Change(Part::Vest, index); }
-  void ChangeBg(int index) { Change(Part::Bg, index); }
-
-  void ChangeHairRandom() { ChangeRandom(Part::Hair); }
-  void ChangeCrownRandom() { ChangeRandom(Part::Crown); }
-  void ChangeDressRandom() { ChangeRandom(Part::Dress); }
-  void ChangeTopRandom() { ChangeRandom(Part::Top); }
-  void ChangeSkirtRandom() { ChangeRandom(Part::Skirt); }
-  void ChangeEarRandom() { ChangeRandom(Part::Ear); }
-  void ChangeFireRandom() { ChangeRandom(Part::Fire); }
-  void ChangeNecRandom() { ChangeRandom(Part::Nec); }
-  void ChangeShoesRandom() { ChangeRandom(Part::Shoes); }
-  void ChangeVestRandom() { ChangeRandom(Part::Vest); }
+  // Puts item `index` of `part` on, takes off what it excludes and plays the click, the burst
+  // at the category's spot (the background has none) and the vibration: what the scenes' change
+  // operations (ChangeHair, ChangeTops, ...) do. An index outside the set changes nothing.
+  void Change(Part part, int index);
+  // A random operation (ChangeHairRandom, ...): the change with an index drawn from the row's
+  // lowest to the set's last.
+  void ChangeRandom(Part part);
 
   void ResetAllClothes() override;
 
@@ -173,10 +112,7 @@ class Liora : public Component, public BattleWardrobe {
   void OnStart() override;
 
  private:
-  // Puts item `index` of `part` on, takes off what it excludes and plays the click, the burst
-  // at the category's spot (the background has none) and the vibration.
-  void Change(Part part, int index);
-  void ChangeRandom(Part part);
+  wardrobe::Categories Table() { return {kRows, categories}; }
   Routine AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
                             Vector3 flightTarget);
   Routine MoveItem(Ref<GameObject> object, Vector3 target, float duration);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "Scripts/Liora.h"
-#include "Scripts/LioraCategories.h"
 #include "Scripts/RecycledList.h"
 #include "Scripts/WardrobeCategory.h"
 #include "Scripts/save/OutfitReadAhead.h"
@@ -17,8 +16,13 @@
 
 namespace {
 
-using liora_categories::Row;
-using liora_categories::SavedRows;
+using liora_categories::kRows;
+using Part = Liora::Part;
+
+// The member of a saved look that keeps row `r`'s choice; null where looks do not keep it.
+int save::OutfitData::*SavedMember(size_t r) {
+  return kRows[r].saved < 0 ? nullptr : save::kOutfitFields[static_cast<size_t>(kRows[r].saved)];
+}
 
 constexpr const char* kSaveFileName = "/outfits_planner.save";
 constexpr const char* kFirstSceneWithLooks = "Liora";
@@ -59,8 +63,9 @@ namespace {
 // Two looks are the same when every saved choice is; where in the list each was made is not
 // part of the look.
 bool SameLook(const Liora::OutfitData& a, const Liora::OutfitData& b) {
-  return std::all_of(SavedRows().begin(), SavedRows().end(),
-                     [&](const Row& category) { return a.*category.saved == b.*category.saved; });
+  for (size_t r = 0; r < kRows.size(); ++r)
+    if (auto member = SavedMember(r); member && a.*member != b.*member) return false;
+  return true;
 }
 
 // The list position of a look the same as `look`; -1 where there is none.
@@ -78,7 +83,8 @@ int PositionOfLook(const std::vector<Liora::OutfitData>& outfits, const Liora::O
 void Liora::CreateNewOutfit() {
   const int index = static_cast<int>(outfits.size());
   OutfitData outfit;
-  for (const Row& category : SavedRows()) outfit.*category.saved = this->*category.choice;
+  for (size_t r = 0; r < kRows.size(); ++r)
+    if (auto member = SavedMember(r)) outfit.*member = categories[r].choice;
   outfit.outfitIndex = index;
   wardrobe::PlayClick();
   if (const int same = PositionOfLook(outfits, outfit); same >= 0) {
@@ -163,17 +169,18 @@ void Liora::AddOutfitPicture(GameObject& button, const OutfitData& outfit) {
   };
   std::vector<Layer> layers;
   Sprite body;
-  for (const Row& category : SavedRows()) {
-    const SpriteRenderer* renderer = (this->*category.renderer).get();
-    const std::vector<Sprite>& sprites = this->*category.sprites;
-    if (!renderer || sprites.empty()) continue;
+  for (size_t r = 0; r < kRows.size(); ++r) {
+    const auto member = SavedMember(r);
+    const SpriteRenderer* renderer = categories[r].renderer.get();
+    const std::vector<Sprite>& sprites = categories[r].sprites;
+    if (!member || !renderer || sprites.empty()) continue;
     // A choice beyond this scene's set is not put on by ApplyOutfit either: show the base.
-    const int choice = outfit.*category.saved;
+    const int choice = outfit.*member;
     const Sprite& sprite =
         choice >= 0 && choice < static_cast<int>(sprites.size()) ? sprites[choice] : sprites[0];
     if (!sprite) continue;
     layers.push_back({renderer, sprite});
-    if (category.renderer == &Liora::skinRenderer) body = sprite;
+    if (static_cast<Part>(r) == Part::Skin) body = sprite;
   }
   GameObject& holder = PictureHolder(button);
   const Vector2 slot = holder.size();
@@ -228,9 +235,8 @@ void Liora::ApplyOutfit(int index) {
   // No exclusions here: the look comes back exactly as it was saved. A stored choice beyond
   // this scene's set (saved in the other scene, or by a build with more items) leaves that
   // category as it is.
-  for (const Row& category : SavedRows())
-    wardrobe::PutOn({this->*category.sprites, this->*category.renderer, this->*category.choice},
-                    outfit.*category.saved);
+  for (size_t r = 0; r < kRows.size(); ++r)
+    if (auto member = SavedMember(r)) wardrobe::PutOn(categories[r], outfit.*member);
 }
 
 void Liora::DeleteOutfit(int index) {

@@ -1,10 +1,18 @@
 #include "Scripts/WardrobeCategory.h"
 
+#include <string>
+
+#include "Scripts/crownCount.h"
 #include "Scripts/music/AudioManager.h"
 
 namespace wardrobe {
 
-bool PutOn(Category category, int index) {
+void SetDefaultSpots(Categories categories) {
+  for (std::size_t r = 0; r < categories.rows.size(); ++r)
+    categories.states[r].spot = categories.rows[r].spotDefault;
+}
+
+bool PutOn(CategoryState& category, int index) {
   if (index < 0 || index >= static_cast<int>(category.sprites.size()) || !category.renderer)
     return false;
   category.renderer->sprite = category.sprites[static_cast<size_t>(index)];
@@ -12,14 +20,48 @@ bool PutOn(Category category, int index) {
   return true;
 }
 
-void ShowBase(Category category) {
+void ShowBase(CategoryState& category) {
   if (!category.renderer) return;
   category.renderer->sprite = category.sprites.empty() ? Sprite() : category.sprites.front();
 }
 
-void TakeOff(Category category) {
+void TakeOff(CategoryState& category) {
   ShowBase(category);
   category.choice = 0;
+}
+
+void Change(Categories categories, std::size_t row, const Ref<ParticleSystem>& particle,
+            int index) {
+  const CategoryRow& changed = categories.rows[row];
+  if (!PutOn(categories.states[row], index)) return;
+  for (std::size_t other = 0; other < categories.rows.size(); ++other)
+    if (changed.takesOff & (1u << other)) TakeOff(categories.states[other]);
+  PlayClick();
+  if (!changed.spot.empty()) PlayParticle(particle, categories.states[row].spot);
+  Vibrate();
+}
+
+void ChangeRandom(Categories categories, std::size_t row, const Ref<ParticleSystem>& particle,
+                  IRandom& random) {
+  if (auto index =
+          DrawIndex(random, categories.rows[row].randomLowest, categories.states[row].sprites))
+    Change(categories, row, particle, *index);
+}
+
+void TakeOffForReset(Categories categories) {
+  for (std::size_t r = 0; r < categories.rows.size(); ++r)
+    if (categories.rows[r].takenOffByReset) TakeOff(categories.states[r]);
+}
+
+void RateLook(Categories categories, crownCount& counter) {
+  bool bodyDressed = false;
+  for (std::size_t r = 0; r < categories.rows.size(); ++r) {
+    if (categories.states[r].choice <= 0) continue;
+    if (categories.rows[r].rating == Rating::Own) counter.AddRatePoint();
+    if (categories.rows[r].rating == Rating::Body) bodyDressed = true;
+  }
+  if (bodyDressed) counter.AddRatePoint();
+  if (counter.rateAmountText) counter.rateAmountText->text = std::to_string(counter.rateAmount);
 }
 
 void PlayParticle(const Ref<ParticleSystem>& particle, Vector3 spot) {

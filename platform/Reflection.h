@@ -107,11 +107,22 @@ class TypeBuilder {
   template <class M, class C>
   TypeBuilder& Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
+    return Field(
+        std::move(name), [member](auto& c) -> auto& { return c.*member; });
+  }
+
+  // A field reached through `access(component)`, which gives a reference to it for a component
+  // and for a const one: a member of an array element, say.
+  template <class Access>
+  requires(!std::is_member_object_pointer_v<Access> && std::is_invocable_v<Access, T&> &&
+           std::is_invocable_v<Access, const T&>) TypeBuilder& Field(std::string name,
+                                                                     Access access) {
+    using M = std::remove_cvref_t<std::invoke_result_t<Access, T&>>;
     FieldInfo f;
     f.name = std::move(name);
-    auto at = [member](Component& c) -> M& { return static_cast<T&>(c).*member; };
-    auto atConst = [member](const Component& c) -> const M& {
-      return static_cast<const T&>(c).*member;
+    auto at = [access](Component& c) -> M& { return access(static_cast<T&>(c)); };
+    auto atConst = [access](const Component& c) -> const M& {
+      return access(static_cast<const T&>(c));
     };
     if constexpr (std::is_same_v<M, bool>) {
       Scalar<bool, bool>(f, FieldKind::Bool, at, atConst);
@@ -163,6 +174,16 @@ class TypeBuilder {
   TypeBuilder& Method(std::string name, void (C::*fn)(std::string)) {
     return Add(std::move(name), ArgKind::String,
                [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(a.text); });
+  }
+  // Operations made by the registration itself, such as one per row of a table.
+  TypeBuilder& Method(std::string name, std::function<void(T&)> fn) {
+    return Add(std::move(name), ArgKind::None,
+               [fn = std::move(fn)](Component& c, const Arg&) { fn(static_cast<T&>(c)); });
+  }
+  TypeBuilder& Method(std::string name, std::function<void(T&, int)> fn) {
+    return Add(std::move(name), ArgKind::Int, [fn = std::move(fn)](Component& c, const Arg& a) {
+      fn(static_cast<T&>(c), static_cast<int>(a.number));
+    });
   }
 
  private:

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Scripts/save/OutfitData.h"
+#include "Scripts/generated/OutfitData.h"
 
 namespace save {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/save/OutfitData.h"
+#include "Scripts/generated/OutfitData.h"
 #include "Scripts/save/OutfitFile.h"
 #include "platform/Storage.h"
 

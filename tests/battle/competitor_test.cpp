@@ -44,15 +44,15 @@ TEST_F(CompetitorTest, SingleDollCopyKeepsTheLookButForItsRandomChanges) {
     runtime.Restart();
     Launch("Liora");
     Liora& player = *Object("Doll").GetComponent<Liora>();
-    player.ChangeSkin(2);
-    player.ChangeBg(1);
-    player.ChangeVest(1);
-    player.ChangeTops(1);
-    player.ChangeSkirt(2);
-    player.ChangeClips(1);
-    player.ChangeHair(3);
-    if (c.jacket) player.ChangeJacket(c.jacket);
-    if (c.jacketUnder) player.ChangeJacketUnder(c.jacketUnder);
+    player.Change(Liora::Part::Skin, 2);
+    player.Change(Liora::Part::Bg, 1);
+    player.Change(Liora::Part::Vest, 1);
+    player.Change(Liora::Part::Top, 1);
+    player.Change(Liora::Part::Skirt, 2);
+    player.Change(Liora::Part::Clips, 1);
+    player.Change(Liora::Part::Hair, 3);
+    if (c.jacket) player.Change(Liora::Part::Jacket, c.jacket);
+    if (c.jacketUnder) player.Change(Liora::Part::JacketUnder, c.jacketUnder);
     // Rated: hair, clips, top and skirt together, and the jacket when worn.
     const int rating = c.jacket ? 4 : 3;
     const size_t drawsBefore = runtime.random().draws().size();
@@ -70,22 +70,22 @@ TEST_F(CompetitorTest, SingleDollCopyKeepsTheLookButForItsRandomChanges) {
     ASSERT_NE(&rival, &player);
     EXPECT_TRUE(rival.IsCompetitor());
     EXPECT_FALSE(player.IsCompetitor());
-    EXPECT_EQ(rival.currentNecIndex, 2);
-    EXPECT_EQ(rival.currentClipsIndex, 0);
-    EXPECT_EQ(rival.currentCrownIndex, 0);
-    EXPECT_EQ(rival.currentHairIndex, 1);
-    EXPECT_EQ(rival.currentDressIndex, 5);
-    EXPECT_EQ(rival.currentFireIndex, 6);
-    EXPECT_EQ(rival.currentShoesIndex, 7);
-    EXPECT_EQ(rival.currentEarIndex, 8);
+    EXPECT_EQ(rival.category(Liora::Part::Nec).choice, 2);
+    EXPECT_EQ(rival.category(Liora::Part::Clips).choice, 0);
+    EXPECT_EQ(rival.category(Liora::Part::Crown).choice, 0);
+    EXPECT_EQ(rival.category(Liora::Part::Hair).choice, 1);
+    EXPECT_EQ(rival.category(Liora::Part::Dress).choice, 5);
+    EXPECT_EQ(rival.category(Liora::Part::Fire).choice, 6);
+    EXPECT_EQ(rival.category(Liora::Part::Shoes).choice, 7);
+    EXPECT_EQ(rival.category(Liora::Part::Ear).choice, 8);
     // The dress takes off top and skirt; the rest is the player's look.
-    EXPECT_EQ(rival.currentTopIndex, 0);
-    EXPECT_EQ(rival.currentSkirtIndex, 0);
-    EXPECT_EQ(rival.currentSkinIndex, 2);
-    EXPECT_EQ(rival.currentBgIndex, 1);
-    EXPECT_EQ(rival.currentVestIndex, 1);
-    EXPECT_EQ(rival.currentJacketIndex, c.jacket);
-    EXPECT_EQ(rival.currentJacketUnderIndex, c.jacketUnder);
+    EXPECT_EQ(rival.category(Liora::Part::Top).choice, 0);
+    EXPECT_EQ(rival.category(Liora::Part::Skirt).choice, 0);
+    EXPECT_EQ(rival.category(Liora::Part::Skin).choice, 2);
+    EXPECT_EQ(rival.category(Liora::Part::Bg).choice, 1);
+    EXPECT_EQ(rival.category(Liora::Part::Vest).choice, 1);
+    EXPECT_EQ(rival.category(Liora::Part::Jacket).choice, c.jacket);
+    EXPECT_EQ(rival.category(Liora::Part::JacketUnder).choice, c.jacketUnder);
 
     // What shows on each doll: the copy draws with its own renderers.
     EXPECT_EQ(SpriteOn(copy, "dress"), Art("dress", 5));
@@ -95,7 +95,7 @@ TEST_F(CompetitorTest, SingleDollCopyKeepsTheLookButForItsRandomChanges) {
     EXPECT_EQ(SpriteOn(Object("Doll"), "top"), Art("top", 1));
     EXPECT_EQ(SpriteOn(Object("Doll"), "clips"), Art("clips", 1));
     EXPECT_EQ(SpriteOn(Object("Doll"), "hair"), Art("hair", 3));
-    EXPECT_EQ(player.currentDressIndex, 0);
+    EXPECT_EQ(player.category(Liora::Part::Dress).choice, 0);
 
     // The draws on the copy come in the builder's order (told apart by their ranges), then
     // the player's score for the tally and the competitor's.
@@ -110,11 +110,11 @@ TEST_F(CompetitorTest, SingleDollCopyKeepsTheLookButForItsRandomChanges) {
 TEST_F(CompetitorTest, CoupleCopyChangesElevenCategoriesInOrder) {
   Launch("Couple");
   Couple& player = *Object("Doll").GetComponent<Couple>();
-  player.ChangeBeltM(1);
-  player.ChangeTieM(2);
-  player.ChangeVestM(1);
-  player.ChangeBg(2);
-  player.ChangeDress(3);
+  player.Change(Couple::Part::BeltM, 1);
+  player.Change(Couple::Part::TieM, 2);
+  player.Change(Couple::Part::VestM, 1);
+  player.Change(Couple::Part::Bg, 2);
+  player.Change(Couple::Part::Dress, 3);
   // nec, crown, hair, dress, shoes, ear, hairM, topM, pantsM, jacketM, shoesM
   QueueBattle(20, 50, 2.0f, {1, 3, 4, 2, 6, 0, 8, 9, 10, 11, 12});
   RunToFaceOff();
@@ -128,22 +128,23 @@ TEST_F(CompetitorTest, CoupleCopyChangesElevenCategoriesInOrder) {
   Couple& rival = *copy.GetComponent<Couple>();
   EXPECT_TRUE(rival.IsCompetitor());
   EXPECT_FALSE(player.IsCompetitor());
-  const std::vector<std::pair<int, int>> changed = {{rival.currentNecIndex, 1},
-                                                    {rival.currentCrownIndex, 3},
-                                                    {rival.currentHairIndex, 4},
-                                                    {rival.currentDressIndex, 2},
-                                                    {rival.currentShoesIndex, 6},
-                                                    {rival.currentEarIndex, 0},
-                                                    {rival.currentHairMIndex, 8},
-                                                    {rival.currentTopMIndex, 9},
-                                                    {rival.currentPantsMIndex, 10},
-                                                    {rival.currentJacketMIndex, 11},
-                                                    {rival.currentShoesMIndex, 12},
-                                                    // Kept from the player's look.
-                                                    {rival.currentBeltMIndex, 1},
-                                                    {rival.currentTieMIndex, 2},
-                                                    {rival.currentVestMIndex, 1},
-                                                    {rival.currentBgIndex, 2}};
+  const std::vector<std::pair<int, int>> changed = {
+      {rival.category(Couple::Part::Nec).choice, 1},
+      {rival.category(Couple::Part::Crown).choice, 3},
+      {rival.category(Couple::Part::Hair).choice, 4},
+      {rival.category(Couple::Part::Dress).choice, 2},
+      {rival.category(Couple::Part::Shoes).choice, 6},
+      {rival.category(Couple::Part::Ear).choice, 0},
+      {rival.category(Couple::Part::HairM).choice, 8},
+      {rival.category(Couple::Part::TopM).choice, 9},
+      {rival.category(Couple::Part::PantsM).choice, 10},
+      {rival.category(Couple::Part::JacketM).choice, 11},
+      {rival.category(Couple::Part::ShoesM).choice, 12},
+      // Kept from the player's look.
+      {rival.category(Couple::Part::BeltM).choice, 1},
+      {rival.category(Couple::Part::TieM).choice, 2},
+      {rival.category(Couple::Part::VestM).choice, 1},
+      {rival.category(Couple::Part::Bg).choice, 2}};
   for (size_t i = 0; i < changed.size(); ++i)
     EXPECT_EQ(changed[i].first, changed[i].second) << "entry " << i;
   EXPECT_EQ(SpriteOn(copy, "jacketM"), Art("jacketM", 11));

@@ -19,8 +19,8 @@ class TryAgainTest : public BattleTest {
   void FightTo(Outcome outcome) {
     Launch("Liora");
     Liora& doll = *Object("Doll").GetComponent<Liora>();
-    doll.ChangeHair(3);
-    doll.ChangeClips(1);
+    doll.Change(Liora::Part::Hair, 3);
+    doll.Change(Liora::Part::Clips, 1);
     crownCount::instance->rateAmount = 2;  // with the doll's 2 points: tally 4, scores 40..59
     const int player = outcome == Outcome::Win ? 55 : outcome == Outcome::Draw ? 50 : 40;
     QueueBattle(player, 50);
@@ -59,8 +59,8 @@ TEST_F(TryAgainTest, RestoresTheSceneForDressingAfterEveryOutcome) {
     EXPECT_EQ(doll.localPosition(), Vector3(0, 0, 0));
     EXPECT_EQ(doll.localScale(), Vector3(1, 1, 1));
     Liora& wardrobe = *doll.GetComponent<Liora>();
-    EXPECT_EQ(wardrobe.currentHairIndex, 0);
-    EXPECT_EQ(wardrobe.currentClipsIndex, 0);
+    EXPECT_EQ(wardrobe.category(Liora::Part::Hair).choice, 0);
+    EXPECT_EQ(wardrobe.category(Liora::Part::Clips).choice, 0);
     EXPECT_EQ(runtime.log().Count("Liora"), 1);
 
     // The competitor goes 0.02 s later, not at the end of this frame.
@@ -90,11 +90,12 @@ TEST_F(TryAgainTest, ResetLogsTheWardrobeOfTheScene) {
     runtime.Restart();
     runtime.log().Clear();
     Launch(scene);
-    if (std::string(scene) == "Couple") Object("Doll").GetComponent<Couple>()->ChangeHairM(2);
+    if (std::string(scene) == "Couple")
+      Object("Doll").GetComponent<Couple>()->Change(Couple::Part::HairM, 2);
     Battle().ResetClothes();
     EXPECT_EQ(runtime.log().Count(line), 1);
     if (std::string(scene) == "Couple") {
-      EXPECT_EQ(Object("Doll").GetComponent<Couple>()->currentHairMIndex, 0);
+      EXPECT_EQ(Object("Doll").GetComponent<Couple>()->category(Couple::Part::HairM).choice, 0);
     }
   }
 }
@@ -154,7 +155,7 @@ TEST_F(TryAgainTest, OkControlCountsARatingOpportunity) {
 
 TEST_F(TryAgainTest, WithoutNetworkTheNoticeShowsAndFadesAndNothingElseHappens) {
   Launch("Liora");
-  Object("Doll").GetComponent<Liora>()->ChangeHair(2);
+  Object("Doll").GetComponent<Liora>()->Change(Liora::Part::Hair, 2);
   Object("Canvas/BackBtn").SetActive(false);
   runtime.device().reachability = NetworkReachability::NotReachable;
   Battle().SubmitBtn();
@@ -189,8 +190,8 @@ TEST_F(TryAgainTest, WithoutNetworkTheNoticeShowsAndFadesAndNothingElseHappens) 
 TEST_F(TryAgainTest, SubmitsDuringABattleDoNothingUntilTheNewTry) {
   Launch("Liora");
   Liora& doll = *Object("Doll").GetComponent<Liora>();
-  doll.ChangeHair(3);
-  doll.ChangeClips(1);
+  doll.Change(Liora::Part::Hair, 3);
+  doll.Change(Liora::Part::Clips, 1);
   Button& submit = *Object("Canvas/Submit").GetComponent<Button>();
   QueueBattle(5, 50);
   Battle().SubmitBtn();

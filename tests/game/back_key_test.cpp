@@ -30,10 +30,10 @@ void ToTheMenu(GameRuntime& game) {
 
 // Dressed in eight categories: the look rates 8 and always wins.
 void DressToWin(Liora& liora) {
-  for (auto change :
-       {&Liora::ChangeHair, &Liora::ChangeClips, &Liora::ChangeCrown, &Liora::ChangeDress,
-        &Liora::ChangeEar, &Liora::ChangeNec, &Liora::ChangeShoes, &Liora::ChangeJacket})
-    (liora.*change)(1);
+  for (Liora::Part part :
+       {Liora::Part::Hair, Liora::Part::Clips, Liora::Part::Crown, Liora::Part::Dress,
+        Liora::Part::Ear, Liora::Part::Nec, Liora::Part::Shoes, Liora::Part::Jacket})
+    liora.Change(part, 1);
 }
 
 }  // namespace

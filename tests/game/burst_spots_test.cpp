@@ -26,17 +26,21 @@ TEST(BurstSpots, TheBurstsWithoutAListPlayWhereTheItemLandsInBothSingleDollScene
                     {b.extents.x, b.extents.y / 2, b.extents.z}};
     };
 
-    doll.ChangeJacket(1);
-    EXPECT_TRUE(Inside(doll.jacketRenderer->bounds(), burstAt())) << "jacket";
-    doll.ChangeJacketUnder(1);
-    EXPECT_TRUE(Inside(doll.jacketUnderRenderer->bounds(), burstAt())) << "under-jacket";
+    doll.Change(Liora::Part::Jacket, 1);
+    EXPECT_TRUE(Inside(doll.category(Liora::Part::Jacket).renderer->bounds(), burstAt()))
+        << "jacket";
+    doll.Change(Liora::Part::JacketUnder, 1);
+    EXPECT_TRUE(Inside(doll.category(Liora::Part::JacketUnder).renderer->bounds(), burstAt()))
+        << "under-jacket";
     // A skin item lands at the face.
-    doll.ChangeSkin(1);
-    EXPECT_TRUE(Inside(upperHalf(doll.skinRenderer->bounds()), burstAt())) << "skin";
-    EXPECT_TRUE(Inside(doll.hairRenderer->bounds(), burstAt())) << "skin";
+    doll.Change(Liora::Part::Skin, 1);
+    EXPECT_TRUE(Inside(upperHalf(doll.category(Liora::Part::Skin).renderer->bounds()), burstAt()))
+        << "skin";
+    EXPECT_TRUE(Inside(doll.category(Liora::Part::Hair).renderer->bounds(), burstAt())) << "skin";
     doll.CreateNewOutfit();
     doll.ApplyOutfit(0);
-    EXPECT_TRUE(Inside(upperHalf(doll.skinRenderer->bounds()), burstAt())) << "a saved look";
+    EXPECT_TRUE(Inside(upperHalf(doll.category(Liora::Part::Skin).renderer->bounds()), burstAt()))
+        << "a saved look";
   }
 }
 

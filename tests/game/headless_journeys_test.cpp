@@ -71,14 +71,14 @@ TEST(GameJourney, ItemsFlyOntoTheDollAndAWellDressedLookWinsACrown) {
   auto* liora = game.Find("Canvas/Stage/Doll")->GetComponent<Liora>();
   ASSERT_NE(liora, nullptr);
   TapItem(game, "hair", 2);
-  EXPECT_EQ(liora->currentHairIndex, 2);
+  EXPECT_EQ(liora->category(Liora::Part::Hair).choice, 2);
   for (const char* c : {"clips", "crown", "dress", "ear", "nec", "shoes"}) TapItem(game, c, 1);
-  EXPECT_EQ(liora->currentDressIndex, 1);
-  EXPECT_EQ(liora->currentShoesIndex, 1);
+  EXPECT_EQ(liora->category(Liora::Part::Dress).choice, 1);
+  EXPECT_EQ(liora->category(Liora::Part::Shoes).choice, 1);
   // The jacket page holds fixed items that go on at once.
   OpenTab(game, "jacket");
   game.rt.TapObject(*game.Find("Canvas/Lists/jacket/Content")->Child(0));
-  EXPECT_EQ(liora->currentJacketIndex, 1);
+  EXPECT_EQ(liora->category(Liora::Part::Jacket).choice, 1);
 
   int crownsBefore = game.rt.settings().GetInt("crowns", 1);
   game.rt.TapObject(*game.Find("Canvas/Submit"));
@@ -97,7 +97,7 @@ TEST(GameJourney, ItemsFlyOntoTheDollAndAWellDressedLookWinsACrown) {
   EXPECT_EQ(game.rt.settings().GetInt("RateCount", 0), 1);
   game.rt.TapObject(*game.Find("Canvas/TryAgainBtn"));
   game.rt.StepFor(0.1f);
-  EXPECT_EQ(liora->currentHairIndex, 0);
+  EXPECT_EQ(liora->category(Liora::Part::Hair).choice, 0);
   EXPECT_FALSE(battle->competitorDoll);
 }
 
@@ -120,7 +120,7 @@ TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
   game.rt.engine().LoadScene("Liora");
   game.rt.StepFor(1.0f);
   auto* liora = game.Find("Canvas/Stage/Doll")->GetComponent<Liora>();
-  liora->ChangeHair(2);
+  liora->Change(Liora::Part::Hair, 2);
   GameObject* tryAgain = game.Find("Canvas/TryAgainBtn");
   tryAgain->SetActive(true);  // as after a lost battle
   ASSERT_NE(RateGame::Instance.get(), nullptr);
@@ -132,7 +132,8 @@ TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
   game.rt.TapObject(*game.Find("Canvas/Submit"));
   game.rt.TapObject(*game.Find("Canvas/Tabs/Content/Tab_hair"));
   game.rt.StepFor(0.5f);
-  EXPECT_EQ(liora->currentHairIndex, 2) << "try again reached the wardrobe under the prompt";
+  EXPECT_EQ(liora->category(Liora::Part::Hair).choice, 2)
+      << "try again reached the wardrobe under the prompt";
   EXPECT_FALSE(game.rt.log().Contains("internet connection!"));
   EXPECT_TRUE(game.Find("RateGame/RatePopup")->activeSelf());
 
@@ -142,7 +143,7 @@ TEST(GameJourney, TheRatePromptTakesEveryTapWhileItShows) {
   EXPECT_FALSE(game.Find("RateGame/RatePopup")->activeSelf());
   game.rt.TapObject(*tryAgain);
   game.rt.StepFor(0.1f);
-  EXPECT_EQ(liora->currentHairIndex, 0);
+  EXPECT_EQ(liora->category(Liora::Part::Hair).choice, 0);
 }
 
 TEST(GameJourney, TheBackKeyTapsBackInEveryDressUpSceneAndNeverLeavesTheMenuAtOnce) {

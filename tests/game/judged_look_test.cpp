@@ -112,15 +112,15 @@ TEST(JudgedLook, AFullLookStaysFullThroughTheJudgingAndWinsWhateverIsTappedMeanw
   GameRuntime game;
   OpenScene(game, "Liora");
   auto* liora = game.Find("Canvas/Stage/Doll")->GetComponent<Liora>();
-  for (auto change :
-       {&Liora::ChangeHair, &Liora::ChangeClips, &Liora::ChangeCrown, &Liora::ChangeDress,
-        &Liora::ChangeEar, &Liora::ChangeNec, &Liora::ChangeShoes, &Liora::ChangeJacket})
-    (liora->*change)(1);
+  for (Liora::Part part :
+       {Liora::Part::Hair, Liora::Part::Clips, Liora::Part::Crown, Liora::Part::Dress,
+        Liora::Part::Ear, Liora::Part::Nec, Liora::Part::Shoes, Liora::Part::Jacket})
+    liora->Change(part, 1);
   game.rt.TapObject(*game.Find("Canvas/Submit"));
   game.rt.StepFor(0.3f);
   game.rt.TapObject(*game.Find("Canvas/Tools/Reset"));  // scored 5 against 56 before
   auto* battle = game.Find("Battle")->GetComponent<FindCompetitor>();
   ASSERT_TRUE(game.rt.StepUntil([&] { return battle->playerScore > 0; }, 10));
   EXPECT_GE(battle->playerScore, 90);
-  EXPECT_GT(liora->currentDressIndex, 0);
+  EXPECT_GT(liora->category(Liora::Part::Dress).choice, 0);
 }

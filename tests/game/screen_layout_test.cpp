@@ -331,7 +331,7 @@ class Tour {
     if (liora) {
       // Three different looks fill the planner's column, down to its bottom.
       for (int hair = 1; hair <= 3; ++hair) {
-        liora->ChangeHair(hair);
+        liora->Change(Liora::Part::Hair, hair);
         game_.rt.StepFor(0.8f);
         liora->CreateNewOutfit();
         game_.rt.Step();

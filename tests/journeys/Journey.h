@@ -11,7 +11,7 @@
 
 #include "GameRun.h"
 #include "Png.h"
-#include "Scripts/save/OutfitData.h"
+#include "Scripts/generated/OutfitData.h"
 
 struct Box {
   int x0, y0, x1, y1;  // top-left screen pixels, x1 and y1 excluded

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "Scripts/save/OutfitStore.h"
-#include "wardrobe/LioraCategoryFields.h"
+#include "wardrobe/CategoryAccess.h"
 
 namespace {
 
@@ -81,18 +81,19 @@ void PlannerTest::TapDelete(int position) {
 
 void PlannerTest::Wear(std::initializer_list<std::pair<std::string_view, int>> looks) {
   for (const auto& [category, choice] : looks) {
-    const MethodInfo* change = Doll().type().FindMethod(LioraCategoryNamed(category).change);
+    const MethodInfo* change =
+        Doll().type().FindMethod(Liora::kRows[RowNamed<Liora>(category)].change);
     ASSERT_NE(change, nullptr) << category;
     change->invoke(Doll(), Arg::Int(choice));
   }
 }
 
 int PlannerTest::Choice(std::string_view category) {
-  return Doll().*LioraCategoryNamed(category).choice;
+  return CategoryNamed(Doll(), category).choice;
 }
 
 std::string PlannerTest::Shown(std::string_view category) {
-  return (Doll().*LioraCategoryNamed(category).renderer)->sprite.path();
+  return CategoryNamed(Doll(), category).renderer->sprite.path();
 }
 
 std::string PlannerTest::SavePath() {

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "PlannerTest.h"
-#include "Scripts/save/OutfitData.h"
-#include "wardrobe/LioraCategoryFields.h"
+#include "Scripts/generated/OutfitData.h"
 
 namespace {
 

@@ -170,7 +170,7 @@ TEST_F(PlannerTest, TheCompetitorCopyMakesNoButtons) {
   // The buttons still dress the doll on the screen, not the competitor.
   TapButton(1);
   EXPECT_EQ(Choice("top"), 2);
-  EXPECT_EQ(competitor->GetComponent<Liora>()->currentTopIndex, 0);
+  EXPECT_EQ(competitor->GetComponent<Liora>()->category(Liora::Part::Top).choice, 0);
 }
 
 // A look's indexes fit the sprite sets of the scene it was made in, so each single-doll scene

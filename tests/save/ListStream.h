@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Scripts/save/NrbfWriter.h"
-#include "Scripts/save/OutfitData.h"
+#include "Scripts/generated/OutfitData.h"
 
 namespace save_test {
 

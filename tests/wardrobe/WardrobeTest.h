@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "CategoryAccess.h"
 #include "platform/Reflection.h"
 #include "services/haptics/RecordingHaptics.h"
 #include "tests/support/Headless.h"
@@ -57,21 +57,20 @@ Image& Picture(const GameObject& item);
 // and each category's set a pair of pictures after its base that no other set shows, so a pair
 // of buttons says whose list made it. `pool` (a copy: it may be one of the sets) holds five
 // different pictures.
-template <typename Wardrobe, typename Categories>
-std::vector<std::string_view> ListOrder(Wardrobe& wardrobe, const Categories& categories,
-                                        std::initializer_list<Ref<GameObject> Wardrobe::*> lists,
-                                        GameObject& shared, const std::vector<Sprite> pool) {
+template <typename Wardrobe>
+std::vector<std::string_view> ListOrder(Wardrobe& wardrobe, GameObject& shared,
+                                        const std::vector<Sprite> pool) {
   EXPECT_EQ(pool.size(), 5u);
   std::map<std::pair<std::string, std::string>, std::string_view> owner;
   size_t k = 0;
-  for (const auto& category : categories) {
+  for (const CategoryEntry& category : AllCategories(wardrobe)) {
     const Sprite& first = pool.at(k / 5);
     const Sprite& second = pool.at(k % 5);
     ++k;
-    wardrobe.*category.sprites = {pool[0], first, second};
-    owner[{first.path(), second.path()}] = category.name;
+    category.state.sprites = {pool[0], first, second};
+    category.state.list = &shared;
+    owner[{first.path(), second.path()}] = category.row.field;
   }
-  for (Ref<GameObject> Wardrobe::*list : lists) wardrobe.*list = &shared;
 
   wardrobe.LoadAllItems();
 

@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "LioraCategoryFields.h"
+#include "Scripts/Liora.h"
 #include "WardrobeTest.h"
 
 namespace {
 
 using Step = std::pair<std::string, int>;  // change operation, index
+using Part = Liora::Part;
 
 class LioraChange : public WardrobeTest {
  protected:
@@ -24,19 +25,18 @@ class LioraChange : public WardrobeTest {
   }
   std::map<std::string, int> Choices() {
     std::map<std::string, int> choices;
-    for (const LioraCategory& c : kLioraCategories)
-      choices[std::string(c.name)] = liora().*c.choice;
+    for (const CategoryEntry& c : AllCategories(liora()))
+      choices[std::string(c.row.field)] = c.state.choice;
     return choices;
   }
   std::map<std::string, std::string> Shown() {
     std::map<std::string, std::string> shown;
-    for (const LioraCategory& c : kLioraCategories)
-      shown[std::string(c.name)] = (liora().*c.renderer)->sprite.path();
+    for (const CategoryEntry& c : AllCategories(liora()))
+      shown[std::string(c.row.field)] = c.state.renderer->sprite.path();
     return shown;
   }
   const std::string& SpritePath(std::string_view category, int index) {
-    const LioraCategory& c = LioraCategoryNamed(category);
-    return (liora().*c.sprites)[static_cast<size_t>(index)].path();
+    return CategoryNamed(liora(), category).sprites[static_cast<size_t>(index)].path();
   }
 };
 
@@ -99,8 +99,8 @@ TEST_F(LioraChange, ExclusionsClearExactlyTheirCategories) {
     Run({test.change});
     const auto choices = Choices();
     const auto shown = Shown();
-    for (const LioraCategory& c : kLioraCategories) {
-      const std::string name(c.name);
+    for (const CategoryEntry& c : AllCategories(liora())) {
+      const std::string name(c.row.field);
       const auto worn = test.worn.find(name);
       const int expected = worn == test.worn.end() ? 0 : worn->second;
       EXPECT_EQ(choices.at(name), expected) << name;
@@ -154,8 +154,8 @@ TEST_F(LioraChange, EveryChangePlaysClickBurstAtItsSpotAndVibration) {
 TEST_F(LioraChange, ChoosingTheWornItemAgainReplaysTheFeedback) {
   Call(liora(), "ChangeNec", 2);
   Call(liora(), "ChangeNec", 2);
-  EXPECT_EQ(liora().currentNecIndex, 2);
-  EXPECT_EQ(liora().necRenderer->sprite.path(), SpritePath("nec", 2));
+  EXPECT_EQ(liora().category(Part::Nec).choice, 2);
+  EXPECT_EQ(liora().category(Part::Nec).renderer->sprite.path(), SpritePath("nec", 2));
   EXPECT_EQ(Clicks(), 2);
   EXPECT_EQ(particle().playCount(), 2);
   EXPECT_EQ(Pulses(), 2);
@@ -189,25 +189,41 @@ TEST_F(LioraChange, IndexesOutsideTheSetOrMissingRendererChangeNothing) {
     EXPECT_EQ(Pulses(), pulses);
   }
 
-  liora().hairRenderer = nullptr;
+  liora().category(Part::Hair).renderer = nullptr;
   Call(liora(), "ChangeHair", 1);
-  EXPECT_EQ(liora().currentHairIndex, 4);
+  EXPECT_EQ(liora().category(Part::Hair).choice, 4);
   EXPECT_EQ(Clicks(), clicks);
 }
 
 TEST_F(LioraChange, StartsWithTheSceneSpritesAndDefaults) {
-  for (const LioraCategory& c : kLioraCategories) {
-    EXPECT_EQ(liora().*c.choice, 0) << c.name;
-    EXPECT_EQ((liora().*c.renderer)->sprite.path(), "art/worn.svg") << c.name;
+  for (const CategoryEntry& c : AllCategories(liora())) {
+    EXPECT_EQ(c.state.choice, 0) << c.row.field;
+    EXPECT_EQ(c.state.renderer->sprite.path(), "art/worn.svg") << c.row.field;
   }
   Liora& fresh = *rt.engine().CreateObject("Unconfigured")->AddComponent<Liora>();
-  EXPECT_EQ(fresh.particleTopPosition, (Vector3{22, 349, 0}));
-  for (Vector3 spot :
-       {fresh.particleHairPosition, fresh.particleSkirtPosition, fresh.particleCrownPosition,
-        fresh.particleClipsPosition, fresh.particleEarPosition, fresh.particleFirePosition,
-        fresh.particleNecPosition, fresh.particleShoesPosition, fresh.particleVestPosition,
-        fresh.particleDressPosition})
-    EXPECT_EQ(spot, Vector3{});
+  // Every spot the scene data can set, by its name, before the scene's value applies.
+  const std::map<std::string, Vector3> spots = {
+      {"particleTopPosition", {22, 349, 0}},
+      {"particleHairPosition", {}},
+      {"particleSkirtPosition", {}},
+      {"particleCrownPosition", {}},
+      {"particleClipsPosition", {}},
+      {"particleEarPosition", {}},
+      {"particleFirePosition", {}},
+      {"particleNecPosition", {}},
+      {"particleShoesPosition", {}},
+      {"particleVestPosition", {}},
+      {"particleDressPosition", {}},
+      {"particleJacketPosition", {108, 585, 0}},
+      {"particleJacketUnderPosition", {0.68f, 3.33f, 0}},
+      {"particleSkinPosition", {0.68f, 6.5f, 0}},
+      {"particleOutfitPosition", {0.68f, 3.33f, 0}},
+  };
+  std::map<std::string, Vector3> registered;
+  for (const FieldInfo& field : fresh.type().fields)
+    if (field.kind == FieldKind::Vector3)
+      registered[field.name] = std::get<Vector3>(field.get(fresh));
+  EXPECT_EQ(registered, spots);
   EXPECT_TRUE(fresh.outfits.empty());
   EXPECT_FALSE(fresh.isAnimating);
   EXPECT_FALSE(fresh.lastAnimatedImage);

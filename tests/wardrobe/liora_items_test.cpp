@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "FlightProbe.h"
-#include "LioraCategoryFields.h"
+#include "Scripts/Liora.h"
 #include "WardrobeTest.h"
 
 namespace {
+
+using Part = Liora::Part;
 
 class LioraItems : public WardrobeTest {
  protected:
@@ -34,7 +36,9 @@ TEST_F(LioraItems, ListsHoldOneButtonPerSpriteButTheBaseInIndexOrderAndGrowOnEve
       {"Shoes", "shoes"}, {"Dress", "dress"}, {"Skin", "skin"},    {"Bg", "bg"},
       {"Jacket", ""},     {"Vest", ""},       {"JacketUnder", ""},
   };
-  liora().fire.clear();  // an empty set, next to the fixture's sets of 1, 2 and more
+  liora()
+      .category(Part::Fire)
+      .sprites.clear();  // an empty set, next to the fixture's sets of 1, 2 and more
   for (int loads = 1; loads <= 2; ++loads) {
     LoadItems();
     for (const Case& test : cases) {
@@ -44,7 +48,7 @@ TEST_F(LioraItems, ListsHoldOneButtonPerSpriteButTheBaseInIndexOrderAndGrowOnEve
         EXPECT_EQ(content.ChildCount(), 0);
         continue;
       }
-      const auto& sprites = liora().*LioraCategoryNamed(test.category).sprites;
+      const auto& sprites = CategoryNamed(liora(), test.category).sprites;
       const int perLoad = sprites.size() < 2 ? 0 : static_cast<int>(sprites.size()) - 1;
       ASSERT_EQ(content.ChildCount(), perLoad * loads);
       for (int i = 0; i < content.ChildCount(); ++i)
@@ -54,14 +58,7 @@ TEST_F(LioraItems, ListsHoldOneButtonPerSpriteButTheBaseInIndexOrderAndGrowOnEve
 }
 
 TEST_F(LioraItems, ListsAreBuiltInTheOrderOfTheItemCatalogue) {
-  const auto built = ListOrder(
-      liora(), kLioraCategories,
-      {&Liora::hairContentParent, &Liora::topContentParent, &Liora::crownContentParent,
-       &Liora::clipsContentParent, &Liora::dressContentParent, &Liora::skirtContentParent,
-       &Liora::earContentParent, &Liora::fireContentParent, &Liora::jacketContentParent,
-       &Liora::jacketUnderContentParent, &Liora::necContentParent, &Liora::shoesContentParent,
-       &Liora::skinContentParent, &Liora::vestContentParent, &Liora::bgContentParent},
-      List("Hair"), liora().hair);
+  const auto built = ListOrder(liora(), List("Hair"), liora().category(Part::Hair).sprites);
   EXPECT_EQ(built,
             (std::vector<std::string_view>{"hair", "top", "ear", "clips", "nec", "fire", "crown",
                                            "skirt", "shoes", "dress", "skin", "bg"}));
@@ -80,15 +77,15 @@ TEST_F(LioraItems, ItemIsPutOnOnlyWhenItsHalfSecondFlightLands) {
   EXPECT_EQ(picture.parent(), liora().animationLayer.get());
   EXPECT_NE(picture.position(), start);
   rt.StepFor(0.2f);
-  EXPECT_EQ(liora().currentHairIndex, 0) << "still flying";
-  EXPECT_EQ(liora().hairRenderer->sprite.path(), "art/worn.svg");
+  EXPECT_EQ(liora().category(Part::Hair).choice, 0) << "still flying";
+  EXPECT_EQ(liora().category(Part::Hair).renderer->sprite.path(), "art/worn.svg");
   EXPECT_EQ(Clicks(), 0);
 
   rt.StepFor(0.2f);
-  EXPECT_EQ(liora().currentHairIndex, 3);
-  EXPECT_EQ(liora().hairRenderer->sprite, liora().hair[3]);
+  EXPECT_EQ(liora().category(Part::Hair).choice, 3);
+  EXPECT_EQ(liora().category(Part::Hair).renderer->sprite, liora().category(Part::Hair).sprites[3]);
   EXPECT_EQ(Clicks(), 1);
-  EXPECT_EQ(liora().ParticleClick->gameObject().localPosition(), liora().particleHairPosition);
+  EXPECT_EQ(liora().ParticleClick->gameObject().localPosition(), liora().category(Part::Hair).spot);
   EXPECT_EQ(Pulses(), 1);
   EXPECT_FALSE(liora().isAnimating);
   EXPECT_EQ(picture.parent(), &item) << "back in its slot";
@@ -105,8 +102,8 @@ TEST_F(LioraItems, TapDuringAFlightIsIgnored) {
   rt.StepFor(0.1f);
   rt.TapObject(second);
   rt.StepFor(1);
-  EXPECT_EQ(liora().currentHairIndex, 1);
-  EXPECT_EQ(liora().currentTopIndex, 0);
+  EXPECT_EQ(liora().category(Part::Hair).choice, 1);
+  EXPECT_EQ(liora().category(Part::Top).choice, 0);
   EXPECT_EQ(Clicks(), 1);
   EXPECT_TRUE(Picture(second).gameObject().activeSelf()) << "never flew";
 }
@@ -126,11 +123,11 @@ TEST_F(LioraItems, OnlyThePictureThatLandedLastStaysHidden) {
   rt.StepFor(1);
   EXPECT_TRUE(hairPicture.activeSelf());
   EXPECT_FALSE(necPicture.activeSelf());
-  EXPECT_EQ(liora().currentNecIndex, 1);
+  EXPECT_EQ(liora().category(Part::Nec).choice, 1);
 
   // Neither a reset nor a random change touches the lists.
   liora().ResetAllClothes();
-  liora().ChangeHairRandom();
+  liora().ChangeRandom(Part::Hair);
   EXPECT_FALSE(necPicture.activeSelf());
 
   // The button without its picture still works: the picture flies again and the item goes on.
@@ -139,7 +136,7 @@ TEST_F(LioraItems, OnlyThePictureThatLandedLastStaysHidden) {
   rt.StepFor(0.1f);
   EXPECT_TRUE(necPicture.activeSelf());
   rt.StepFor(1);
-  EXPECT_EQ(liora().currentNecIndex, 1);
+  EXPECT_EQ(liora().category(Part::Nec).choice, 1);
   EXPECT_EQ(Clicks(), clicks + 1);
   EXPECT_FALSE(necPicture.activeSelf());
   EXPECT_EQ(necPicture.parent(), &nec);
@@ -154,13 +151,13 @@ TEST_F(LioraItems, BackgroundItemsActAtOnceEvenDuringAFlight) {
   rt.StepFor(0.1f);
   const int bursts = liora().ParticleClick->playCount();
   rt.TapObject(bg);
-  EXPECT_EQ(liora().currentBgIndex, 2);
-  EXPECT_EQ(liora().bgRenderer->sprite, liora().bg[2]);
+  EXPECT_EQ(liora().category(Part::Bg).choice, 2);
+  EXPECT_EQ(liora().category(Part::Bg).renderer->sprite, liora().category(Part::Bg).sprites[2]);
   EXPECT_EQ(Clicks(), 1);
   EXPECT_EQ(liora().ParticleClick->playCount(), bursts);
   EXPECT_TRUE(Picture(bg).gameObject().activeSelf());
   rt.StepFor(1);
-  EXPECT_EQ(liora().currentSkirtIndex, 1) << "the flight still lands";
+  EXPECT_EQ(liora().category(Part::Skirt).choice, 1) << "the flight still lands";
   EXPECT_FALSE(skirtPicture.activeSelf());
   EXPECT_TRUE(Picture(bg).gameObject().activeSelf());
 }
@@ -169,16 +166,16 @@ TEST_F(LioraItems, FlightsAimRelativeToTheTopRendererAndSkinAimsAtTheHairSpot) {
   LoadItems();
   const Vector3 hairEnd = MeasureFlightEnd(rt, Item("Hair", 1));
   ExpectNear(MeasureFlightEnd(rt, Item("Skin", 1)), hairEnd);
-  EXPECT_EQ(liora().currentSkinIndex, 1);
+  EXPECT_EQ(liora().category(Part::Skin).choice, 1);
   const Vector3 topEnd = MeasureFlightEnd(rt, Item("Top", 1));
   EXPECT_GT((topEnd - hairEnd).Magnitude(), 0.1f);
 
   // The anchor moves the end point the other way; other renderers do not move it.
   const Vector3 shift{0.5f, -0.25f, 0};
-  GameObject& anchor = liora().topRenderer->gameObject();
+  GameObject& anchor = liora().category(Part::Top).renderer->gameObject();
   anchor.SetPosition(anchor.position() + shift);
   ExpectNear(MeasureFlightEnd(rt, Item("Hair", 1)), hairEnd - shift);
-  GameObject& hairRenderer = liora().hairRenderer->gameObject();
+  GameObject& hairRenderer = liora().category(Part::Hair).renderer->gameObject();
   hairRenderer.SetPosition(hairRenderer.position() + shift);
   ExpectNear(MeasureFlightEnd(rt, Item("Hair", 1)), hairEnd - shift);
 }
@@ -194,7 +191,7 @@ TEST_F(LioraItems, WithoutACanvasThePictureLandsWhereItIsAndTheItemStillGoesOn) 
   rt.StepFor(0.3f);
   ExpectNear(picture.position(), start);
   rt.StepFor(0.3f);
-  EXPECT_EQ(liora().currentEarIndex, 2);
+  EXPECT_EQ(liora().category(Part::Ear).choice, 2);
   EXPECT_FALSE(liora().isAnimating);
   EXPECT_FALSE(picture.activeSelf());
 }

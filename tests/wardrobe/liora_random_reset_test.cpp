@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "LioraCategoryFields.h"
+#include "Scripts/Liora.h"
 #include "WardrobeTest.h"
 
 namespace {
+
+using Part = Liora::Part;
 
 class LioraScene : public WardrobeTest {
  protected:
@@ -31,15 +33,14 @@ TEST_F(LioraScene, RandomChangesDrawEveryIndexOfTheirRangeAndNoOther) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.operation);
-    const LioraCategory& category = LioraCategoryNamed(test.category);
+    const wardrobe::CategoryState& category = CategoryNamed(liora(), test.category);
     std::set<int> drawn;
     const int clicks = Clicks();
     for (int i = 0; i < 120; ++i) {
       Call(liora(), test.operation);
-      const int choice = liora().*category.choice;
+      const int choice = category.choice;
       drawn.insert(choice);
-      EXPECT_EQ((liora().*category.renderer)->sprite,
-                (liora().*category.sprites)[static_cast<size_t>(choice)]);
+      EXPECT_EQ(category.renderer->sprite, category.sprites[static_cast<size_t>(choice)]);
     }
     EXPECT_EQ(drawn, test.range);
     EXPECT_EQ(Clicks(), clicks + 120);
@@ -48,14 +49,14 @@ TEST_F(LioraScene, RandomChangesDrawEveryIndexOfTheirRangeAndNoOther) {
 
 TEST_F(LioraScene, RandomChangeOnTooSmallASetChangesNothing) {
   // One shoe: its only index is the base state, which this draw never takes.
-  for (int i = 0; i < 20; ++i) liora().ChangeShoesRandom();
-  liora().hair.resize(1);
-  for (int i = 0; i < 20; ++i) liora().ChangeHairRandom();
-  liora().crown.clear();
-  for (int i = 0; i < 20; ++i) liora().ChangeCrownRandom();
-  EXPECT_EQ(liora().currentShoesIndex, 0);
-  EXPECT_EQ(liora().currentHairIndex, 0);
-  EXPECT_EQ(liora().currentCrownIndex, 0);
+  for (int i = 0; i < 20; ++i) liora().ChangeRandom(Part::Shoes);
+  liora().category(Part::Hair).sprites.resize(1);
+  for (int i = 0; i < 20; ++i) liora().ChangeRandom(Part::Hair);
+  liora().category(Part::Crown).sprites.clear();
+  for (int i = 0; i < 20; ++i) liora().ChangeRandom(Part::Crown);
+  EXPECT_EQ(liora().category(Part::Shoes).choice, 0);
+  EXPECT_EQ(liora().category(Part::Hair).choice, 0);
+  EXPECT_EQ(liora().category(Part::Crown).choice, 0);
   for (const char* renderer : {"Doll/Shoes", "Doll/Hair", "Doll/Crown"})
     EXPECT_EQ(Object(renderer).GetComponent<SpriteRenderer>()->sprite.path(), "art/worn.svg");
   EXPECT_EQ(Clicks(), 0);
@@ -91,20 +92,21 @@ TEST_F(LioraScene, ResetTakesOffClothesKeepsSkinSpriteAndLeavesUnderJacketVestAn
     Load("liora.json", "Liora");
     for (const auto& [operation, index] : look.changes) Call(liora(), operation, index);
     std::map<std::string_view, std::pair<int, Sprite>> before;
-    for (const LioraCategory& c : kLioraCategories)
-      before[c.name] = {liora().*c.choice, (liora().*c.renderer)->sprite};
+    for (const CategoryEntry& c : AllCategories(liora()))
+      before[c.row.field] = {c.state.choice, c.state.renderer->sprite};
     const int clicks = Clicks(), bursts = liora().ParticleClick->playCount(), pulses = Pulses();
 
     Call(liora(), "ResetAllClothes");
 
-    for (const LioraCategory& c : kLioraCategories) {
-      const Sprite& shown = (liora().*c.renderer)->sprite;
-      if (untouched.count(c.name)) {
-        EXPECT_EQ(liora().*c.choice, before[c.name].first) << c.name;
-        EXPECT_EQ(shown, before[c.name].second) << c.name;
+    for (const CategoryEntry& c : AllCategories(liora())) {
+      const std::string_view name = c.row.field;
+      const Sprite& shown = c.state.renderer->sprite;
+      if (untouched.count(name)) {
+        EXPECT_EQ(c.state.choice, before[name].first) << name;
+        EXPECT_EQ(shown, before[name].second) << name;
       } else {
-        EXPECT_EQ(liora().*c.choice, 0) << c.name;
-        EXPECT_EQ(shown, (liora().*c.sprites)[0]) << c.name;
+        EXPECT_EQ(c.state.choice, 0) << name;
+        EXPECT_EQ(shown, c.state.sprites[0]) << name;
       }
     }
     EXPECT_EQ(Clicks(), clicks);

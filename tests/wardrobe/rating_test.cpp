@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "CoupleCategories.h"
-#include "LioraCategoryFields.h"
+#include "Scripts/Couple.h"
+#include "Scripts/Liora.h"
 #include "WardrobeTest.h"
 #include "Scripts/crownCount.h"
 
@@ -40,7 +40,7 @@ TEST_F(Rating, LioraEarnsAPointPerRatedCategoryWithTopDressAndSkirtAsOne) {
     SCOPED_TRACE(test.label);
     Load("liora.json", "Liora");
     Liora& liora = Get<Liora>();
-    for (std::string_view name : test.worn) liora.*LioraCategoryNamed(name).choice = 1;
+    for (std::string_view name : test.worn) CategoryNamed(liora, name).choice = 1;
     counter().rateAmount = 5;  // the tally may already hold points
     Call(liora, "CalculateLiora");
     EXPECT_EQ(counter().rateAmount, 5 + test.points);
@@ -54,22 +54,21 @@ TEST_F(Rating, CoupleEarnsAPointPerWornCategoryButTheBackground) {
     std::vector<std::string_view> worn;
     int points;
   };
-  std::vector<std::string_view> all;
-  for (const CoupleCategory& c : kCoupleCategories) all.push_back(c.name);
   const std::vector<Case> cases = {
       {"base state", {}, 0},
       {"background only", {"bg"}, 0},
       {"dress, tie, vest, jacket", {"dress", "tieM", "vestM", "jacketM"}, 4},
       {"girl only", {"hair", "crown", "dress", "ear", "nec", "shoes"}, 6},
-      {"everything", all, 14},
+      {"everything",
+       {"hair", "crown", "dress", "ear", "nec", "shoes", "bg", "topM", "pantsM", "shoesM", "beltM",
+        "tieM", "vestM", "jacketM", "hairM"},
+       14},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.label);
     Load("couple.json", "Couple");
     Couple& couple = Get<Couple>();
-    for (std::string_view name : test.worn)
-      for (const CoupleCategory& c : kCoupleCategories)
-        if (c.name == name) couple.*c.choice = 2;
+    for (std::string_view name : test.worn) CategoryNamed(couple, name).choice = 2;
     Call(couple, "CalculateCouple");
     EXPECT_EQ(counter().rateAmount, test.points);
     EXPECT_EQ(Shown(), std::to_string(test.points));
@@ -79,8 +78,8 @@ TEST_F(Rating, CoupleEarnsAPointPerWornCategoryButTheBackground) {
 TEST_F(Rating, RatingTheSameLookTwiceAddsItsPointsTwice) {
   Load("liora.json", "Liora");
   Liora& liora = Get<Liora>();
-  liora.ChangeHair(1);
-  liora.ChangeDress(2);
+  liora.Change(Liora::Part::Hair, 1);
+  liora.Change(Liora::Part::Dress, 2);
   liora.CalculateLiora();
   liora.CalculateLiora();
   EXPECT_EQ(counter().rateAmount, 4);

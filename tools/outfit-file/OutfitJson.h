@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "Scripts/save/OutfitData.h"
+#include "Scripts/generated/OutfitData.h"
 #include "Scripts/save/OutfitFile.h"
 #include "tools/outfit-file/DecimalText.h"
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Scripts/save/OutfitData.h"
+#include "Scripts/generated/OutfitData.h"
 
 namespace outfit_file {
 

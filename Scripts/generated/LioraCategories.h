@@ -1,0 +1,312 @@
+// Written by tools/catalog/generate.py from tools/catalog/categories.py: edit those and run
+// `python3 tools/catalog/generate.py` (scripts/check-generated fails where this file differs).
+#pragma once
+// The single-doll wardrobe's categories (the scenes "Liora" and "Prom"): how each is
+// registered, changed, drawn at random, listed, flown in, rated, reset and saved.
+
+#include <array>
+#include <cstddef>
+
+#include "Scripts/WardrobeCategory.h"
+
+namespace liora_categories {
+
+// The categories, in the table's order: the order of their fields, of the layers a saved look
+// puts on and of its members.
+enum class Part {
+  Hair,
+  Clips,
+  Crown,
+  Dress,
+  Top,
+  Skirt,
+  Ear,
+  Fire,
+  Jacket,
+  JacketUnder,
+  Nec,
+  Shoes,
+  Skin,
+  Vest,
+  Bg
+};
+
+inline constexpr std::size_t kCount = 15;
+
+// clang-format off
+inline constexpr std::array<wardrobe::CategoryRow, kCount> kRows{{
+    {
+        .field = "hair",
+        .renderer = "hairRenderer",
+        .list = "hairContentParent",
+        .change = "ChangeHair",
+        .random = "ChangeHairRandom",
+        .randomLowest = 1,
+        .spot = "particleHairPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Hair),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::Own,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 0,  // hairIndex
+    },
+    {
+        .field = "clips",
+        .renderer = "clipsRenderer",
+        .list = "clipsContentParent",
+        .change = "ChangeClips",
+        .random = "",
+        .randomLowest = 1,
+        .spot = "particleClipsPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Clips),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::Own,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 1,  // clipsIndex
+    },
+    {
+        .field = "crown",
+        .renderer = "crownRenderer",
+        .list = "crownContentParent",
+        .change = "ChangeCrown",
+        .random = "ChangeCrownRandom",
+        .randomLowest = 0,
+        .spot = "particleCrownPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Crown),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::Own,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 2,  // crownIndex
+    },
+    {
+        .field = "dress",
+        .renderer = "dressRenderer",
+        .list = "dressContentParent",
+        .change = "ChangeDress",
+        .random = "ChangeDressRandom",
+        .randomLowest = 1,
+        .spot = "particleDressPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Dress),
+        .takesOff = wardrobe::Bit(Part::Top) | wardrobe::Bit(Part::Skirt),
+        .rating = wardrobe::Rating::Body,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 3,  // dressIndex
+    },
+    {
+        .field = "top",
+        .renderer = "topRenderer",
+        .list = "topContentParent",
+        .change = "ChangeTops",
+        .random = "ChangeTopRandom",
+        .randomLowest = 1,
+        .spot = "particleTopPosition",
+        .spotDefault = {22, 349, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Top),
+        .takesOff = wardrobe::Bit(Part::Dress),
+        .rating = wardrobe::Rating::Body,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 4,  // topIndex
+    },
+    {
+        .field = "skirt",
+        .renderer = "skirtRenderer",
+        .list = "skirtContentParent",
+        .change = "ChangeSkirt",
+        .random = "ChangeSkirtRandom",
+        .randomLowest = 1,
+        .spot = "particleSkirtPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Skirt),
+        .takesOff = wardrobe::Bit(Part::Dress),
+        .rating = wardrobe::Rating::Body,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 5,  // skirtIndex
+    },
+    {
+        .field = "ear",
+        .renderer = "earRenderer",
+        .list = "earContentParent",
+        .change = "ChangeEar",
+        .random = "ChangeEarRandom",
+        .randomLowest = 0,
+        .spot = "particleEarPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Ear),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::Own,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 6,  // earIndex
+    },
+    {
+        .field = "fire",
+        .renderer = "fireRenderer",
+        .list = "fireContentParent",
+        .change = "ChangeFire",
+        .random = "ChangeFireRandom",
+        .randomLowest = 0,
+        .spot = "particleFirePosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Fire),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::None,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 7,  // fireIndex
+    },
+    {
+        .field = "jacket",
+        .renderer = "jacketRenderer",
+        .list = "jacketContentParent",
+        .change = "ChangeJacket",
+        .random = "",
+        .randomLowest = 1,
+        .spot = "particleJacketPosition",
+        .spotDefault = {108, 585, 0},
+        .itemList = wardrobe::ItemList::None,
+        .flightTarget = wardrobe::Row(Part::Jacket),
+        .takesOff = wardrobe::Bit(Part::JacketUnder),
+        .rating = wardrobe::Rating::Own,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 8,  // jacketIndex
+    },
+    {
+        .field = "jacketUnder",
+        .renderer = "jacketUnderRenderer",
+        .list = "jacketUnderContentParent",
+        .change = "ChangeJacketUnder",
+        .random = "",
+        .randomLowest = 1,
+        .spot = "particleJacketUnderPosition",
+        .spotDefault = {0.68f, 3.33f, 0},
+        .itemList = wardrobe::ItemList::None,
+        .flightTarget = wardrobe::Row(Part::JacketUnder),
+        .takesOff = wardrobe::Bit(Part::Jacket),
+        .rating = wardrobe::Rating::None,
+        .takenOffByReset = false,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 9,  // jacketUnderIndex
+    },
+    {
+        .field = "nec",
+        .renderer = "necRenderer",
+        .list = "necContentParent",
+        .change = "ChangeNec",
+        .random = "ChangeNecRandom",
+        .randomLowest = 1,
+        .spot = "particleNecPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Nec),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::Own,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 10,  // necIndex
+    },
+    {
+        .field = "shoes",
+        .renderer = "shoesRenderer",
+        .list = "shoesContentParent",
+        .change = "ChangeShoes",
+        .random = "ChangeShoesRandom",
+        .randomLowest = 1,
+        .spot = "particleShoesPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Shoes),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::Own,
+        .takenOffByReset = true,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 11,  // shoesIndex
+    },
+    {
+        .field = "skin",
+        .renderer = "skinRenderer",
+        .list = "skinContentParent",
+        .change = "ChangeSkin",
+        .random = "",
+        .randomLowest = 1,
+        .spot = "particleSkinPosition",
+        .spotDefault = {0.68f, 6.5f, 0},
+        .itemList = wardrobe::ItemList::Flying,
+        .flightTarget = wardrobe::Row(Part::Hair),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::None,
+        .takenOffByReset = false,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 12,  // skinIndex
+    },
+    {
+        .field = "vest",
+        .renderer = "vestRenderer",
+        .list = "vestContentParent",
+        .change = "ChangeVest",
+        .random = "ChangeVestRandom",
+        .randomLowest = 0,
+        .spot = "particleVestPosition",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::None,
+        .flightTarget = wardrobe::Row(Part::Vest),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::None,
+        .takenOffByReset = false,
+        .doll = wardrobe::Doll::Girl,
+        .saved = 13,  // vestIndex
+    },
+    {
+        .field = "bg",
+        .renderer = "bgRenderer",
+        .list = "bgContentParent",
+        .change = "ChangeBg",
+        .random = "",
+        .randomLowest = 1,
+        .spot = "",
+        .spotDefault = {0, 0, 0},
+        .itemList = wardrobe::ItemList::Instant,
+        .flightTarget = wardrobe::Row(Part::Bg),
+        .takesOff = 0,
+        .rating = wardrobe::Rating::None,
+        .takenOffByReset = false,
+        .doll = wardrobe::Doll::Scene,
+        .saved = -1,
+    },
+}};
+
+// The order Liora::LoadAllItems builds the item lists in, which is also their tabs' order.
+inline constexpr std::array<Part, 12> kListOrder{
+    Part::Hair,
+    Part::Top,
+    Part::Ear,
+    Part::Clips,
+    Part::Nec,
+    Part::Fire,
+    Part::Crown,
+    Part::Skirt,
+    Part::Shoes,
+    Part::Dress,
+    Part::Skin,
+    Part::Bg
+};
+// clang-format on
+
+}  // namespace liora_categories

@@ -102,12 +102,15 @@ void StoreOutfit(OutfitData& outfit, const std::uint8_t* values) {
   if constexpr (std::endian::native == std::endian::little &&
                 sizeof(OutfitData) == kOutfitValuesSize &&
                 std::is_trivially_copyable_v<OutfitData>) {
-    // The fields are fifteen ints in the stream's order. Two overlapping fixed copies become
-    // a few register moves; one of 60 bytes becomes a slow block move.
-    static_assert(kOutfitValuesSize > 32 && kOutfitValuesSize <= 64);
+    // The fields are ints in the stream's order. Between 33 and 64 bytes, two overlapping
+    // fixed copies become a few register moves; one of 60 bytes becomes a slow block move.
     auto* to = reinterpret_cast<unsigned char*>(&outfit);
-    std::memcpy(to, values, 32);
-    std::memcpy(to + kOutfitValuesSize - 32, values + kOutfitValuesSize - 32, 32);
+    if constexpr (kOutfitValuesSize > 32 && kOutfitValuesSize <= 64) {
+      std::memcpy(to, values, 32);
+      std::memcpy(to + kOutfitValuesSize - 32, values + kOutfitValuesSize - 32, 32);
+    } else {
+      std::memcpy(to, values, kOutfitValuesSize);
+    }
   } else {
     for (std::size_t f = 0; f < kOutfitFieldCount; ++f) {
       outfit.*kOutfitFields[f] = LoadInt32(values + 4 * f);

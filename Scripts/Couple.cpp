@@ -12,10 +12,6 @@
 
 // ---- The categories ----
 
-Couple::Couple() {
-  wardrobe::SetDefaultSpots(Table());
-}
-
 void Couple::Change(Part part, int index) {
   wardrobe::Change(Table(), static_cast<size_t>(part), ParticleClick, index);
 }

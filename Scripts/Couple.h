@@ -15,23 +15,17 @@
 #include "platform/Particles.h"
 #include "platform/Timing.h"
 
-class Couple : public Component, public BattleWardrobe {
+class Couple : public Component,
+               public BattleWardrobe,
+               public wardrobe::CategoryStates<couple_categories::Part, couple_categories::kRows> {
  public:
   using Part = couple_categories::Part;
 
-  Couple();
-
-  // One state per category, in the order of the table in Scripts/generated/CoupleCategories.h,
-  // which also names the fields the scene data fills: `hair` (the sprite set; sprite 0 is the
-  // base state), `hairRenderer` or, for his, `hairMPlace` (hairRenderer is also the anchor of
-  // item flights), `hairContentParent` and `particleHairPosition` or `particleHairM` (the spot
-  // of the bursts and item flights).
-  static constexpr const auto& kRows = couple_categories::kRows;
-  std::array<wardrobe::CategoryState, couple_categories::kCount> categories;
-  wardrobe::CategoryState& category(Part part) { return categories[static_cast<size_t>(part)]; }
-  const wardrobe::CategoryState& category(Part part) const {
-    return categories[static_cast<size_t>(part)];
-  }
+  // `categories` (from CategoryStates) holds a state per row of the table in
+  // Scripts/generated/CoupleCategories.h, which also names the fields the scene data fills: `hair`
+  // (the sprite set; sprite 0 is the base state), `hairRenderer` or, for his, `hairMPlace`
+  // (hairRenderer is also the anchor of item flights), `hairContentParent` and
+  // `particleHairPosition` or `particleHairM` (the spot of the bursts and item flights).
 
   Ref<ParticleSystem> ParticleClick;
   Ref<GameObject> itemTemplate;
@@ -59,7 +53,6 @@ class Couple : public Component, public BattleWardrobe {
   void DressAsCompetitor() override;
 
  private:
-  wardrobe::Categories Table() { return {kRows, categories}; }
   void DressRandom(wardrobe::Doll doll);
 
   Routine AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,

@@ -20,10 +20,6 @@ constexpr float kExplainPopUpSeconds = 3.2f;
 
 // ---- The categories ----
 
-Liora::Liora() {
-  wardrobe::SetDefaultSpots(Table());
-}
-
 void Liora::Change(Part part, int index) {
   wardrobe::Change(Table(), static_cast<size_t>(part), ParticleClick, index);
 }

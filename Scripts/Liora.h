@@ -28,25 +28,20 @@ struct LoadedOutfits;
 
 class RecycledList;
 
-class Liora : public Component, public BattleWardrobe {
+class Liora : public Component,
+              public BattleWardrobe,
+              public wardrobe::CategoryStates<liora_categories::Part, liora_categories::kRows> {
  public:
   // A saved look: a choice per category but the background, and the outfit's list position
   // when it was made.
   using OutfitData = save::OutfitData;
   using Part = liora_categories::Part;
 
-  Liora();
-
-  // One state per category, in the order of the table in Scripts/generated/LioraCategories.h,
-  // which also names the fields the scene data fills: `hair` (the sprite set; sprite 0 is the
-  // base state), `hairRenderer` (topRenderer is also the anchor of item flights),
-  // `hairContentParent` and `particleHairPosition` (the spot of the bursts and item flights).
-  static constexpr const auto& kRows = liora_categories::kRows;
-  std::array<wardrobe::CategoryState, liora_categories::kCount> categories;
-  wardrobe::CategoryState& category(Part part) { return categories[static_cast<size_t>(part)]; }
-  const wardrobe::CategoryState& category(Part part) const {
-    return categories[static_cast<size_t>(part)];
-  }
+  // `categories` (from CategoryStates) holds a state per row of the table in
+  // Scripts/generated/LioraCategories.h, which also names the fields the scene data fills: `hair`
+  // (the sprite set; sprite 0 is the base state), `hairRenderer` (topRenderer is also the anchor of
+  // item flights), `hairContentParent` and `particleHairPosition` (the spot of the bursts and item
+  // flights).
 
   Ref<ParticleSystem> ParticleClick;
   Ref<GameObject> itemTemplate;
@@ -112,7 +107,6 @@ class Liora : public Component, public BattleWardrobe {
   void OnStart() override;
 
  private:
-  wardrobe::Categories Table() { return {kRows, categories}; }
   Routine AnimateItemToDoll(Ref<GameObject> item, std::function<void(int)> change, int index,
                             Vector3 flightTarget);
   Routine MoveItem(Ref<GameObject> object, Vector3 target, float duration);

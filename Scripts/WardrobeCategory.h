@@ -4,7 +4,10 @@
 // and the names the scene data knows it by, and a state: the sprite set, the renderer that shows
 // the worn sprite, the remembered choice (index 0 = nothing worn), its item list and its spot.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -68,6 +71,24 @@ struct Categories {
 
 // Every state's spot at its row's default.
 void SetDefaultSpots(Categories categories);
+
+// A wardrobe's categories: a state for each row of its table `Rows`, which `Part` numbers.
+template <class Part, const auto& Rows>
+class CategoryStates {
+ public:
+  static constexpr const auto& kRows = Rows;
+  std::array<CategoryState, std::size(Rows)> categories;
+
+  CategoryStates() { SetDefaultSpots(Table()); }
+
+  CategoryState& category(Part part) { return categories[static_cast<std::size_t>(part)]; }
+  const CategoryState& category(Part part) const {
+    return categories[static_cast<std::size_t>(part)];
+  }
+
+ protected:
+  Categories Table() { return {kRows, categories}; }
+};
 
 // Shows sprite `index` and records it. False, with nothing changed, for an index outside the
 // set or a category without a renderer.

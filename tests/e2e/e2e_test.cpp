@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "GameRun.h"
 #include "Png.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +17,6 @@ Picture Shot(const GameSandbox& box, const std::string& name) {
   auto p = ReadPng((box.shots() / (name + ".png")).string());
   EXPECT_TRUE(p) << "no screenshot " << name;
   return p ? *p : Picture{};
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 const Rgba kSplashBackground{0xf4, 0xd8, 0xe6, 255};

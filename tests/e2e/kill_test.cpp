@@ -20,6 +20,7 @@
 #include "GameRun.h"
 #include "Scripts/save/OutfitStore.h"
 #include "engine/DiskFileSystem.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -46,13 +47,6 @@ std::string BusyScript() {
   }
   script << "120 quit\n";
   return script.str();
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Starts the game; returns its pid. Its output goes to `log`.
@@ -95,8 +89,8 @@ void ExpectCompleteFiles(const fs::path& data, int launch) {
     EXPECT_EQ(name.find("unreadable"), std::string::npos)
         << "launch " << launch << " found a torn file and kept it aside: " << name;
     if (name == "settings.json") {
-      const auto json = nlohmann::json::parse(ReadAll(entry.path()), nullptr, false);
-      EXPECT_TRUE(json.is_object()) << "launch " << launch << ": " << ReadAll(entry.path());
+      const auto json = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
+      EXPECT_TRUE(json.is_object()) << "launch " << launch << ": " << ReadFile(entry.path());
     } else if (name.ends_with(".save")) {
       DiskFileSystem files(data.string());
       const auto loaded = save::LoadOutfits(files, entry.path().string());
@@ -121,7 +115,7 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
   ASSERT_GT(timed, 0);
   int timedStatus = 0;
   ASSERT_EQ(::waitpid(timed, &timedStatus, 0), timed);
-  ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0) << ReadAll(log);
+  ASSERT_TRUE(WIFEXITED(timedStatus) && WEXITSTATUS(timedStatus) == 0) << ReadFile(log);
   const auto fullRunMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started)
                              .count();
@@ -150,8 +144,8 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
       latest = std::max<long>(40, delay * 8 / 10);
     }
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        << ReadAll(log);
-    if (ReadAll(log).find("Network:") != std::string::npos) sinceLastClearing.clear();
+        << ReadFile(log);
+    if (ReadFile(log).find("Network:") != std::string::npos) sinceLastClearing.clear();
     sinceLastClearing.push_back(pid);
 
     ExpectCompleteFiles(data, launch);
@@ -172,7 +166,7 @@ TEST(Kills, StoredFilesAreAlwaysCompleteAndTemporaryFilesDoNotPileUp) {
                          "' --data-dir '" + data.string() + "' > '" + log.string() + "' 2>&1")
                             .c_str()),
             0)
-      << ReadAll(log);
+      << ReadFile(log);
   ExpectCompleteFiles(data, launch);
   EXPECT_TRUE(TemporaryFiles(data).empty()) << TemporaryFiles(data).front().first;
   fs::remove_all(root);

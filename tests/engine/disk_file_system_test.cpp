@@ -15,12 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tests/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/Files.h"
 #include "engine/DiskFileSystem.h"
 
 namespace fs = std::filesystem;
@@ -37,12 +37,7 @@ class DiskFileSystemTest : public ::testing::Test {
   std::string Path(const std::string& name = "settings.json") const {
     return (dir / name).string();
   }
-  std::string ReadBack(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string ReadBack(const std::string& name) const { return ReadFile(dir / name); }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))

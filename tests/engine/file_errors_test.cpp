@@ -11,7 +11,7 @@
 #include <fstream>
 #include <future>
 
-#include "tests/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "tests/support/Headless.h"

@@ -10,6 +10,7 @@
 
 #include "engine/PhotoFile.h"
 #include "engine/PicturesFolder.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -113,10 +114,6 @@ class PhotoFile : public ::testing::Test {
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir);
   }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
   fs::path dir;
   const std::vector<unsigned char> png{0x89, 'P', 'N', 'G', 1, 2, 3};
 };
@@ -138,9 +135,9 @@ TEST_F(PhotoFile, APhotoNeverReplacesAnEarlierOneAndTheFolderIsMadeWhenMissing) 
   const SavedPhotoFile second = SavePhotoFile(folder, png, Moment());
   ASSERT_TRUE(second.saved) << second.error;
   EXPECT_EQ(second.path, folder / "look-2026-05-01-090507-3.png");
-  EXPECT_EQ(Read(folder / "look-2026-05-01-090507-2.png"), "not ours");
-  EXPECT_EQ(Read(first.path), std::string(png.begin(), png.end()));
-  EXPECT_EQ(Read(second.path), std::string(png.begin(), png.end()));
+  EXPECT_EQ(ReadFile(folder / "look-2026-05-01-090507-2.png"), "not ours");
+  EXPECT_EQ(ReadFile(first.path), std::string(png.begin(), png.end()));
+  EXPECT_EQ(ReadFile(second.path), std::string(png.begin(), png.end()));
 }
 
 TEST_F(PhotoFile, AFolderThatCannotBeWrittenOrMadeSaysWhyAndLeavesNothing) {
@@ -150,7 +147,7 @@ TEST_F(PhotoFile, AFolderThatCannotBeWrittenOrMadeSaysWhyAndLeavesNothing) {
     const SavedPhotoFile saved = SavePhotoFile(dir / "Pictures", png, Moment());
     EXPECT_FALSE(saved.saved);
     EXPECT_NE(saved.error.find((dir / "Pictures").string()), std::string::npos) << saved.error;
-    EXPECT_EQ(Read(dir / "Pictures"), "a file");
+    EXPECT_EQ(ReadFile(dir / "Pictures"), "a file");
   } else {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     const SavedPhotoFile saved = SavePhotoFile(dir, png, Moment());

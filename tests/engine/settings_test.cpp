@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "engine/DiskFileSystem.h"
 #include "engine/FileSettings.h"
 #include "tests/support/Headless.h"

@@ -8,17 +8,9 @@
 
 #include "Scripts/save/OutfitStore.h"
 #include "engine/DiskFileSystem.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}  // namespace
 
 Journey::Journey(const std::string& name, Screen screen)
     : screen_(screen),
@@ -33,7 +25,7 @@ Journey::Journey(const std::string& name, Screen screen)
 
 GameRun Journey::Play(const std::string& script, const std::vector<std::string>& extraArgs,
                       int exitCode) {
-  const std::string text = ReadText(fs::path(JOURNEY_SCRIPTS) / (script + ".script"));
+  const std::string text = ReadFile(fs::path(JOURNEY_SCRIPTS) / (script + ".script"));
   EXPECT_FALSE(text.empty()) << "no script " << script;
   return PlayText(script, text, extraArgs, exitCode);
 }
@@ -75,7 +67,7 @@ Picture Journey::Shot(const std::string& name) const {
 }
 
 nlohmann::json Journey::Settings() const {
-  const std::string text = ReadText(box_.dataDir() / "settings.json");
+  const std::string text = ReadFile(box_.dataDir() / "settings.json");
   auto json = nlohmann::json::parse(text, nullptr, false);
   EXPECT_TRUE(json.is_object()) << "settings.json: " << text;
   return json.is_object() ? json : nlohmann::json::object();

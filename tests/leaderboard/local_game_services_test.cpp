@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "services/gameservices/LocalGameServices.h"
+#include "tests/support/Files.h"
 #include "tests/support/Headless.h"
 
 namespace {
@@ -20,13 +19,8 @@ class LocalGameServicesTest : public ::testing::Test {
     runtime.Step();
     ASSERT_TRUE(services.IsAuthenticated());
   }
-  std::string FileText() {
-    std::ifstream in(services.ScoresPath());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  void WriteFile(const std::string& text) { std::ofstream(services.ScoresPath()) << text; }
+  std::string FileText() { return ReadFile(services.ScoresPath()); }
+  void WriteFile(const std::string& text) { ::WriteFile(services.ScoresPath(), text); }
 
   HeadlessRuntime runtime;
   LocalGameServices services;
@@ -97,10 +91,7 @@ TEST_F(LocalGameServicesTest, ACorruptFileIsKeptAsideAndANewOneStarted) {
   bool keptAside = false;
   for (const auto& entry : std::filesystem::directory_iterator(runtime.dataDir())) {
     if (entry.path() == services.ScoresPath()) continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    keptAside |= text.str() == corrupt;
+    keptAside |= ReadFile(entry.path()) == corrupt;
   }
   EXPECT_TRUE(keptAside);
 }

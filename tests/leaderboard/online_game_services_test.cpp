@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "services/gameservices/OnlineGameServices.h"
+#include "tests/support/Files.h"
 #include "tests/support/Headless.h"
 
 namespace {
@@ -46,13 +46,6 @@ class ScriptedTransport : public IHttpTransport {
   std::deque<Sent> sent;
   std::vector<std::pair<std::function<void(HttpResponse)>, HttpResponse>> ready;
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class OnlineGameServicesTest : public ::testing::Test {
  protected:

@@ -1,8 +1,5 @@
 #include "PlannerTest.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "Scripts/save/OutfitStore.h"
 #include "wardrobe/CategoryAccess.h"
 
@@ -19,22 +16,10 @@ HeadlessOptions FixtureOptions() {
 
 }  // namespace
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 PlannerTest::PlannerTest() : rt(FixtureOptions()) {}
 
 void PlannerTest::Load(bool clean, const std::string& sceneName) {
-  const std::string scene = ReadBytes(GAME_SOURCE_DIR "/tests/planner/fixtures/planner.json");
+  const std::string scene = ReadFile(GAME_SOURCE_DIR "/tests/planner/fixtures/planner.json");
   ASSERT_TRUE(rt.LoadScene(scene, sceneName));
   rt.Step(kFrame);
   if (clean) {

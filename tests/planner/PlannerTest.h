@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Scripts/Liora.h"
+#include "tests/support/Files.h"
 #include "tests/support/Headless.h"
 
 class PlannerTest : public ::testing::Test {
@@ -51,6 +52,3 @@ class PlannerTest : public ::testing::Test {
 
   HeadlessRuntime rt;
 };
-
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);

@@ -73,9 +73,9 @@ TEST_F(LookFeedbackTest, ALookAlreadySavedIsLitInsteadOfSavedAgainHoweverHurried
   // The first look again, however it was put on: the same choices are the same look.
   Doll().ResetAllClothes();
   TapButton(0);
-  const std::string before = ReadBytes(SavePath());
+  const std::string before = ReadFile(SavePath());
   Doll().CreateNewOutfit();
-  EXPECT_EQ(ReadBytes(SavePath()), before) << "nothing is written";
+  EXPECT_EQ(ReadFile(SavePath()), before) << "nothing is written";
   EXPECT_EQ(Doll().outfits.size(), 2u);
   EXPECT_EQ(LitPositions(), std::vector<int>{0}) << "the look's own button is lit instead";
   rt.StepFor(1.7f);

@@ -80,13 +80,13 @@ TEST_F(PlannerTest, DeletingRebuildsTheButtonsAtOnceAndTheLastLeavesAnEmptyList)
 TEST_F(PlannerTest, DeletingOutsideTheListChangesNothing) {
   Load();
   Doll().CreateNewOutfit();
-  const std::string before = ReadBytes(SavePath());
+  const std::string before = ReadFile(SavePath());
   for (int index : {-1, 1, 7}) {
     Doll().DeleteOutfit(index);
     EXPECT_EQ(Doll().outfits.size(), 1u) << index;
     EXPECT_EQ(Buttons().size(), 1u) << index;
   }
-  EXPECT_EQ(ReadBytes(SavePath()), before);
+  EXPECT_EQ(ReadFile(SavePath()), before);
 }
 
 TEST_F(PlannerTest, OutfitsOfAnEarlierRunComeBackWithButtonsAndSurviveTheFirstSave) {
@@ -116,7 +116,7 @@ TEST_F(PlannerTest, LooksSavedBeforeACategoryExistedComeBackAndAreKept) {
   older.outfits = {Look({{"skirt", 2}}, 0), Look({{"fire", 1}}, 1)};
   std::erase(older.outfitMembers, "vestIndex");
   older.outfitTypes = save_test::Int32Types(older.outfitMembers.size());
-  WriteBytes(SavePath(), save_test::BuildList(older));
+  WriteFile(SavePath(), save_test::BuildList(older));
 
   Load();
   ASSERT_EQ(Buttons().size(), 2u);
@@ -156,7 +156,7 @@ TEST_F(PlannerTest, TheCompetitorCopyMakesNoButtons) {
   WriteSaved({Look({{"hair", 1}}, 0), Look({{"top", 2}}, 1)});
   Load();
   ASSERT_EQ(Buttons().size(), 2u);
-  const std::string before = ReadBytes(SavePath());
+  const std::string before = ReadFile(SavePath());
 
   const std::vector<GameObject*> buttons = Buttons();
 
@@ -165,7 +165,7 @@ TEST_F(PlannerTest, TheCompetitorCopyMakesNoButtons) {
   competitor->GetComponent<Liora>()->MarkAsCompetitor();
   rt.StepFor(0.5f);
   EXPECT_EQ(Buttons(), buttons);
-  EXPECT_EQ(ReadBytes(SavePath()), before);
+  EXPECT_EQ(ReadFile(SavePath()), before);
 
   // The buttons still dress the doll on the screen, not the competitor.
   TapButton(1);

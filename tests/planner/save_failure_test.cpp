@@ -18,13 +18,13 @@ TEST_F(PlannerTest, AFailedSaveLeavesTheOldFileAndTheListAsTheyWere) {
   std::vector<Liora::OutfitData> many(3, Look({{"hair", 1}}, 0));
   Doll().outfits = many;
   Doll().SaveOutfits();
-  const std::string before = ReadBytes(SavePath());
+  const std::string before = ReadFile(SavePath());
 
   rt.files().FailWrites();
   Wear({{"top", 1}});
   Doll().CreateNewOutfit();
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not saved"));
-  EXPECT_EQ(ReadBytes(SavePath()), before);
+  EXPECT_EQ(ReadFile(SavePath()), before);
   EXPECT_EQ(Doll().outfits, many) << "the look that was not saved is not in memory either";
   EXPECT_TRUE(Buttons().empty());
   EXPECT_TRUE(rt.engine().Find("Canvas/SaveFailedNote")->activeSelf());
@@ -86,11 +86,11 @@ TEST_F(PlannerTest, AFailedSaveWhileDeletingKeepsTheButtonsAsTheyWere) {
     Wear({{"hair", ear == 1 ? 0 : 1}, {"ear", ear}});
     Doll().CreateNewOutfit();
   }
-  const std::string before = ReadBytes(SavePath());
+  const std::string before = ReadFile(SavePath());
   rt.files().FailWrites();
   TapDelete(0);
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not saved"));
-  EXPECT_EQ(ReadBytes(SavePath()), before);
+  EXPECT_EQ(ReadFile(SavePath()), before);
   EXPECT_EQ(OutfitIndexes(Doll().outfits), (std::vector<int>{0, 1, 2})) << "nothing was deleted";
   EXPECT_EQ(Buttons().size(), 3u);
   EXPECT_TRUE(rt.engine().Find("Canvas/DeleteFailedNote")->activeSelf());
@@ -106,24 +106,24 @@ TEST_F(PlannerTest, AFailedSaveWhileDeletingKeepsTheButtonsAsTheyWere) {
 
 TEST_F(PlannerTest, AnUnreadableSaveFileIsKeptAsideBeforeItIsReplaced) {
   const std::string garbage = "not a list of outfits";
-  WriteBytes(SavePath(), garbage);
+  WriteFile(SavePath(), garbage);
   Load(/*clean=*/false);
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not loaded"));
   EXPECT_TRUE(Buttons().empty());
-  EXPECT_EQ(ReadBytes(SavePath()), garbage) << "loading alone never touches the file";
+  EXPECT_EQ(ReadFile(SavePath()), garbage) << "loading alone never touches the file";
 
   Wear({{"ear", 2}});
   Doll().CreateNewOutfit();
   std::filesystem::path keptAt = SavePath();
   keptAt += ".unreadable-1";
-  EXPECT_EQ(ReadBytes(keptAt), garbage);
+  EXPECT_EQ(ReadFile(keptAt), garbage);
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Warning), keptAt.string()));
   EXPECT_EQ(Saved(), Doll().outfits);
   EXPECT_EQ(Buttons().size(), 1u);
 
   // Spoiled again: the list in memory stays, and the second bad file gets a name of its own.
   const std::string spoiled("\x00\x01\x02", 3);
-  WriteBytes(SavePath(), spoiled);
+  WriteFile(SavePath(), spoiled);
   rt.log().Clear();
   Doll().LoadOutfits();
   EXPECT_TRUE(Contains(rt.log().Texts(LogLevel::Error), "Outfits not loaded"));
@@ -132,9 +132,9 @@ TEST_F(PlannerTest, AnUnreadableSaveFileIsKeptAsideBeforeItIsReplaced) {
 
   Wear({{"ear", 1}});
   Doll().CreateNewOutfit();
-  EXPECT_EQ(ReadBytes(keptAt), garbage);
+  EXPECT_EQ(ReadFile(keptAt), garbage);
   std::filesystem::path keptSecond = SavePath();
   keptSecond += ".unreadable-2";
-  EXPECT_EQ(ReadBytes(keptSecond), spoiled);
+  EXPECT_EQ(ReadFile(keptSecond), spoiled);
   EXPECT_EQ(Saved().size(), 2u);
 }

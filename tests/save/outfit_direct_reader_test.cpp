@@ -2,7 +2,6 @@
 // a list, it must be the graph reader's, and DecodeOutfits must answer as the graph reader does.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "Scripts/save/NrbfWriter.h"
 #include "Scripts/save/OutfitDirectReader.h"
 #include "Scripts/save/OutfitFile.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ using save_test::ListShape;
 using save_test::SampleOutfits;
 
 std::string ReadData(const std::string& name) {
-  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/save/data/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadFile(std::string(GAME_SOURCE_DIR) + "/tests/save/data/" + name);
+  EXPECT_FALSE(bytes.empty()) << name;
+  return bytes;
 }
 
 // DecodeOutfits answers as the graph reader alone does, error text included.

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +11,7 @@
 
 #include "ListStream.h"
 #include "Scripts/save/OutfitFile.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -52,9 +51,9 @@ TEST(OutfitFileTest, RoundTripsListsOfEverySize) {
 }
 
 std::string ReadData(const std::string& name) {
-  std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/save/data/" + name, std::ios::binary);
-  EXPECT_TRUE(in) << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadFile(std::string(GAME_SOURCE_DIR) + "/tests/save/data/" + name);
+  EXPECT_FALSE(bytes.empty()) << name;
+  return bytes;
 }
 
 TEST(OutfitFileTest, ReadsFilesTheDotNetFormatterWrote) {

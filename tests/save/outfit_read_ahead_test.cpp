@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/DiskFileSystem.h"
-#include "tests/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 std::vector<save::OutfitData> Looks(int count) {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -12,7 +11,8 @@
 #include <span>
 #include <string>
 
-#include "tests/ScratchFolder.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScratchFolder.h"
 #include "ListStream.h"
 #include "Scripts/save/OutfitFile.h"
 #include "Scripts/save/OutfitStore.h"
@@ -31,13 +31,6 @@ class OutfitStoreTest : public ::testing::Test {
     return save::SaveOutfits(*files_, path_, outfits, error);
   }
 
-  static void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   std::vector<fs::path> FolderContents() const {
     std::vector<fs::path> names;
     for (const auto& entry : fs::directory_iterator(folder_))
@@ -60,7 +53,7 @@ TEST_F(OutfitStoreTest, SavesAndLoadsTheList) {
     const auto loaded = Load();
     ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.error;
     EXPECT_EQ(loaded.outfits, SampleOutfits(count));
-    EXPECT_EQ(ReadBytes(path_), save::EncodeOutfits(SampleOutfits(count)));
+    EXPECT_EQ(ReadFile(path_), save::EncodeOutfits(SampleOutfits(count)));
   }
   EXPECT_EQ(FolderContents(), std::vector<fs::path>{"outfits_planner.save"});
 }
@@ -78,7 +71,7 @@ TEST_F(OutfitStoreTest, ReportsUnreadableFiles) {
       {"another format", "{\"outfits\": []}", "no stream header"},
   };
   for (const Case& c : cases) {
-    WriteBytes(path_, c.bytes);
+    WriteFile(path_, c.bytes);
     const auto loaded = Load();
     EXPECT_EQ(loaded.status, LoadStatus::Unreadable) << c.name;
     EXPECT_TRUE(loaded.outfits.empty());
@@ -91,7 +84,7 @@ TEST_F(OutfitStoreTest, ReportsUnreadableFiles) {
 }
 
 TEST_F(OutfitStoreTest, ReportsTrailingBytes) {
-  WriteBytes(path_, save::EncodeOutfits(SampleOutfits(1)) + "xyz");
+  WriteFile(path_, save::EncodeOutfits(SampleOutfits(1)) + "xyz");
   const auto loaded = Load();
   ASSERT_EQ(loaded.status, LoadStatus::Loaded);
   EXPECT_EQ(loaded.trailingBytes, 3u);
@@ -111,7 +104,7 @@ TEST_F(OutfitStoreTest, ReportsAFolderThatCannotBeWritten) {
 TEST_F(OutfitStoreTest, AListMadeWhileWrittenIsSavedOrLeavesTheOldFile) {
   std::string error;
   ASSERT_TRUE(Save(SampleOutfits(3), error)) << error;
-  const std::string old = ReadBytes(path_);
+  const std::string old = ReadFile(path_);
   const std::vector<save::OutfitData> outfits = SampleOutfits(12000);
   // Parts of 5,000 (370 KB of stream each, more than a piece), the last one `lastPart` long.
   auto inParts = [&outfits](std::size_t lastPart, int failAfter = -1) {
@@ -128,19 +121,19 @@ TEST_F(OutfitStoreTest, AListMadeWhileWrittenIsSavedOrLeavesTheOldFile) {
 
   EXPECT_THROW(save::SaveOutfits(*files_, path_, 12000, inParts(2000, 2), error),
                std::runtime_error);
-  EXPECT_EQ(ReadBytes(path_), old);
+  EXPECT_EQ(ReadFile(path_), old);
   EXPECT_EQ(FolderContents(), std::vector<fs::path>{"outfits_planner.save"});
 
   for (const auto& [lastPart, what] : {std::pair{std::size_t{1999}, "fewer"}, {2001, "more"}}) {
     EXPECT_FALSE(save::SaveOutfits(*files_, path_, 12000, inParts(lastPart), error));
     EXPECT_EQ(error,
               path_ + ": cannot save: the list's parts hold " + what + " outfits than it counts");
-    EXPECT_EQ(ReadBytes(path_), old);
+    EXPECT_EQ(ReadFile(path_), old);
     EXPECT_EQ(FolderContents(), std::vector<fs::path>{"outfits_planner.save"});
   }
 
   ASSERT_TRUE(save::SaveOutfits(*files_, path_, 12000, inParts(2000), error)) << error;
-  EXPECT_EQ(ReadBytes(path_), save::EncodeOutfits(outfits));
+  EXPECT_EQ(ReadFile(path_), save::EncodeOutfits(outfits));
 }
 
 // Visiting a file's outfits in batches gives what loading it gives, for every kind of file:
@@ -168,7 +161,7 @@ TEST_F(OutfitStoreTest, VisitingAFileGivesWhatLoadingItGives) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove(path_);
-    if (c.bytes) WriteBytes(path_, *c.bytes);
+    if (c.bytes) WriteFile(path_, *c.bytes);
     const auto loaded = Load();
     std::vector<save::OutfitData> visited;
     std::size_t batches = 0;

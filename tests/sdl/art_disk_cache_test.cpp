@@ -12,7 +12,7 @@
 
 #include "engine/sdl/ArtDiskCache.h"
 #include "engine/sdl/ArtSizes.h"
-#include "tests/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The texture cache: one rasterisation per picture at its largest drawn size, art made ahead on
 // workers, the disk cache between launches, and what the budget keeps.
 
-#include "tests/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "engine/sdl/TextureCache.h"
 
 #include <SDL.h>

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "app/Startup.h"
 #include "tests/support/Headless.h"
 #include "engine/RegularFile.h"

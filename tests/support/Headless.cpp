@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "engine/SceneLoader.h"
 #include "engine/SeededRandom.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -140,12 +140,6 @@ std::string DefaultAssets() {
 #endif
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 }  // namespace
 
 bool FaultyFileSystem::WriteAtomically(const std::string& path, std::string_view bytes,
@@ -177,7 +171,7 @@ HeadlessRuntime::HeadlessRuntime(HeadlessOptions options)
   if (options_.build.empty()) {
     std::string buildFile = options_.assetsRoot + "/build.json";
     if (fs::exists(buildFile))
-      options_.build = scene_loader::ReadBuildList(ReadText(buildFile), buildFile, log_);
+      options_.build = scene_loader::ReadBuildList(ReadFile(buildFile), buildFile, log_);
   }
   dataDir_ = options_.dataDir;
   if (dataDir_.empty()) {
@@ -227,7 +221,7 @@ bool HeadlessRuntime::LoadScene(const std::string& json, const std::string& name
 bool HeadlessRuntime::LoadBuildScene(const std::string& name) {
   for (const BuildEntry& entry : options_.build)
     if (entry.name == name)
-      return LoadScene(ReadText(options_.assetsRoot + "/" + entry.file), name);
+      return LoadScene(ReadFile(options_.assetsRoot + "/" + entry.file), name);
   log_.Error("No scene '" + name + "' in the build");
   return false;
 }

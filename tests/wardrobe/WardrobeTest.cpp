@@ -1,7 +1,6 @@
 #include "WardrobeTest.h"
 
-#include <fstream>
-#include <sstream>
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -12,10 +11,7 @@ HeadlessOptions FixtureOptions() {
 }
 
 std::string ReadFixture(const std::string& file) {
-  std::ifstream in(GAME_SOURCE_DIR "/tests/wardrobe/fixtures/" + file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return ReadFile(GAME_SOURCE_DIR "/tests/wardrobe/fixtures/" + file);
 }
 
 }  // namespace

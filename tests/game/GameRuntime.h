@@ -14,6 +14,7 @@
 #include "services/gameservices/LocalGameServices.h"
 #include "services/haptics/RecordingHaptics.h"
 #include "tests/support/Headless.h"
+#include "tests/support/Files.h"
 
 class GameRuntime {
  public:
@@ -52,10 +53,7 @@ class GameRuntime {
 
  private:
   void LoadConfig() {
-    std::ifstream in(rt.engine().assetsRoot() + "/config.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str());
+    auto json = nlohmann::json::parse(ReadFile(rt.engine().assetsRoot() + "/config.json"));
     Flatten(json, "");
   }
   void Flatten(const nlohmann::json& j, const std::string& prefix) {

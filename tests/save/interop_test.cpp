@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "ListStream.h"
 #include "peer/DotNetPeer.h"
 #include "Scripts/save/OutfitFile.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -63,15 +63,14 @@ class InteropTest : public ::testing::Test {
                                  std::to_string(capacity), std::to_string(removals)},
                                 output);
     EXPECT_EQ(status, 0) << peer.Error();
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadFile(file);
   }
 
   // Only ever given files our reader accepted: the peer's reader aborts
   // the whole runtime on some malformed input.
   PeerList PeerReads(const std::string& library, const std::string& bytes) {
     const fs::path file = folder_ / "ours.save";
-    std::ofstream(file, std::ios::binary) << bytes;
+    WriteFile(file, bytes);
     std::string output;
     EXPECT_EQ(Peer(library).Run({"read", file.string()}, output), 0) << Peer(library).Error();
     std::istringstream lines(output);

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Scripts/music/AudioManager.h"
 #include "services/haptics/RecordingHaptics.h"
 #include "tests/support/Headless.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -28,11 +27,9 @@ class Audio : public ::testing::Test {
   void Load(const std::string& file, const std::string& name = "Test") {
     file_ = file;
     name_ = name;
-    std::ifstream in(GAME_SOURCE_DIR "/tests/shell/fixtures/" + file);
-    std::stringstream text;
-    text << in.rdbuf();
     rt.engine().ProvideService<IHaptics>(&haptics);
-    ASSERT_TRUE(rt.LoadScene(text.str(), name)) << file;
+    ASSERT_TRUE(rt.LoadScene(ReadFile(GAME_SOURCE_DIR "/tests/shell/fixtures/" + file), name))
+        << file;
     rt.Step(kFrame);
     EXPECT_EQ(rt.log().Texts(LogLevel::Error), std::vector<std::string>{}) << file;
   }

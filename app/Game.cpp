@@ -183,6 +183,7 @@ struct GameSession::State {
   int exitCode = 0;  // of the process, once Step has said the game ends
   bool firstFrameLogged = false;
   bool firstFrameOfScene = true;  // the next frame drawn is a scene's first
+  bool assetsArriving = false;    // see AppOptions
   bool screenshotKey = false;
   bool presented = false;       // the last step showed a new frame
   bool mustRedraw = true;       // the window needs a frame whatever the scene shows
@@ -250,6 +251,8 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
   uint32_t seed = o.seed ? *o.seed : std::random_device{}();
   s->random = std::make_unique<SeededRandom>(seed);
   s->audio = SdlAudio::Open(assets, log);
+  s->audio->SetClipsArriving(o.assetsArriving);
+  s->assetsArriving = o.assetsArriving;
   // The first scene's sounds (its music) are decoded while the window and the renderer are made.
   if (auto first = ReadRegularFile(assets + "/" + startup.build[0].file, nullptr))
     s->audio->Prepare(scene_loader::AssetPaths(*first, {".wav", ".ogg"}));
@@ -300,6 +303,7 @@ std::unique_ptr<GameSession> GameSession::Open(const AppOptions& o,
       o.lang.empty() ? PreferredLocaleCodes() : std::vector<std::string>{o.lang};
   engineOptions.strict = false;  // a player's game logs programming errors and goes on
   engineOptions.canQuit = kCanQuit;
+  engineOptions.assetsArriving = o.assetsArriving;
   // Art is made at the pixels it is drawn at: the logical sizes the scene gives, scaled to the
   // window's pixels.
   engineOptions.prepareArt = [textures = s->textures.get(), &video](const std::string& scene,
@@ -366,6 +370,16 @@ int GameSession::ExitCode() const {
   return s_->exitCode;
 }
 
+void GameSession::AssetsArrived() {
+  s_->assetsArriving = false;
+  s_->engine->AssetsArrived();
+  s_->audio->SetClipsArriving(false);
+}
+
+bool GameSession::WaitingForAssets() const {
+  return s_->engine->waitingForAssets();
+}
+
 bool GameSession::Step() {
   State& s = *s_;
   const AppOptions& o = s.o;
@@ -387,6 +401,9 @@ bool GameSession::Step() {
                      video.windowHeight());
   }
   if (!running) return false;
+  // A scripted run with a steady frame duration plays the same everywhere: its game time stands
+  // still while a scene waits for assets that are still downloading.
+  if (o.fixedDt > 0 && s.assetsArriving && engine.waitingForAssets()) return true;
 
   auto now = std::chrono::steady_clock::now();
   float dt = o.fixedDt > 0 ? static_cast<float>(o.fixedDt)

@@ -35,6 +35,10 @@ class GameSession {
   void SaveChangedSettings();
   // Where the active object at `path` is drawn now, for a host that plays with real input.
   std::optional<ScreenBox> Locate(std::string_view path) const;
+  // The assets that were still arriving (AppOptions::assetsArriving) are all there now.
+  void AssetsArrived();
+  // A scene switch waits for its art to arrive: the host shows that it is loading.
+  bool WaitingForAssets() const;
   // The process's exit code once Step returned false (non-zero: the game could not go on).
   int ExitCode() const;
 

@@ -27,10 +27,12 @@ struct AppOptions {
   std::vector<ConfigOverride> configOverrides;  // --set KEY=VALUE, in order
   bool drawEveryFrame = false;  // draw frames that show nothing new too (measurements)
   bool stats = false;           // print frame statistics per scene at exit
-  int screenWidth = 0;  // window (or offscreen surface) size; 0: the default
+  int screenWidth = 0;          // window (or offscreen surface) size; 0: the default
   int screenHeight = 0;
   float safeTop = 0, safeRight = 0, safeBottom = 0, safeLeft = 0;  // logical pixels kept clear
   bool help = false;
+  // Assets still arrive while the game runs (the browser's main sets it; no command line does).
+  bool assetsArriving = false;
 };
 
 // Parses argv; on a bad option returns nothing and says why in `error`.

@@ -235,21 +235,30 @@ void Engine::Frame(float dt) {
   impl.RemoveDead();
 
   bool switched = false;
-  if (impl.requestedScene && impl.ArtReadyFor(*impl.requestedScene)) {
+  bool held = false;  // a switch waits for its art to arrive, before waiting for it to be made
+  if (impl.requestedScene) {
     std::string name = *impl.requestedScene;
-    impl.requestedScene.reset();
-    switched = impl.SwitchScene(name);
-  }
-  for (auto& load : impl.backgroundLoads) {
-    if (!load.load->isDone && impl.time + 1e-6 >= load.readyAt &&
-        impl.ArtReadyFor(load.load->name)) {
-      load.load->isDone = true;
-      std::string name = load.load->name;
-      impl.backgroundLoads.clear();
-      switched = impl.SwitchScene(name) || switched;
-      break;
+    held = impl.SceneArtMissing(name);
+    if (!held && impl.ArtReadyFor(name)) {
+      impl.requestedScene.reset();
+      switched = impl.SwitchScene(name);
     }
   }
+  for (auto& load : impl.backgroundLoads) {
+    if (load.load->isDone || impl.time + 1e-6 < load.readyAt) continue;
+    if (impl.SceneArtMissing(load.load->name)) {
+      held = true;
+      break;
+    }
+    if (!impl.ArtReadyFor(load.load->name)) continue;
+    load.load->isDone = true;
+    std::string name = load.load->name;
+    impl.backgroundLoads.clear();
+    switched = impl.SwitchScene(name) || switched;
+    break;
+  }
+  if (held && !impl.waitingForAssets) log().Info("Scene switch waits for its art to arrive");
+  impl.waitingForAssets = held;
   // The new scene is drawn after this frame, so it starts now: what it shows first is what
   // its start steps made of it (a full-screen background sized, a deck's first card out).
   if (switched) {
@@ -385,6 +394,12 @@ void Engine::PrepareScene(std::string_view name) {
   if ((!impl.options.prepareArt && !impl.services.audio && !impl.options.sceneComing) ||
       name == impl.preparedScene)
     return;
+  // Art that has not arrived would be remembered as missing.
+  if (impl.SceneArtMissing(std::string(name))) {
+    impl.preparePending = std::string(name);
+    return;
+  }
+  impl.preparePending.clear();
   impl.preparedScene = std::string(name);
   auto known = impl.sceneAssets.find(impl.preparedScene);
   if (known == impl.sceneAssets.end()) {
@@ -420,6 +435,37 @@ void Engine::PrepareScene(std::string_view name) {
   }
   if (impl.options.sceneComing) impl.options.sceneComing(impl.preparedScene);
   if (impl.services.audio) impl.services.audio->Prepare(known->second.clips);
+}
+
+bool Engine::Impl::SceneArtMissing(const std::string& name) {
+  if (!assetsArriving || sceneArtThere.count(name)) return false;
+  auto known = sceneArtPaths.find(name);
+  if (known == sceneArtPaths.end()) {
+    auto entry = std::find_if(options.build.begin(), options.build.end(),
+                              [&](const BuildEntry& e) { return e.name == name; });
+    bool ok = false;
+    std::string text = entry == options.build.end() ? "" : ReadAsset(entry->file, &ok);
+    // A scene that cannot be read waits for nothing: its load says what is wrong.
+    known = sceneArtPaths
+                .emplace(name, ok ? scene_loader::AssetPaths(text, {".svg", ".png"})
+                                  : std::vector<std::string>{})
+                .first;
+  }
+  for (const std::string& path : known->second)
+    if (!IsRegularFile(options.assetsRoot + "/" + path, nullptr)) return true;
+  sceneArtThere.insert(name);
+  return false;
+}
+
+void Engine::AssetsArrived() {
+  auto& impl = *impl_;
+  if (!impl.assetsArriving) return;
+  impl.assetsArriving = false;
+  if (!impl.preparePending.empty()) PrepareScene(std::exchange(impl.preparePending, ""));
+}
+
+bool Engine::waitingForAssets() const {
+  return impl_->waitingForAssets;
 }
 
 void Engine::BeginSceneChange() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@
 
 struct Engine::Impl {
   Impl(Engine& e, EngineServices s, EngineOptions o)
-      : self(e), services(s), options(std::move(o)), screen(options.screen), scheduler(e) {}
+      : self(e),
+        services(s),
+        options(std::move(o)),
+        screen(options.screen),
+        scheduler(e),
+        assetsArriving(options.assetsArriving) {}
 
   Engine& self;
   EngineServices services;
@@ -75,6 +81,14 @@ struct Engine::Impl {
   std::map<std::string, float> minimumLoadTime;
   std::map<std::string, Sprite, std::less<>> sprites;
   std::string preparedScene;  // the last scene whose art was announced
+  // While assets arrive: the art each scene names, the scenes whose art is all there, the scene
+  // to prepare once its art is, and whether a switch is held for art.
+  bool assetsArriving = false;
+  std::map<std::string, std::vector<std::string>> sceneArtPaths;
+  std::set<std::string> sceneArtThere;
+  std::string preparePending;
+  bool waitingForAssets = false;
+  bool SceneArtMissing(const std::string& name);
   struct SceneAssets {
     std::vector<SpriteData> art;                      // the images the scene file names
     std::vector<std::string> clips;                   // and its sounds

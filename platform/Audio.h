@@ -43,4 +43,8 @@ class IAudioBackend {
   // The clips a scene about to load plays: decoded ahead where that can run beside the frames,
   // so the scene's first frame does not wait for them.
   virtual void Prepare(const std::vector<std::string>& clips) { (void)clips; }
+  // Clips still on their way (a browser downloads most sounds once the game runs): while
+  // arriving, a looped clip that is not there yet plays, silent, until it has come, and a
+  // one-shot one is left out; once arrived, a clip that did not come is missing as any other.
+  virtual void SetClipsArriving(bool arriving) { (void)arriving; }
 };

@@ -87,6 +87,10 @@ struct EngineOptions {
   std::function<void(const std::string& scene)> sceneComing;
   // Whether the game can end itself (a browser page cannot close its tab).
   bool canQuit = true;
+  // Assets still arrive while the game runs (a browser downloads the scenes' art after the
+  // menu is up): a scene whose art is not all there yet is switched to, and its art prepared,
+  // once it is. Engine::AssetsArrived ends the wait, whatever came.
+  bool assetsArriving = false;
 };
 
 // A scene that could not be loaded; the scene that was current (if any) stayed.
@@ -154,6 +158,11 @@ class Engine {
   std::optional<SceneLoadFailure> TakeSceneLoadFailure();
   // Background loads of this scene take at least this long (tests of slow loads).
   void SetMinimumLoadTime(const std::string& scene, float seconds);
+  // Every asset that was still arriving (EngineOptions::assetsArriving) is there, or will not
+  // come: a scene held for its art is switched to at the end of the next frame.
+  void AssetsArrived();
+  // A scene switch waits for its art to arrive (the player sees the scene before it meanwhile).
+  bool waitingForAssets() const;
 
   // View and input.
   Camera* MainCamera() const;

@@ -24,9 +24,21 @@ void Ended(int exitCode) {
       exitCode);
 }
 
+bool shownWaiting = false;  // the page shows that a scene waits for its assets
+
 void StepOneFrame(void* arg) {
   auto* session = static_cast<GameSession*>(arg);
-  if (session->Step()) return;
+  if (session->Step()) {
+    if (session->WaitingForAssets() != shownWaiting) {
+      shownWaiting = !shownWaiting;
+      EM_ASM(
+          {
+            if (Module.gameWaitsForAssets) Module.gameWaitsForAssets($0);
+          },
+          shownWaiting);
+    }
+    return;
+  }
   emscripten_cancel_main_loop();
   running = nullptr;
   const int exitCode = session->ExitCode();
@@ -35,6 +47,11 @@ void StepOneFrame(void* arg) {
 }
 
 }  // namespace
+
+// Called by the page (app/web/pre.js) once the assets that come after the start are there.
+extern "C" EMSCRIPTEN_KEEPALIVE void GameAssetsArrived() {
+  if (running) running->AssetsArrived();
+}
 
 // Called by the page when it is hidden or left (app/web/pre.js), before it syncs /data.
 extern "C" EMSCRIPTEN_KEEPALIVE void GamePageHidden() {
@@ -67,6 +84,8 @@ int main(int argc, char** argv) {
     Ended(2);
     return 2;
   }
+  // The scenes' art and most sounds come after the start (app/web/pre.js).
+  options->assetsArriving = EM_ASM_INT({ return Module.laterAssetsPending() ? 1 : 0; }) != 0;
   int exitCode = 0;
   std::unique_ptr<GameSession> session = GameSession::Open(*options, started, exitCode);
   if (!session) {

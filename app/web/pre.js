@@ -1,11 +1,25 @@
 // The page's side of the game (linked in front of the emscripten runtime): the data folder
-// /data lives in the browser's IndexedDB, read before the game starts and written back after
-// every change and whenever the page is hidden or left.
-var gameStorage = {syncing: false, again: false, timer: null, syncs: 0, failures: 0};
+// /data lives in the browser's IndexedDB; the assets the splash and the menu do not need come
+// after the game has started; sound starts on a gesture.
+
+// --- Stored data ------------------------------------------------------------------------------
+// /data is read whole from IndexedDB before the game starts. Each change the game makes (it
+// writes a file beside its place and renames it there) is written to IndexedDB in the same task
+// as the frame that made it, one transaction for all of a frame's changes, so that it is kept
+// as soon as the browser has committed it, a few milliseconds later, even if the browser is
+// killed then. (A whole-folder sync, which first reads back what IndexedDB holds, took 25 ms
+// and more.) A whole-folder sync still runs when the page is hidden or left.
+var gameStorage = {
+  dirty: new Map(),  // path -> when it changed first since the last write
+  flushQueued: false, writing: 0, syncing: false, syncAgain: false,
+  writes: 0, failures: 0,
+  // Milliseconds from a change to its commit, for the tests' figures.
+  windows: [],
+};
 
 function gameStorageSync() {
   if (gameStorage.syncing) {
-    gameStorage.again = true;
+    gameStorage.syncAgain = true;
     return;
   }
   gameStorage.syncing = true;
@@ -14,28 +28,76 @@ function gameStorageSync() {
     if (err) {
       gameStorage.failures++;
       console.warn('Stored data could not be written to the browser: ' + err);
-    } else {
-      gameStorage.syncs++;
     }
-    if (gameStorage.again) {
-      gameStorage.again = false;
+    if (gameStorage.syncAgain) {
+      gameStorage.syncAgain = false;
       gameStorageSync();
     }
   });
 }
 
-// Writes happen inside a frame; the sync runs right after it, once for all of them.
-function gameStorageChanged() {
-  if (gameStorage.timer === null)
-    gameStorage.timer = setTimeout(function () {
-      gameStorage.timer = null;
-      gameStorageSync();
-    }, 0);
+// Writes every changed path of /data as IndexedDB's copy of the folder holds it (IDBFS's own
+// records, which the next start reads back): a file or folder that exists is put, one that is
+// gone is deleted.
+function gameStorageFlush() {
+  gameStorage.flushQueued = false;
+  var paths = Array.from(gameStorage.dirty.keys()).sort();
+  var since = Math.min.apply(null, Array.from(gameStorage.dirty.values()));
+  gameStorage.dirty.clear();
+  if (!paths.length) return;
+  gameStorage.writing++;
+  var failed = function (why) {
+    gameStorage.writing--;
+    gameStorage.failures++;
+    console.warn('Stored data could not be written to the browser (' + why + '); writing the whole folder');
+    gameStorageSync();
+  };
+  IDBFS.getDB('/data', function (err, db) {
+    if (err) return failed(err);
+    var transaction;
+    try {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', {durability: 'strict'});
+    } catch (e) {
+      return failed(e);
+    }
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    paths.forEach(function (path) {
+      IDBFS.loadLocalEntry(path, function (missing, entry) {
+        if (missing) store.delete(path);
+        else store.put(entry, path);
+      });
+    });
+    transaction.oncomplete = function () {
+      gameStorage.writing--;
+      gameStorage.writes++;
+      gameStorage.windows.push(performance.now() - since);
+    };
+    transaction.onerror = function (e) {
+      e.preventDefault();
+      failed(transaction.error || 'the transaction failed');
+    };
+    transaction.onabort = function () {
+      failed(transaction.error || 'the transaction was aborted');
+    };
+  });
+}
+
+// A change inside the frame that is running: written once the frame's task is done, before
+// the browser shows that frame.
+function gameStorageChanged(path) {
+  if (!gameStorage.dirty.has(path)) gameStorage.dirty.set(path, performance.now());
+  if (gameStorage.flushQueued) return;
+  gameStorage.flushQueued = true;
+  queueMicrotask(gameStorageFlush);
 }
 
 // True once every change has reached IndexedDB.
 Module.storageSettled = function () {
-  return !gameStorage.syncing && !gameStorage.again && gameStorage.timer === null;
+  return !gameStorage.flushQueued && gameStorage.writing === 0 && !gameStorage.syncing &&
+    !gameStorage.syncAgain;
+};
+Module.storageWindows = function () {
+  return gameStorage.windows.slice();
 };
 
 function gameStorageWatchWrites() {
@@ -43,24 +105,23 @@ function gameStorageWatchWrites() {
     return typeof path === 'string' && path.indexOf('/data/') === 0;
   };
   // Every file the game stores is written to a temporary file and renamed into place; the
-  // other changes are closes of files written in place and deletions.
-  var rename = FS.rename, unlink = FS.unlink, close = FS.close;
-  FS.rename = function (from, to) {
-    var result = rename.apply(this, arguments);
-    if (inData(from) || inData(to)) gameStorageChanged();
-    return result;
+  // other changes are closes of files written in place, deletions and folders.
+  var watch = function (name, changedPaths) {
+    var original = FS[name];
+    FS[name] = function () {
+      var paths = changedPaths.apply(null, arguments).filter(inData);
+      var result = original.apply(this, arguments);
+      paths.forEach(gameStorageChanged);
+      return result;
+    };
   };
-  FS.unlink = function (path) {
-    var result = unlink.apply(this, arguments);
-    if (inData(path)) gameStorageChanged();
-    return result;
-  };
-  FS.close = function (stream) {
-    var written = stream && (stream.flags & 3) !== 0 && inData(stream.path);
-    var result = close.apply(this, arguments);
-    if (written) gameStorageChanged();
-    return result;
-  };
+  watch('rename', function (from, to) { return [from, to]; });
+  watch('unlink', function (path) { return [path]; });
+  watch('mkdir', function (path) { return [path]; });
+  watch('rmdir', function (path) { return [path]; });
+  watch('close', function (stream) {
+    return stream && (stream.flags & 3) !== 0 && stream.path ? [stream.path] : [];
+  });
 }
 
 function gameStoragePageHidden() {
@@ -69,6 +130,82 @@ function gameStoragePageHidden() {
   gameStorageSync();
 }
 
+// --- Assets that come later -------------------------------------------------------------------
+// The scenes' art and most sounds are not needed for the splash and the menu: they come in a
+// package of their own (publish.mjs), fetched once the game runs, while the player is in the
+// menu. A scene tapped before it has arrived waits for it, with the loading bar over the menu.
+// A failed download is tried again, at once when the browser is online again.
+var gameLater = {arrived: false, loaded: 0, waiting: false, retryIn: 1000};
+
+function gameLaterProgress() {
+  if (Module.onLaterAssetsProgress)
+    Module.onLaterAssetsProgress(gameLater.loaded, Module.laterAssets.bytes, gameLater.waiting);
+}
+
+// Called by the game (app/web/WebMain.cpp) when a scene switch starts or stops waiting.
+Module.gameWaitsForAssets = function (waiting) {
+  gameLater.waiting = Boolean(waiting);
+  gameLaterProgress();
+};
+
+function gameLaterUnpack(bytes) {
+  var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  var headerLength = view.getUint32(0, true);
+  var header = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + headerLength)));
+  var at = 4 + headerLength;
+  header.files.forEach(function (file) {
+    FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+    FS.writeFile(file.path, bytes.subarray(at, at + file.size));
+    at += file.size;
+  });
+  if (at !== bytes.length) throw new Error('the package is ' + bytes.length + ' bytes, its list says ' + at);
+  return header.files.length;
+}
+
+function gameLoadLaterAssets() {
+  var started = performance.now();
+  gameLater.loaded = 0;
+  fetch(Module.laterAssets.url).then(function (response) {
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    var reader = response.body.getReader(), parts = [];
+    var read = function () {
+      return reader.read().then(function (step) {
+        if (step.done) return parts;
+        parts.push(step.value);
+        gameLater.loaded += step.value.length;
+        gameLaterProgress();
+        return read();
+      });
+    };
+    return read();
+  }).then(function (parts) {
+    var bytes = new Uint8Array(gameLater.loaded), at = 0;
+    parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+    var files = gameLaterUnpack(bytes);
+    gameLater.arrived = true;
+    console.log('Assets: ' + files + ' more files arrived after ' + Math.round(performance.now() - started) + ' ms');
+    if (Module._GameAssetsArrived) Module._GameAssetsArrived();
+    gameLaterProgress();
+    if (Module.onLaterAssetsArrived) Module.onLaterAssetsArrived();
+  }).catch(function (e) {
+    console.warn('Assets: the scenes\' art and sounds could not be downloaded (' + e + '); trying again');
+    var again = function () {
+      window.removeEventListener('online', again);
+      clearTimeout(timer);
+      gameLoadLaterAssets();
+    };
+    var timer = setTimeout(again, gameLater.retryIn);
+    gameLater.retryIn = Math.min(gameLater.retryIn * 2, 30000);
+    window.addEventListener('online', again);
+  });
+}
+
+// Whether assets are still to come (the game asks when it starts).
+Module.laterAssetsPending = function () {
+  return Boolean(Module.laterAssets) && !gameLater.arrived;
+};
+
+// --- Sound ------------------------------------------------------------------------------------
 // Browsers hold sound back until the player's first gesture; the game plays on silently until
 // then, and the log says when sound starts. SDL resumes its audio context once, on the first
 // touchstart, mousedown or keydown; but a touch only counts as a gesture when it ends, and a
@@ -103,6 +240,9 @@ function gameWatchSound() {
 
 Module.postRun = Module.postRun || [];
 Module.postRun.push(gameWatchSound);
+Module.postRun.push(function () {
+  if (Module.laterAssets) gameLoadLaterAssets();
+});
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {

@@ -6,9 +6,15 @@
 // file that shrinks, for a server that sends them as they are (scripts/web.d/serve.mjs). A test page (the same page that takes the scripted-run options
 // from its URL as well) is written outside the site, so that it is never published.
 //
-//   node publish.mjs --build DIR --assets DIR --out DIR [--test-page FILE]
+//   node publish.mjs --build DIR --assets DIR --out DIR [--later PATH,...] [--early PATH,...]
+//                    [--test-page FILE]
 //
-// Writes DIR/sizes.json beside the site: every file as built, with gzip and with brotli.
+// --later names the assets (files or folders under --assets) left out of the build's data
+// package: they go into a package of their own that the game fetches once it runs, all but the
+// files named by --early, which the data package holds.
+//
+// Writes sizes.json beside the site (every file as built, with gzip and with brotli) and
+// publish.json (the options it was given, but the folders).
 import {execFileSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
@@ -26,7 +32,7 @@ const PLAYER_URL_OPTIONS = ['lang', 'offline'];
 const TEST_URL_OPTIONS = ['seed', 'script', 'fixed-dt', 'draw-screenshots-only', 'frames',
   'quit-after', 'stats', 'screen', 'safe-area'];
 // The texts the page shows before the game's own string tables are loaded.
-const PAGE_TEXTS = ['game.title', 'splash.loading', 'web.failed'];
+const PAGE_TEXTS = ['game.title', 'splash.loading', 'web.failed', 'leaderboard.offline'];
 // The page's colour, behind the loading screen and around an installed game's window.
 const THEME = '#1b0f24';
 const ICON_ART = 'art/ui/screens/app_icon.svg';
@@ -100,6 +106,29 @@ function rasterise(svg, size) {
   }
 }
 
+// The files under `later` (relative to the assets folder) but those of `early` and the notes
+// (*.md), in a package: a little-endian 32-bit length, a JSON list of the files
+// ({files: [{path, size}]}, paths as the game sees them), then their bytes in that order.
+function laterPackage(assets, later, early) {
+  const files = [];
+  const walk = (rel) => {
+    const full = path.join(assets, rel);
+    if (!fs.existsSync(full)) throw new Error(`publish: ${full} (named by --later) does not exist`);
+    if (fs.statSync(full).isDirectory()) {
+      for (const name of fs.readdirSync(full).sort()) walk(path.posix.join(rel, name));
+    } else if (!rel.endsWith('.md') && !early.includes(rel)) {
+      files.push(rel);
+    }
+  };
+  later.forEach(walk);
+  const bodies = files.map((rel) => fs.readFileSync(path.join(assets, rel)));
+  const header = Buffer.from(JSON.stringify({
+    files: files.map((rel, i) => ({path: `/assets/${rel}`, size: bodies[i].length}))}));
+  const length = Buffer.alloc(4);
+  length.writeUInt32LE(header.length);
+  return Buffer.concat([length, header, ...bodies]);
+}
+
 // In a <script>: no "</script>" can end it early, whatever the texts hold.
 const scriptJson = (value) => JSON.stringify(value).replace(/</g, '\\u003c');
 
@@ -159,6 +188,17 @@ async function publish(args) {
     keep(files[name]);
   }
 
+  const list = (value) => (value ? value.split(',').filter(Boolean) : []);
+  let later = null;
+  if (list(args.later).length) {
+    const bytes = laterPackage(args.assets, list(args.later), list(args.early));
+    const file = contentName('dressup-later.data', bytes);
+    sizes.push(await put(site, file, bytes, {contentNamed: true}));
+    keep(file);
+    files['dressup-later.data'] = file;
+    later = {url: file, bytes: bytes.length};
+  }
+
   const icons = [];
   for (const size of ICON_SIZES) {
     const bytes = rasterise(path.join(args.assets, ICON_ART), size);
@@ -176,7 +216,7 @@ async function publish(args) {
   keep('manifest.webmanifest');
   const template = fs.readFileSync(path.join(here, 'index.html'), 'utf8');
   const pageFor = (urlOptions, serviceWorker) => page(template, {
-    GAME_BUILD: scriptJson({files, texts, urlOptions, serviceWorker}),
+    GAME_BUILD: scriptJson({files, texts, urlOptions, serviceWorker, later}),
     GAME_SCRIPT: files['dressup.js'],
     GAME_ICON: icons[0].file,
   });
@@ -201,6 +241,10 @@ async function publish(args) {
   // What an earlier build left behind.
   for (const name of fs.readdirSync(site))
     if (!published.has(name)) fs.rmSync(path.join(site, name), {recursive: true, force: true});
+
+  // How this site was made, for a tool that makes another build like it (the browser tests).
+  const {build, assets, out, ...options} = args;
+  fs.writeFileSync(path.join(path.dirname(site), 'publish.json'), JSON.stringify(options, null, 1) + '\n');
 
   const total = (key) => sizes.reduce((sum, s) => sum + s[key], 0);
   const report = {version, files: sizes, total: {bytes: total('bytes'), gzip: total('gzip'), brotli: total('brotli')}};

@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <utility>
+
+#include "engine/RegularFile.h"
 
 #include "engine/sdl/NullAudio.h"
 
@@ -53,6 +56,7 @@ SdlAudio::~SdlAudio() {
   decodedOne_.notify_all();
   if (decoder_.joinable()) decoder_.join();
   Mix_HaltChannel(-1);
+  if (silence_) Mix_FreeChunk(silence_);
   for (auto& [clip, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
   for (auto& [clip, decoded] : decoded_)
@@ -132,8 +136,35 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& clip) {
 }
 
 int SdlAudio::Play(const std::string& clip, bool loop, float volume, bool muted) {
+  if (arriving_ && !chunks_.count(clip) && !IsRegularFile(assetsRoot_ + "/" + clip, nullptr)) {
+    // Not there yet: music waits for it; an effect heard late would be out of place.
+    if (!loop) return -1;
+    static Uint8 zeros[4096];
+    if (!silence_) silence_ = Mix_QuickLoad_RAW(zeros, sizeof zeros);
+    const int voice = Start(silence_, true, volume, muted);
+    if (voice >= 0) waiting_.push_back({voice, clip});
+    return voice;
+  }
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return -1;
+  return Start(chunk, loop, volume, muted);
+}
+
+void SdlAudio::SetClipsArriving(bool arriving) {
+  arriving_ = arriving;
+  if (arriving) return;
+  for (const Waiting& waiting : std::exchange(waiting_, {})) {
+    const int channel = ChannelOf(waiting.voice);
+    if (channel < 0 || !Mix_Playing(channel)) continue;  // stopped meanwhile
+    // On the same channel: the voice id the caller holds goes on naming it.
+    if (Mix_Chunk* chunk = Chunk(waiting.clip))
+      Mix_PlayChannel(channel, chunk, -1);
+    else
+      Mix_HaltChannel(channel);
+  }
+}
+
+int SdlAudio::Start(Mix_Chunk* chunk, bool loop, float volume, bool muted) {
   int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= kChannels) return -1;  // every channel busy
   plays_ = plays_ % (kPlaysPerChannel - 1) + 1;        // never 0, the mark of an unused channel

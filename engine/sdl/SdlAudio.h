@@ -31,6 +31,7 @@ class SdlAudio : public IAudioBackend {
   bool IsPlaying(int voice) const override;
   void SetListenerVolume(float volume) override;
   void Prepare(const std::vector<std::string>& clips) override;
+  void SetClipsArriving(bool arriving) override;
 
  private:
   SdlAudio(std::string assetsRoot, ILog& log);
@@ -47,6 +48,17 @@ class SdlAudio : public IAudioBackend {
     float volume = 1;
   };
   int ChannelOf(int voice) const;
+  int Start(Mix_Chunk* chunk, bool loop, float volume, bool muted);
+
+  // While clips arrive: the looped plays of clips not there yet, each holding its channel with
+  // a silent loop until its clip comes.
+  bool arriving_ = false;
+  Mix_Chunk* silence_ = nullptr;
+  struct Waiting {
+    int voice;
+    std::string clip;
+  };
+  std::vector<Waiting> waiting_;
 
   std::string assetsRoot_;
   ILog& log_;

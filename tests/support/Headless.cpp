@@ -207,6 +207,7 @@ void HeadlessRuntime::MakeEngine() {
   opts.prepareArt = options_.prepareArt;
   opts.artReady = options_.artReady;
   opts.mostSecondsWaitedForArt = options_.mostSecondsWaitedForArt;
+  opts.assetsArriving = options_.assetsArriving;
   opts.strict = true;
   engine_ = std::make_unique<Engine>(services, opts);
   engine_->ProvideService<IPhotoCamera>(&photos_);

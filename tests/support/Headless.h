@@ -157,6 +157,7 @@ struct HeadlessOptions {
   std::function<void(const std::string& scene, const SceneArt& art)> prepareArt;
   std::function<bool(const std::string& scene)> artReady;  // see EngineOptions
   double mostSecondsWaitedForArt = 3;
+  bool assetsArriving = false;  // see EngineOptions
 };
 
 class HeadlessRuntime {

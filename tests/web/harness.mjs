@@ -33,10 +33,12 @@ export function startServer({root = siteDir} = {}) {
   });
 }
 
-export function launchBrowser() {
+// `userDataDir`: a profile that outlives the browser (a test that kills it and starts again).
+export function launchBrowser({userDataDir} = {}) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    userDataDir,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       // Sound only after the player's first gesture, as browsers have it by default.
       '--autoplay-policy=document-user-activation-required',
@@ -416,6 +418,15 @@ export async function explained(game) {
   await until(true, 'did not show');
   await until(false, 'stayed');
   await sleep(300);
+}
+
+// Figures for docs/web.md (first frames, the storage window), kept in build-web/tests/figures.json.
+export const figuresFile = path.join(galleryDir, 'figures.json');
+export function recordFigures(name, values) {
+  const all = fs.existsSync(figuresFile) ? JSON.parse(fs.readFileSync(figuresFile, 'utf8')) : {};
+  all[name] = values;
+  fs.mkdirSync(path.dirname(figuresFile), {recursive: true});
+  fs.writeFileSync(figuresFile, JSON.stringify(all, null, 1) + '\n');
 }
 
 export function sleep(ms) {

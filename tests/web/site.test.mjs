@@ -238,8 +238,10 @@ test('a build published while the game is kept offline is fetched whole in the b
     fs.mkdirSync(next);
     for (const f of ['dressup.js', 'dressup.wasm', 'dressup.data']) fs.copyFileSync(path.join(buildDir, f), path.join(next, f));
     fs.appendFileSync(path.join(next, 'dressup.js'), '\n// the next build\n');
+    const {'test-page': testPage, ...options} = JSON.parse(fs.readFileSync(path.join(buildDir, 'publish.json'), 'utf8'));
     execFileSync('node', [path.join(repoRoot, 'app/web/publish.mjs'), '--build', next,
-      '--assets', path.join(repoRoot, 'assets'), '--out', site]);
+      '--assets', path.join(repoRoot, 'assets'), '--out', site,
+      ...Object.entries(options).flatMap(([k, v]) => [`--${k}`, v])]);
     const second = builtFiles(site);
     assert.notEqual(second.version, first.version);
 
@@ -266,5 +268,43 @@ test('a build published while the game is kept offline is fetched whole in the b
     await game.close();
     own.server.close();
     fs.rmSync(work, {recursive: true, force: true});
+  }
+});
+
+test('a scene tapped before its art has come waits, with the loading bar over the menu, and opens once the art is there', async () => {
+  let held;
+  const game = await GamePage.open(browser, origin, PHONE, {name: 'waiting-for-art', page: 'index.html',
+    before: async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (r) => {
+        if (!r.url().includes('dressup-later.')) return r.continue();
+        held = r;
+      });
+    }});
+  try {
+    await acceptConsent(game);
+    assert.equal(await toMenu(game), 'Liora');
+    assert.ok(held, 'the scenes\' art is asked for while the player is in the menu');
+    await game.touchTap(FRONT_CARD);
+    await game.waitFor('Scene switch waits for its art to arrive');
+    const overlay = () => game.read(() => {
+      const l = document.getElementById('loading');
+      return {shown: getComputedStyle(l).display !== 'none', waiting: l.classList.contains('waiting'),
+        text: document.getElementById('status').textContent};
+    });
+    assert.deepEqual(await overlay(), {shown: true, waiting: true, text: table('en')['splash.loading']});
+    await game.viewShot('01-waiting');
+    assert.ok(!game.logged('Scene: Liora'));
+    await held.continue();
+    await game.waitFor('more files arrived');
+    await game.waitFor('Scene: Liora');
+    assert.equal((await overlay()).shown, false);
+    await explained(game);
+    await game.viewShot('02-liora');
+    assert.ok(!game.logged('Missing sprite'), game.log());
+    assert.ok(!game.logged('could not be loaded'), game.log());
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
   }
 });

@@ -41,6 +41,11 @@ std::optional<ScreenBox> ObjectOnScreen(const Engine& engine, std::string_view p
   box.centreY = height - centre.y;
   box.left = box.right = box.centreX;
   box.top = box.bottom = box.centreY;
+  if (const auto* text = object->GetComponent<Text>()) box.text = text->text;
+  if (const auto* image = object->GetComponent<Image>())
+    box.sprite = image->sprite.path();
+  else if (const auto* renderer = object->GetComponent<SpriteRenderer>())
+    box.sprite = renderer->sprite.path();
   bool first = true;
   for (const Vector3& corner : Corners(*object)) {
     const Vector3 s = camera->WorldToScreenPoint(corner);

@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -59,19 +61,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void GamePageHidden() {
 }
 
 // Where the active object at `path` is drawn: a JSON object of ScreenBox's fields (top-left
-// pixels of the logical screen), or null. A page that plays with real touches and clicks finds
-// its points here, as a script's `@Path` points do.
+// pixels of the logical screen, the text and the picture it shows), or null. A page that plays
+// with real touches and clicks finds its points here, as a script's `@Path` points do.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* GameLocate(const char* path) {
   static std::string answer;
   std::optional<ScreenBox> box = running ? running->Locate(path) : std::nullopt;
   if (!box) return "null";
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "{\"left\":%.1f,\"top\":%.1f,\"right\":%.1f,\"bottom\":%.1f,\"centreX\":%.1f,"
-                "\"centreY\":%.1f,\"screenWidth\":%d,\"screenHeight\":%d}",
-                box->left, box->top, box->right, box->bottom, box->centreX, box->centreY,
-                box->screenWidth, box->screenHeight);
-  answer = text;
+  answer = nlohmann::json{{"left", box->left},
+                          {"top", box->top},
+                          {"right", box->right},
+                          {"bottom", box->bottom},
+                          {"centreX", box->centreX},
+                          {"centreY", box->centreY},
+                          {"screenWidth", box->screenWidth},
+                          {"screenHeight", box->screenHeight},
+                          {"text", box->text},
+                          {"sprite", box->sprite}}
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return answer.c_str();
 }
 

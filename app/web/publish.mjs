@@ -215,19 +215,20 @@ async function publish(args) {
   sizes.push(await put(site, 'manifest.webmanifest', appManifest, {contentNamed: false}));
   keep('manifest.webmanifest');
   const template = fs.readFileSync(path.join(here, 'index.html'), 'utf8');
-  const pageFor = (urlOptions, serviceWorker) => page(template, {
-    GAME_BUILD: scriptJson({files, texts, urlOptions, serviceWorker, later}),
+  const pageFor = (testing) => page(template, {
+    GAME_BUILD: scriptJson({files, texts, later, testing, serviceWorker: !testing,
+      urlOptions: testing ? [...PLAYER_URL_OPTIONS, ...TEST_URL_OPTIONS] : PLAYER_URL_OPTIONS}),
     GAME_SCRIPT: files['dressup.js'],
     GAME_ICON: icons[0].file,
   });
-  const html = Buffer.from(pageFor(PLAYER_URL_OPTIONS, true));
+  const html = Buffer.from(pageFor(false));
   sizes.unshift(await put(site, 'index.html', html, {contentNamed: false}));
   keep('index.html');
 
   // The tests' page keeps no build for offline play: each journey downloads what it plays.
   if (args['test-page']) {
     fs.mkdirSync(path.dirname(args['test-page']), {recursive: true});
-    writeWhole(args['test-page'], pageFor([...PLAYER_URL_OPTIONS, ...TEST_URL_OPTIONS], false));
+    writeWhole(args['test-page'], pageFor(true));
   }
 
   // Last: a browser that finds a new service worker fetches everything it names at once.

@@ -3,19 +3,11 @@
 // emulated 10 Mbit/s network, what the page downloads before it, when the later assets arrive.
 // Machines differ too much for a timed assertion: what is checked is that the first frame does
 // not wait for the later assets.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {startServer, launchBrowser, GamePage, PHONE, recordFigures} from './harness.mjs';
+import {GamePage, PHONE, recordFigures, siteAndBrowser} from './harness.mjs';
 
-let server, origin, browser;
-before(async () => {
-  ({server, origin} = await startServer());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = siteAndBrowser();
 
 // 10 Mbit/s down, 5 up, 40 ms round trips (a good 4G or a modest home line).
 const NETWORKS = {
@@ -27,7 +19,7 @@ test('the first frame comes before the later assets have arrived, on localhost a
   const figures = {};
   for (const [network, conditions] of Object.entries(NETWORKS)) {
     const received = new Map();  // request id -> {url, bytes}
-    const game = await GamePage.open(browser, origin, PHONE, {
+    const game = await GamePage.open(site.browser, site.origin, PHONE, {
       name: `first-frame-${network.replace(/\W+/g, '-')}`, page: 'index.html',
       before: async (page) => {
         const cdp = await page.createCDPSession();
@@ -40,11 +32,11 @@ test('the first frame comes before the later assets have arrived, on localhost a
         });
       }});
     try {
-      await game.waitFor('First frame drawn after', {timeout: 120000});
+      await game.waitFor('First frame drawn after');
       const firstFrame = {at: await game.read(() => window.firstFrameAt)};
-      await game.waitFor('more files arrived', {timeout: 120000});
+      await game.waitFor('more files arrived');
       const arrived = await game.read(() => performance.now());
-      const files = [...received.values()].filter((f) => f.url?.startsWith(origin));
+      const files = [...received.values()].filter((f) => f.url?.startsWith(site.origin));
       const later = files.find((f) => f.url.includes('dressup-later.'));
       assert.ok(later, 'the later assets were downloaded');
       const bytes = (list) => list.reduce((s, f) => s + f.bytes, 0);

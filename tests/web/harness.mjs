@@ -6,6 +6,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {before, after} from 'node:test';
 import puppeteer from 'puppeteer-core';
 import {siteHandler} from '../../scripts/web.d/serve.mjs';
 
@@ -33,6 +34,21 @@ export function startServer({root = siteDir} = {}) {
   });
 }
 
+// A server of the site and a browser shared by a test file's tests: `{origin, browser}` once its
+// tests run, ended after the last.
+export function siteAndBrowser() {
+  const shared = {};
+  before(async () => {
+    Object.assign(shared, await startServer());
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
+}
+
 // `userDataDir`: a profile that outlives the browser (a test that kills it and starts again).
 export function launchBrowser({userDataDir} = {}) {
   return puppeteer.launch({
@@ -46,6 +62,11 @@ export function launchBrowser({userDataDir} = {}) {
       '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'],
   });
 }
+
+// How long a test waits for what the game should do before it calls it a failure. A machine
+// loaded many times over draws a few frames a second, and the game's clock (at most 0.1 s a
+// frame) runs slower than the wall's: waits are long, and only a failure waits them out.
+export const PATIENCE_MS = 120000;
 
 export const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 export const DESKTOP = {width: 1280, height: 800, deviceScaleFactor: 1};
@@ -93,6 +114,16 @@ export class GamePage {
     return game;
   }
 
+  // Opens a page of the game, plays `fn(game)` on it, and closes it, whatever happens.
+  static async with(browser, origin, viewport, options, fn) {
+    const game = await GamePage.open(browser, origin, viewport, options);
+    try {
+      return await fn(game);
+    } finally {
+      await game.close();
+    }
+  }
+
   constructor(context, page, origin, name) {
     this.context = context;
     this.page = page;
@@ -127,7 +158,7 @@ export class GamePage {
   }
 
   // Waits for a log line containing `text` (after `from` lines); returns the line.
-  async waitFor(text, {timeout = 30000, from = 0} = {}) {
+  async waitFor(text, {timeout = PATIENCE_MS, from = 0} = {}) {
     const end = Date.now() + timeout;
     for (;;) {
       const line = this.lines.slice(from).find((l) => l.includes(text));
@@ -250,7 +281,7 @@ export class GamePage {
   // Waits until the objects at `paths` are there and stop moving on the screen (an easing has
   // come to rest: frame rates differ widely between machines, so no fixed delay fits); returns
   // their boxes.
-  async waitForRest(paths, {timeout = 30000, steady = 3} = {}) {
+  async waitForRest(paths, {timeout = PATIENCE_MS, steady = 3} = {}) {
     const end = Date.now() + timeout;
     const where = () => Promise.all(paths.map((p) => this.find(p)));
     let last = await where(), still = 0;
@@ -278,7 +309,7 @@ export class GamePage {
   }
 
   // Waits until the active object at `path` is there (or, with `shown` false, gone).
-  async waitForObject(path, shown = true, {timeout = 30000} = {}) {
+  async waitForObject(path, shown = true, {timeout = PATIENCE_MS} = {}) {
     const end = Date.now() + timeout;
     while (Boolean(await this.find(path)) !== shown) {
       if (Date.now() > end) throw new Error(`${path} ${shown ? 'not there' : 'still there'} after ${timeout} ms:\n${this.log()}`);
@@ -405,13 +436,14 @@ export async function toMenu(game, {consent = true} = {}) {
   return frontCard(Object.fromEntries(names.map((n, i) => [n, boxes[i]])));
 }
 
-// Liora on a first visit: her explanation shows over the item lists for a while, then goes.
-export async function explained(game) {
-  await game.waitFor('Scene: Liora');
+// A dress-up scene (Liora unless named) on a first visit: its explanation shows over the item
+// lists for a while, then goes.
+export async function explained(game, scene = 'Liora') {
+  await game.waitFor(`Scene: ${scene}`);
   const until = async (shown, what) => {
-    const end = Date.now() + 20000;
+    const end = Date.now() + PATIENCE_MS;
     while (Boolean(await game.find('Canvas/ExplainPopUp')) !== shown) {
-      if (Date.now() > end) throw new Error(`the explanation ${what} within 20 s:\n${game.log()}`);
+      if (Date.now() > end) throw new Error(`the explanation ${what} in time:\n${game.log()}`);
       await sleep(100);
     }
   };

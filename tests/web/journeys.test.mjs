@@ -2,6 +2,8 @@
 // touch and mouse input: the phone's is 390 x 844 CSS pixels at device pixel ratio 3.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {startServer, launchBrowser, GamePage, PHONE, DESKTOP, sleep, toMenu, explained} from './harness.mjs';
 
@@ -165,23 +167,41 @@ test('on a desktop page the first click starts the sound, the mouse plays, links
     await explained(game);
     await game.viewShot('02-liora');
 
-    // The camera's photo is a download: the link the game clicks is caught and its PNG read.
-    await game.read(() => {
-      HTMLAnchorElement.prototype.click = function () {
-        window.photoLink = {name: this.download, href: this.href};
-      };
+    // The camera's photo is a download: the browser saves it, and the saved PNG is read back.
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'web-photo-'));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior',
+      {behavior: 'allow', downloadPath: downloads, browserContextId: game.context.id, eventsEnabled: true});
+    const saved = new Promise((resolve, reject) => {
+      let name;
+      cdp.on('Browser.downloadWillBegin', (e) => (name = e.suggestedFilename));
+      cdp.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed') resolve(name);
+        if (e.state === 'canceled') reject(new Error('the photo\'s download was cancelled'));
+      });
     });
     await game.click(CAMERA);
     await game.waitFor('Photo saved: look-');
-    const photo = await game.read(async () => {
-      const bytes = new Uint8Array(await (await fetch(window.photoLink.href)).arrayBuffer());
-      const word = (at) => new DataView(bytes.buffer).getUint32(at);
-      return {name: window.photoLink.name, signature: Array.from(bytes.slice(1, 4)), width: word(16), height: word(20)};
-    });
-    assert.match(photo.name, /^look-\d{4}-\d\d-\d\d-\d{6}\.png$/);
-    assert.deepEqual(photo.signature, [0x50, 0x4e, 0x47], 'a PNG');
-    // A landscape page: the photo is the square around the doll of the 1080-high screen.
+    const name = await saved;
+    assert.match(name, /^look-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+    const bytes = fs.readFileSync(path.join(downloads, name));
+    fs.rmSync(downloads, {recursive: true, force: true});
+    await cdp.detach();
+    assert.deepEqual([...bytes.subarray(1, 4)], [0x50, 0x4e, 0x47], 'a PNG');
+    // A landscape page: the photo is the square around the doll of the 1080-high screen, and it
+    // shows the look (many colours), not an empty frame.
+    const photo = await game.read(async (b) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(b)], {type: 'image/png'}));
+      const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      const pixels = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const colours = new Set();
+      for (let i = 0; i < pixels.length; i += 4 * 97) colours.add((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | pixels[i + 2] >> 3);
+      return {width: bitmap.width, height: bitmap.height, colours: colours.size};
+    }, [...bytes]);
     assert.deepEqual([photo.width, photo.height], [1080, 1080]);
+    assert.ok(photo.colours > 200, `${photo.colours} colours`);
+    fs.writeFileSync(path.join(game.dir, '02-photo.png'), bytes);
 
     await game.page.setViewport({width: 900, height: 700, deviceScaleFactor: 2});
     await sleep(500);

@@ -3,11 +3,13 @@
 // its content; nothing outside the site.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import {startServer, siteDir} from './harness.mjs';
+import {startServer, siteDir, repoRoot} from './harness.mjs';
+import {lanAddresses} from '../../scripts/web.d/serve.mjs';
 
 let server, origin;
 before(async () => {
@@ -69,4 +71,31 @@ test('the server answers nothing outside the site, nor anything but reads', asyn
   const head = await get('/index.html', {'Accept-Encoding': 'br'}, 'HEAD');
   assert.equal(head.status, 200);
   assert.equal(head.body.length, 0);
+});
+
+// scripts/web --serve --lan: every interface, and the addresses a phone on the same network opens.
+test('with --lan the site is served on every interface, at each address it prints, with how to serve HTTPS', async () => {
+  const serve = spawn(process.execPath, [path.join(repoRoot, 'scripts/web.d/serve.mjs'), '--root', siteDir,
+    '--port', '0', '--lan'], {stdio: ['ignore', 'pipe', 'inherit']});
+  try {
+    let printed = '';
+    serve.stdout.on('data', (d) => (printed += d));
+    const end = Date.now() + 30000;
+    while (!/serving .* on http:\/\/127\.0\.0\.1:\d+\//.test(printed) || !/HTTPS|no network address/.test(printed)) {
+      assert.ok(Date.now() < end && serve.exitCode === null, `serve.mjs printed:\n${printed}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    await new Promise((r) => setTimeout(r, 200));  // the rest of its lines
+    const port = /127\.0\.0\.1:(\d+)/.exec(printed)[1];
+    const addresses = lanAddresses();
+    for (const address of addresses) {
+      assert.ok(printed.includes(`http://${address}:${port}/`), printed);
+      const res = await fetch(`http://${address}:${port}/index.html`);
+      assert.equal(res.status, 200, address);
+    }
+    if (addresses.length) assert.match(printed, /openssl req -x509 .*\n.*subjectAltName=IP:/);
+    else assert.match(printed, /no network address/);
+  } finally {
+    serve.kill();
+  }
 });

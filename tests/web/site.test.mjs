@@ -1,26 +1,18 @@
 // The published site as a player meets it (the player's page, index.html): what a link may
 // change, installing it, playing it offline, and a new build taken whole.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {startServer, launchBrowser, GamePage, PHONE, sleep, toMenu, explained, repoRoot, buildDir, siteDir} from './harness.mjs';
+import {startServer, GamePage, PHONE, sleep, toMenu, explained, repoRoot, buildDir, siteDir, PATIENCE_MS, siteAndBrowser} from './harness.mjs';
 
 const FRONT_CARD = 'Deck';
 const CONSENT_ACCEPT = 'ConsentDialog/Panel/Accept';
 
-let server, origin, browser;
-before(async () => {
-  ({server, origin} = await startServer());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const site = siteAndBrowser();
 
 // The consent dialog of a first launch answered with a real tap, as a player does.
 async function acceptConsent(game) {
@@ -47,7 +39,7 @@ test('a link changes only harmless options: the language and the offline switch 
   try {
     const query = (extra) => `lang=de&set=${encodeURIComponent(`gameServices.url=${other.url}`)}` +
       `&data-dir=/elsewhere&${extra}`;
-    const game = await GamePage.open(browser, origin, PHONE, {name: 'url-options', page: 'index.html',
+    const game = await GamePage.open(site.browser, site.origin, PHONE, {name: 'url-options', page: 'index.html',
       query: query('script=/scripts/consent-accept.script&seed=4')});
     try {
       for (const option of ['set', 'data-dir', 'script', 'seed'])
@@ -65,7 +57,7 @@ test('a link changes only harmless options: the language and the offline switch 
     }
 
     // The test page takes a scripted run's options, but no more than that.
-    const tested = await GamePage.open(browser, origin, PHONE, {name: 'url-options-test-page',
+    const tested = await GamePage.open(site.browser, site.origin, PHONE, {name: 'url-options-test-page',
       query: query('script=/scripts/consent-accept.script&seed=4')});
     try {
       await tested.waitFor('URL option ignored: set');
@@ -81,7 +73,7 @@ test('a link changes only harmless options: the language and the offline switch 
     }
     assert.deepEqual(other.requests, [], 'nothing reached the other server');
 
-    const offline = await GamePage.open(browser, origin, PHONE, {name: 'url-offline', page: 'index.html', query: 'offline'});
+    const offline = await GamePage.open(site.browser, site.origin, PHONE, {name: 'url-offline', page: 'index.html', query: 'offline'});
     try {
       await offline.waitFor('Network: not reachable');
     } finally {
@@ -100,7 +92,7 @@ test('the loading screen speaks the language the game will: the link\'s, else th
     [['ja-JP', 'fr-CA'], '', 'fr'], [['ja-JP'], '', 'en'], [['ru'], 'lang=es-MX', 'es'], [['de'], 'lang=xx', 'en'],
   ];
   for (const [languages, query, expected] of cases) {
-    const context = await browser.createBrowserContext();
+    const context = await site.browser.createBrowserContext();
     try {
       const page = await context.newPage();
       await page.evaluateOnNewDocument((l) => Object.defineProperty(navigator, 'languages', {get: () => l}), languages);
@@ -115,7 +107,7 @@ test('the loading screen speaks the language the game will: the link\'s, else th
         wasm = r;
         release();
       });
-      await page.goto(`${origin}/index.html${query ? '?' + query : ''}`, {waitUntil: 'domcontentloaded'});
+      await page.goto(`${site.origin}/index.html${query ? '?' + query : ''}`, {waitUntil: 'domcontentloaded'});
       const shown = () => page.evaluate(() => ({
         lang: document.documentElement.lang, title: document.getElementById('title').textContent,
         status: document.getElementById('status').textContent}));
@@ -123,7 +115,7 @@ test('the loading screen speaks the language the game will: the link\'s, else th
       await asked;
       const loadingText = (await shown()).status;
       await wasm.respond({status: 404});
-      const end = Date.now() + 30000;
+      const end = Date.now() + PATIENCE_MS;
       while ((await shown()).status === loadingText && Date.now() < end) await sleep(100);
       const failed = await shown();
       assert.deepEqual({lang: failed.lang, title: failed.title, loading: loadingText, failed: failed.status},
@@ -149,13 +141,13 @@ async function fetchBytes(url) {
 
 test('Chromium finds the game installable from its manifest: its name, a portrait window of its own, its colours and icons at the sizes browsers ask for', async () => {
   // (In the browser's own profile: an incognito context installs nothing.)
-  const game = await GamePage.open(browser, origin, PHONE, {name: 'install', page: 'index.html',
-    context: browser.defaultBrowserContext()});
+  const game = await GamePage.open(site.browser, site.origin, PHONE, {name: 'install', page: 'index.html',
+    context: site.browser.defaultBrowserContext()});
   try {
     await game.waitFor('Offline play: the game is kept on this device');
     const cdp = await game.session();
     const {url, errors, data} = await cdp.send('Page.getAppManifest');
-    assert.equal(url, `${origin}/manifest.webmanifest`);
+    assert.equal(url, `${site.origin}/manifest.webmanifest`);
     assert.deepEqual(errors, []);
     const manifest = JSON.parse(data);
     const english = table('en');
@@ -185,7 +177,7 @@ test('Chromium finds the game installable from its manifest: its name, a portrai
 test('once it has been played, the game starts and plays with no network at all: the menu, Liora, and the battle\'s notice that it needs the internet', async () => {
   // A server of its own, which goes away: nothing may come from the network after that.
   const own = await startServer();
-  const game = await GamePage.open(browser, own.origin, PHONE, {name: 'offline', page: 'index.html'});
+  const game = await GamePage.open(site.browser, own.origin, PHONE, {name: 'offline', page: 'index.html'});
   try {
     await acceptConsent(game);
     await toMenu(game);
@@ -227,7 +219,7 @@ test('a build published while the game is kept offline is fetched whole in the b
   const site = path.join(work, 'site');
   fs.cpSync(siteDir, site, {recursive: true});
   const own = await startServer({root: site});
-  const game = await GamePage.open(browser, own.origin, PHONE, {name: 'update', page: 'index.html'});
+  const game = await GamePage.open(site.browser, own.origin, PHONE, {name: 'update', page: 'index.html'});
   try {
     const first = builtFiles(site);
     await toMenu(game, {consent: false});
@@ -249,15 +241,15 @@ test('a build published while the game is kept offline is fetched whole in the b
     await game.reload();
     await toMenu(game, {consent: false});
     assert.deepEqual((await loadedBuildFiles(game)).filter((f) => !first.files.includes(f)), [], 'only the kept build');
-    const end = Date.now() + 60000;
+    const end = Date.now() + PATIENCE_MS;
     while (!(await game.read(async () => Boolean((await navigator.serviceWorker.getRegistration())?.waiting)))) {
-      assert.ok(Date.now() < end, 'the next build was not fetched within 60 s');
+      assert.ok(Date.now() < end, 'the next build was not fetched in time');
       await sleep(200);
     }
 
     // The next launch plays the next build, whole; the first one is gone from the device.
     await game.reload();
-    await game.waitFor('Scene: Menu', {timeout: 60000});
+    await game.waitFor('Scene: Menu');
     await game.waitFor('Offline play: the game is kept on this device');
     const loaded = await loadedBuildFiles(game);
     assert.ok(loaded.some((f) => f.endsWith('.js') && second.files.includes(f)), `${loaded}`);
@@ -273,7 +265,7 @@ test('a build published while the game is kept offline is fetched whole in the b
 
 test('a scene tapped before its art has come waits, with the loading bar over the menu, and opens once the art is there', async () => {
   let held;
-  const game = await GamePage.open(browser, origin, PHONE, {name: 'waiting-for-art', page: 'index.html',
+  const game = await GamePage.open(site.browser, site.origin, PHONE, {name: 'waiting-for-art', page: 'index.html',
     before: async (page) => {
       await page.setRequestInterception(true);
       page.on('request', (r) => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {startServer, launchBrowser, GamePage, PHONE, sleep, toMenu, recordFigures} from './harness.mjs';
+import {startServer, launchBrowser, GamePage, PHONE, sleep, toMenu, recordFigures, PATIENCE_MS} from './harness.mjs';
 
 const MUSIC_BUTTON = 'Canvas/MusicButton';
 
@@ -32,9 +32,9 @@ test('each change reaches IndexedDB within milliseconds of the frame that made i
     for (let i = 0; i < 8; ++i) {
       const before = (await game.read(() => Module.storageWindows())).length;
       await game.touchTap(MUSIC_BUTTON);
-      const end = Date.now() + 20000;
+      const end = Date.now() + PATIENCE_MS;
       while ((await game.read(() => Module.storageWindows())).length === before) {
-        assert.ok(Date.now() < end, 'the change was not written within 20 s');
+        assert.ok(Date.now() < end, 'the change was not written in time');
         await sleep(20);
       }
       const file = Buffer.from(await game.dataFile('settings.json')).toString('utf8');

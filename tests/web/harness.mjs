@@ -34,6 +34,14 @@ export function startServer({root = siteDir} = {}) {
   });
 }
 
+// Stops a server of startServer's at once, open connections and all (a browser keeps them
+// alive, and one left open keeps the test process from ending).
+export function stopServer(server) {
+  if (!server.listening) return;
+  server.closeAllConnections();
+  server.close();
+}
+
 // A server of the site and a browser shared by a test file's tests: `{origin, browser}` once its
 // tests run, ended after the last.
 export function siteAndBrowser() {
@@ -44,7 +52,7 @@ export function siteAndBrowser() {
   });
   after(async () => {
     await shared.browser?.close();
-    shared.server?.close();
+    if (shared.server) stopServer(shared.server);
   });
   return shared;
 }

@@ -167,7 +167,10 @@ test('on a desktop page the first click starts the sound, the mouse plays, links
     await explained(game);
     await game.viewShot('02-liora');
 
-    // The camera's photo is a download: the browser saves it, and the saved PNG is read back.
+    // The camera's photo is a download: the browser saves it, and the saved PNG is read back and
+    // compared with the screen where the doll stands.
+    const screen = await game.frame('02-liora-screen');
+    const doll = await game.locate('Canvas/Stage/Doll/Body');
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'web-photo-'));
     const cdp = await browser.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior',
@@ -187,21 +190,35 @@ test('on a desktop page the first click starts the sound, the mouse plays, links
     const bytes = fs.readFileSync(path.join(downloads, name));
     fs.rmSync(downloads, {recursive: true, force: true});
     await cdp.detach();
-    assert.deepEqual([...bytes.subarray(1, 4)], [0x50, 0x4e, 0x47], 'a PNG');
-    // A landscape page: the photo is the square around the doll of the 1080-high screen, and it
-    // shows the look (many colours), not an empty frame.
-    const photo = await game.read(async (b) => {
-      const bitmap = await createImageBitmap(new Blob([new Uint8Array(b)], {type: 'image/png'}));
-      const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      const pixels = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
-      const colours = new Set();
-      for (let i = 0; i < pixels.length; i += 4 * 97) colours.add((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | pixels[i + 2] >> 3);
-      return {width: bitmap.width, height: bitmap.height, colours: colours.size};
-    }, [...bytes]);
-    assert.deepEqual([photo.width, photo.height], [1080, 1080]);
-    assert.ok(photo.colours > 200, `${photo.colours} colours`);
     fs.writeFileSync(path.join(game.dir, '02-photo.png'), bytes);
+    assert.deepEqual([...bytes.subarray(1, 4)], [0x50, 0x4e, 0x47], 'a PNG');
+    // A landscape page: the photo is the square in the middle of the 1080-high screen, around the
+    // doll, and where the doll stands it shows what the screen shows.
+    const photo = await game.read(async (b, shot, box) => {
+      const decode = async (blob) => {
+        const bitmap = await createImageBitmap(blob);
+        const g = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return {width: bitmap.width, height: bitmap.height, pixels: g.getImageData(0, 0, bitmap.width, bitmap.height).data};
+      };
+      const taken = await decode(new Blob([new Uint8Array(b)], {type: 'image/png'}));
+      const shown = await decode(new Blob([FS.readFile(shot)], {type: 'image/png'}));
+      const at = (image, x, y) => 4 * (Math.floor(y) * image.width + Math.floor(x));
+      let same = 0, points = 0;
+      for (let i = 1; i < 20; ++i) {
+        for (let j = 1; j < 20; ++j) {
+          const x = box.left + (box.right - box.left) * i / 20, y = box.top + (box.bottom - box.top) * j / 20;
+          const p = at(taken, x - (box.screenWidth - taken.width) / 2, y * taken.height / box.screenHeight);
+          const q = at(shown, x * shown.width / box.screenWidth, y * shown.height / box.screenHeight);
+          const d = Math.max(...[0, 1, 2].map((c) => Math.abs(taken.pixels[p + c] - shown.pixels[q + c])));
+          if (d < 48) ++same;
+          ++points;
+        }
+      }
+      return {width: taken.width, height: taken.height, same: same / points};
+    }, [...bytes], screen, doll);
+    assert.deepEqual([photo.width, photo.height], [1080, 1080]);
+    assert.ok(photo.same > 0.8, `${(photo.same * 100).toFixed(0)} % of the doll's points as on the screen`);
 
     await game.page.setViewport({width: 900, height: 700, deviceScaleFactor: 2});
     await sleep(500);

@@ -132,7 +132,9 @@ for (const [scene, part, category] of [['Prom', 'Canvas/Stage/Doll/Body/hair', '
       await game.touchTap(CARDS[scene]);  // a side card turns to the front
       assert.equal(await toMenu(game, {consent: false}), scene);
       await game.touchTap(FRONT_CARD);
-      await explained(game, scene);
+      // (Couple explains itself only when its help is tapped.)
+      if (scene === 'Couple') await game.waitFor('Scene: Couple');
+      else await explained(game, scene);
       await wearFirstItem(game, category, part);
       await game.viewShot('01-dressed');
       const result = await battle(game);

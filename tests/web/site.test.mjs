@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {startServer, GamePage, PHONE, sleep, toMenu, explained, repoRoot, buildDir, siteDir, PATIENCE_MS, siteAndBrowser} from './harness.mjs';
+import {startServer, GamePage, PHONE, sleep, toMenu, explained, repoRoot, buildDir, siteDir, PATIENCE_MS, siteAndBrowser, stopServer, galleryDir} from './harness.mjs';
 
 const FRONT_CARD = 'Deck';
 const CONSENT_ACCEPT = 'ConsentDialog/Panel/Accept';
@@ -91,10 +91,15 @@ test('the loading screen speaks the language the game will: the link\'s, else th
     [['ru-RU', 'en-US'], '', 'ru'], [['de-AT'], '', 'de'], [['pt-PT', 'es'], '', 'pt-BR'],
     [['ja-JP', 'fr-CA'], '', 'fr'], [['ja-JP'], '', 'en'], [['ru'], 'lang=es-MX', 'es'], [['de'], 'lang=xx', 'en'],
   ];
+  const shots = path.join(galleryDir, 'loading-screen');
+  fs.mkdirSync(shots, {recursive: true});
   for (const [languages, query, expected] of cases) {
     const context = await site.browser.createBrowserContext();
     try {
       const page = await context.newPage();
+      // Phones held upright and across.
+      const across = expected === 'de';
+      await page.setViewport(across ? {...PHONE, width: PHONE.height, height: PHONE.width} : PHONE);
       await page.evaluateOnNewDocument((l) => Object.defineProperty(navigator, 'languages', {get: () => l}), languages);
       // The wasm is held back while the loading screen is read, then refused: the game cannot
       // start, and the screen stays to say so.
@@ -114,10 +119,12 @@ test('the loading screen speaks the language the game will: the link\'s, else th
       const texts = table(expected), english = table('en');
       await asked;
       const loadingText = (await shown()).status;
+      await page.screenshot({path: path.join(shots, `${expected}-${across ? 'landscape' : 'portrait'}.png`)});
       await wasm.respond({status: 404});
       const end = Date.now() + PATIENCE_MS;
       while ((await shown()).status === loadingText && Date.now() < end) await sleep(100);
       const failed = await shown();
+      if (expected === 'ru') await page.screenshot({path: path.join(shots, 'ru-failed.png')});
       assert.deepEqual({lang: failed.lang, title: failed.title, loading: loadingText, failed: failed.status},
         {lang: expected, title: texts['game.title'] ?? english['game.title'], loading: texts['splash.loading'],
           failed: texts['web.failed']}, `${languages} ${query}`);
@@ -177,14 +184,14 @@ test('Chromium finds the game installable from its manifest: its name, a portrai
 test('once it has been played, the game starts and plays with no network at all: the menu, Liora, and the battle\'s notice that it needs the internet', async () => {
   // A server of its own, which goes away: nothing may come from the network after that.
   const own = await startServer();
-  const game = await GamePage.open(site.browser, own.origin, PHONE, {name: 'offline', page: 'index.html'});
+  let game;
   try {
+    game = await GamePage.open(site.browser, own.origin, PHONE, {name: 'offline', page: 'index.html'});
     await acceptConsent(game);
     await toMenu(game);
     await game.waitFor('Offline play: the game is kept on this device');
     await game.settled();
-    own.server.closeAllConnections();
-    await new Promise((resolve) => own.server.close(resolve));
+    stopServer(own.server);
     await game.setOffline(true);
     const fromNetwork = [];
     game.page.on('response', (r) => {
@@ -203,7 +210,8 @@ test('once it has been played, the game starts and plays with no network at all:
     assert.deepEqual(fromNetwork, [], 'everything came from the kept build');
     assert.deepEqual(game.errors, []);
   } finally {
-    await game.close();
+    await game?.close();
+    stopServer(own.server);
   }
 });
 
@@ -216,12 +224,13 @@ const builtFiles = (site) => JSON.parse(/BUILD = (\{.*\});/.exec(fs.readFileSync
 
 test('a build published while the game is kept offline is fetched whole in the background and taken at the next launch, never a mix of the two', async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'site-update-'));
-  const site = path.join(work, 'site');
-  fs.cpSync(siteDir, site, {recursive: true});
-  const own = await startServer({root: site});
-  const game = await GamePage.open(site.browser, own.origin, PHONE, {name: 'update', page: 'index.html'});
+  const served = path.join(work, 'site');
+  fs.cpSync(siteDir, served, {recursive: true});
+  const own = await startServer({root: served});
+  let game;
   try {
-    const first = builtFiles(site);
+    game = await GamePage.open(site.browser, own.origin, PHONE, {name: 'update', page: 'index.html'});
+    const first = builtFiles(served);
     await toMenu(game, {consent: false});
     await game.waitFor('Offline play: the game is kept on this device');
 
@@ -232,9 +241,9 @@ test('a build published while the game is kept offline is fetched whole in the b
     fs.appendFileSync(path.join(next, 'dressup.js'), '\n// the next build\n');
     const {'test-page': testPage, ...options} = JSON.parse(fs.readFileSync(path.join(buildDir, 'publish.json'), 'utf8'));
     execFileSync('node', [path.join(repoRoot, 'app/web/publish.mjs'), '--build', next,
-      '--assets', path.join(repoRoot, 'assets'), '--out', site,
+      '--assets', path.join(repoRoot, 'assets'), '--out', served,
       ...Object.entries(options).flatMap(([k, v]) => [`--${k}`, v])]);
-    const second = builtFiles(site);
+    const second = builtFiles(served);
     assert.notEqual(second.version, first.version);
 
     // The first launch after it plays the kept build, whole, and fetches the next one meanwhile.
@@ -257,8 +266,8 @@ test('a build published while the game is kept offline is fetched whole in the b
     assert.deepEqual(await keptBuilds(game), [`style-stars-${second.version}`]);
     assert.deepEqual(game.errors, []);
   } finally {
-    await game.close();
-    own.server.close();
+    await game?.close();
+    stopServer(own.server);
     fs.rmSync(work, {recursive: true, force: true});
   }
 });

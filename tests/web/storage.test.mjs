@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {startServer, launchBrowser, GamePage, PHONE, sleep, toMenu, recordFigures, PATIENCE_MS} from './harness.mjs';
+import {startServer, stopServer, launchBrowser, GamePage, PHONE, sleep, toMenu, recordFigures, PATIENCE_MS, siteAndBrowser} from './harness.mjs';
+
+const site = siteAndBrowser();
 
 const MUSIC_BUTTON = 'Canvas/MusicButton';
 
@@ -23,10 +25,7 @@ const storedSettings = (game) => game.read(() => new Promise((resolve, reject) =
 const muted = (text) => (JSON.parse(text).Muted ?? 0) !== 0;
 
 test('each change reaches IndexedDB within milliseconds of the frame that made it, as the file the game wrote (figures in figures.json)', async (t) => {
-  const {server, origin} = await startServer();
-  const browser = await launchBrowser();
-  const game = await GamePage.open(browser, origin, PHONE, {name: 'storage-window', query: 'script=/scripts/consent-accept.script'});
-  try {
+  await GamePage.with(site.browser, site.origin, PHONE, {name: 'storage-window', query: 'script=/scripts/consent-accept.script'}, async (game) => {
     await toMenu(game);
     await game.settled();
     for (let i = 0; i < 8; ++i) {
@@ -46,11 +45,7 @@ test('each change reaches IndexedDB within milliseconds of the frame that made i
       worstMs: +windows[windows.length - 1].toFixed(1)};
     recordFigures('storageWindow', figure);
     t.diagnostic(`from a change to its commit in IndexedDB: median ${figure.medianMs} ms, worst ${figure.worstMs} ms over ${figure.writes} writes`);
-  } finally {
-    await game.close();
-    await browser.close();
-    server.close();
-  }
+  });
 });
 
 test('a browser killed right after a change, or right after it was kept, starts again with what was stored whole: the change once it was kept', async () => {
@@ -62,8 +57,9 @@ test('a browser killed right after a change, or right after it was kept, starts 
     process.kill(-pid, 'SIGKILL');
     await new Promise((resolve) => (browser.process().exitCode !== null ? resolve() : browser.process().once('exit', resolve)));
   };
+  let live = null;  // the browser running now, closed however the test ends
   const launch = async (name, query = '') => {
-    const browser = await launchBrowser({userDataDir: profile});
+    const browser = live = await launchBrowser({userDataDir: profile});
     const game = await GamePage.open(browser, origin, PHONE, {name, context: browser.defaultBrowserContext(), query});
     return {browser, game};
   };
@@ -94,9 +90,9 @@ test('a browser killed right after a change, or right after it was kept, starts 
     assert.ok(!game.logged('are damaged'), game.log());
     assert.equal(muted(await storedSettings(game)), !wasMuted, 'the kept change survived the kill');
     assert.equal(muted(Buffer.from(await game.dataFile('settings.json')).toString('utf8')), !wasMuted);
-    await browser.close();
   } finally {
-    server.close();
+    if (live?.connected) await live.close();
+    stopServer(server);
     fs.rmSync(profile, {recursive: true, force: true});
   }
 });

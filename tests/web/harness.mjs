@@ -306,7 +306,7 @@ export class GamePage {
   }
 
   // Waits until the game's logical screen has this size (after the window changed shape).
-  async waitForScreen(width, height, {timeout = 30000} = {}) {
+  async waitForScreen(width, height, {timeout = PATIENCE_MS} = {}) {
     const end = Date.now() + timeout;
     for (;;) {
       const box = await this.find('Canvas');
@@ -338,7 +338,7 @@ export class GamePage {
 
   // A frame once `region` has stopped changing (an item's flight or a highlight has ended: how
   // long those take in real time depends on the machine's load, so no fixed delay fits).
-  async steadyFrame(label, region, {timeout = 30000, steady = 2} = {}) {
+  async steadyFrame(label, region, {timeout = PATIENCE_MS, steady = 2} = {}) {
     const end = Date.now() + timeout;
     let last = await this.frame(), still = 0;
     for (;;) {

@@ -48,6 +48,17 @@ bool SendAll(int fd, const std::string& bytes) {
   return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
+// Whether the other end closes `fd` within `seconds`, whatever it sends first.
+bool ClosedByTheOtherEnd(int fd, int seconds) {
+  timeval wait{seconds, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  char reply[512];
+  ssize_t n;
+  while ((n = recv(fd, reply, sizeof reply, 0)) > 0) {
+  }
+  return n == 0 || (n < 0 && errno == ECONNRESET);
+}
+
 TEST_F(FrontTest, IdleAndDrippingConnectionsDoNotStopOthersFromBeingAnswered) {
   constexpr int kIdle = 175, kDripping = 175;
   std::vector<int> idle, dripping;
@@ -89,15 +100,8 @@ TEST_F(FrontTest, IdleAndDrippingConnectionsDoNotStopOthersFromBeingAnswered) {
   done = true;
   drip.join();
   int closed = 0;
-  for (int fd : dripping) {
-    timeval wait{2, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    char reply[512];
-    ssize_t n;
-    while ((n = recv(fd, reply, sizeof reply, 0)) > 0) {
-    }
-    if (n == 0 || (n < 0 && errno == ECONNRESET)) ++closed;
-  }
+  for (int fd : dripping)
+    if (ClosedByTheOtherEnd(fd, 2)) ++closed;
   EXPECT_EQ(closed, kDripping);
   for (int fd : idle) close(fd);
   for (int fd : dripping) close(fd);
@@ -185,15 +189,8 @@ TEST_F(FrontTest, ACopyOnItsOwnIsNotStoppedByIdleConnectionsNorByLongHeads) {
   // The copy's own bound (10 s without a byte) closes what sends nothing more, idle or not.
   int closed = 0;
   for (const auto* held : {&idle, &halfSent})
-    for (int fd : *held) {
-      timeval wait{30, 0};
-      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-      char reply[512];
-      ssize_t n;
-      while ((n = recv(fd, reply, sizeof reply, 0)) > 0) {
-      }
-      if (n == 0 || (n < 0 && errno == ECONNRESET)) ++closed;
-    }
+    for (int fd : *held)
+      if (ClosedByTheOtherEnd(fd, 30)) ++closed;
   EXPECT_EQ(closed, static_cast<int>(idle.size() + halfSent.size()));
   for (int fd : idle) close(fd);
   for (int fd : halfSent) close(fd);

@@ -31,6 +31,17 @@ const char* TypeName(const json& value) {
   return "a text";
 }
 
+// JSON cannot write a text that is not UTF-8; such a value is refused here rather than thrown
+// at the start.
+bool WritableText(const std::string& text) {
+  try {
+    (void)json(text).dump();
+    return true;
+  } catch (const json::type_error&) {
+    return false;
+  }
+}
+
 // The new value in the type of `old`, or discarded.
 json Typed(const json& old, const std::string& text) {
   if (old.is_string()) return text;
@@ -66,6 +77,10 @@ std::optional<std::string> ApplyConfigOverrides(const std::string& configText,
     json* old = Find(root, o.key);
     if (!old || old->is_object() || old->is_array() || old->is_null()) {
       error = "--set " + LogValue(o.key) + ": the configuration has no value " + LogValue(o.key);
+      return std::nullopt;
+    }
+    if (!WritableText(o.value)) {
+      error = "--set " + o.key + ": the value is not UTF-8 text";
       return std::nullopt;
     }
     json value = Typed(*old, o.value);

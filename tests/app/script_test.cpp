@@ -183,6 +183,7 @@ TEST(ConfigOverrides, ReplaceValuesOfTheirOwnTypeAndRefuseUnknownKeysAndOtherTyp
       {{"gameServices.signInFails", "1"}, "takes true or false"},
       {{"gameServices.signInFails", "yes"}, "takes true or false"},
       {{"ads.fake.loadSeconds", "\"2\""}, "takes a number"},
+      {{"ads.bannerAdUnitId", "build\x9c"}, "is not UTF-8 text"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.set.key + "=" + c.set.value);
